@@ -1152,6 +1152,15 @@ const std::vector<TDemoOrder>& DemoOrders()
         // server spreads it over North and South.
         {5683, 1, "QL-5683", 5, 101, 4, {kNeedsApproval}, 20261124,
          {{"Participants' Sagas", "Lund, Mia", "9780000056831", 5683, 0, 0, 4, kBooks, 10000}}},
+        // The customer's serials at North: one awaiting approval for 2027,
+        // one on order with 6 of its 12 issues added; and a contract
+        // vendor's order for a customer account without any fund account.
+        {5820, 1, "QL-5820", 1, 101, 4, {kNeedsApproval}, 20261125,
+         {{"Participants' Quarterly", "", "0000-5820", -1, 6000, 1, 4, kSerials, 10000}}},
+        {5821, 1, "QL-5821", 1, 101, 2, {kOrdered}, 20261126,
+         {{"Participants' Monthly", "", "0000-5821", -1, 12000, 1, 2, kSerials, 10000}}},
+        {5822, 1, "QL-5822", 0, 110, 4, {kNeedsApproval}, 20261127,
+         {{"Contract Participants", "Lund, Mia", "9780000058228", -1, 1000, 1, 4, kBooks, 10000}}},
         // The save roads': lines with their required Binding, priced 0 so
         // that no account moves until a road prices one.
         {5300, 1, "PF-5300", 0, 101, 4, {kNeedsApproval}, 20261119,
@@ -1459,6 +1468,14 @@ void DemoDetails(TOrder& order)
         Put(order.Lines[0], bt::T276, 46) = TBERValue::SequenceOf({std::move(north), std::move(south)});
         SetInt(order.Lines[0], bt::T276, 23, 1);
     }
+    if (order.Id == 5820 || order.Id == 5821) {  // North's copy, 12 issues expected
+        Put(order.Lines[0], bt::T276, 46) = TBERValue::SequenceOf({LocationEntry(30000, 1)});
+        SetInt(order.Lines[0], bt::T276, 51, 12);
+        SetInt(order.Lines[0], bt::T276, 55, order.Id == 5820 ? 12 : 6);
+        Put(order.Lines[0], bt::T276, 15) = ProtocolDay(order.Id == 5820 ? 20270101 : 20260101);
+        Put(order.Lines[0], bt::T276, 16) = ProtocolDay(order.Id == 5820 ? 20271231 : 20261231);
+    }
+    if (order.Id == 5822) SetInt(order.Header, bt::T273, 19, 2);  // a customer account no fund account belongs to
     if (order.Id == 5243) {  // 12 issues expected, 6 not yet added, 6 received
         SetInt(order.Lines[0], bt::T276, 51, 12);
         SetInt(order.Lines[0], bt::T276, 55, 6);
@@ -1467,7 +1484,8 @@ void DemoDetails(TOrder& order)
         Put(order.Lines[0], bt::T276, 16) = ProtocolDay(20261231);
     }
     if ((order.Id >= 5140 && order.Id <= 5144) || order.Id == 5300 || order.Id == 5301 ||
-        order.Id == 5461 || (order.Id >= 5680 && order.Id <= 5683))  // the required Binding set (Hardback) on every line
+        order.Id == 5461 || (order.Id >= 5680 && order.Id <= 5683) ||
+        (order.Id >= 5820 && order.Id <= 5822))  // the required Binding set (Hardback) on every line
         for (TBERValue& line : order.Lines) {
             TBERValue binding = TBERValue::Sequence(bt::T256);
             SetInt(binding, bt::T256, 1, 1);
