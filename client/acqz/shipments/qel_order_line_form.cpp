@@ -486,6 +486,10 @@ TAcqzPO_Dtl_QelForm::TAcqzPO_Dtl_QelForm(ui::TComponent* owner)
         auto& form = RenewalSheet->SetFormLayout();
         form.AddRow(QelLabel(this, "RenewalPriceLabel", "Unit Price:"), RenewalPriceEdit);
         form.AddRow(QelLabel(this, "RenewalCopiesLabel", "Copies:"), RenewalCopiesEdit);
+        RenewalTotalLabel = new TOvelCurrencyLabel(this);
+        RenewalTotalLabel->SetName("RenewalTotalLabel");
+        RenewalTotalLabel->SetController(GetSharedCurrencyController());
+        form.AddRow(QelLabel(this, "RenewalTotalCaption", "Total Price:"), RenewalTotalLabel);
     }
     RenewalSheet->SetTabVisible(false);
     BarcodesSheet = QelSheet(this, LineItemPageControl, "BarcodesSheet", "Barcodes");
@@ -509,6 +513,21 @@ TAcqzPO_Dtl_QelForm::TAcqzPO_Dtl_QelForm(ui::TComponent* owner)
     CancelBtn->OnClick = [this](ui::TObject*) { CancelBtnClick(); };
     ClaimsBtn->OnClick = [this](ui::TObject*) { ClaimsBtnClick(); };
     NotesBtn->OnClick = [this](ui::TObject*) { NotesBtnClick(); };
+    // The renewal tab edits the header's price and copies, which Save writes.
+    RenewalPriceEdit->OnChange = [this](ui::TObject*) {
+        if (loading_ || !renewal_ || !IsEditMode()) return;
+        modified_ = true;
+        UnitPriceEdit->SetCurrencyCode(RenewalPriceEdit->GetCurrencyCode());
+        QelSetEditAmount(UnitPriceEdit, QelEditAmount(RenewalPriceEdit));
+        RenewalTotals();
+    };
+    RenewalCopiesEdit->OnChange = [this](ui::TObject*) {
+        if (loading_ || !renewal_ || !IsEditMode() || !QelNumber(RenewalCopiesEdit->GetText())) return;
+        modified_ = true;
+        CopiesEdit->SetText(RenewalCopiesEdit->GetText());
+        RenewalTotals();
+    };
+    RenewalPriceEdit->OnExit = [this](ui::TObject*) { PriceEditExit(); };
     for (ui::TDateTimePicker* picker : {StartDateTimePicker, EndDateTimePicker, CancelDateTimePicker})
         picker->OnChange = [this](ui::TObject*) {
             if (!loading_) modified_ = true;
@@ -644,6 +663,7 @@ bool TAcqzPO_Dtl_QelForm::OpenForOrderWindow(TConnection* connection, TXarAcqzPO
     window->SetLimitedUpdate(context.LimitedUpdate);
     window->OnLineSaved = context.LineSaved;
     window->OnClosed = context.Closed;
+    window->OnSerialCancelMarked = context.SerialCancelMarked;
     return window->ShowOrderLine(line, order, context.Renewal, context.Mode);
 }
 
@@ -932,6 +952,10 @@ bool TAcqzPO_Dtl_QelForm::LoadLine()
     SurchargeEdit->SetCurrencyCode(currency_);
     QelSetEditAmount(DiscountEdit, qm::PerUnit(discountTotal_, copies, line_->ExpectedIssues, serial, digits_));
     QelSetEditAmount(SurchargeEdit, qm::PerUnit(surchargeTotal_, copies, line_->ExpectedIssues, serial, digits_));
+    if (renewal_) {
+        RenewalPriceEdit->SetCurrencyCode(currency_);
+        QelSetEditAmount(RenewalPriceEdit, QelUnitValue(line_->GetUnitPrice()));
+    }
     MusicNumberEdit->SetText(line_->MusicPublisherNumber);
     TitleLabel->SetCaption(line_->Title);
     VendorTitleEdit->SetText(line_->VendorTitleId);
@@ -991,9 +1015,25 @@ bool TAcqzPO_Dtl_QelForm::LoadLine()
     ShowLocationRows();
     OrderTotal();
     ShowTotalPrice();
+    if (renewal_) RenewalTotals();
     ShowAccountRows();
     SelectCodeCombos();
     return true;
+}
+
+void TAcqzPO_Dtl_QelForm::RenewalTotals()
+{
+    const bool was = loading_;
+    loading_ = true;
+    RenewalCopiesEdit->SetText(CopiesEdit->GetText());
+    loading_ = was;
+    RunChargeRules();
+    TDecimalAmount total = qm::Times(QelEditAmount(RenewalPriceEdit), Copies());
+    total = qm::Minus(qm::Plus(total, surchargeTotal_), discountTotal_);
+    RenewalTotalLabel->SetCurrencyCode(currency_);
+    RenewalTotalLabel->SetValue(total.Rescaled(CurrencyAmountScale).Digits);
+    TotalPriceLabel->SetCurrencyCode(currency_);
+    TotalPriceLabel->SetValue(total.Rescaled(CurrencyAmountScale).Digits);
 }
 
 bool TAcqzPO_Dtl_QelForm::ListFiscalYears()
@@ -1160,15 +1200,25 @@ void TAcqzPO_Dtl_QelForm::BeforeShow()
     if (volumes_) shownVolumes_ = TXarAcqzVolumePartList::CreateCopy(volumes_.get());
     if (!bibSearch_) SearchBibRecord();
     OuterPages->SetActivePage(OrderInfoSheet);
-    if (order_ && order_->OrderType == kMultiVolume) LineItemPageControl->SetActivePage(VolumeSheet);
-    else if (renewal_) LineItemPageControl->SetActivePage(RenewalSheet);
-    else LineItemPageControl->SetActivePage(HeaderSheet);
+    if (order_ && order_->OrderType == kMultiVolume && !renewal_) {
+        LineItemPageControl->SetActivePage(VolumeSheet);
+    } else if (renewal_) {
+        LineItemPageControl->SetActivePage(RenewalSheet);
+        HeaderSheet->SetTabVisible(false);
+        VolumeSheet->SetTabVisible(false);
+        LocationsSheet->SetTabVisible(true);
+        RenewalCopiesEdit->SetEnabled(false);
+    } else {
+        LineItemPageControl->SetActivePage(HeaderSheet);
+    }
     if (TQelSupplier::IsSupplierConfigured()) {
         for (ui::TTabSheet* sheet : {VolumeSheet, LocationsSheet, AccountSheet, EnumerationSheet, BarcodesSheet})
             sheet->SetTabVisible(false);
         ClaimsBtn->SetEnabled(false);
     }
-    if (order_ && order_->OrderType == kMultiVolume && ModifyBtn->GetVisible() && !TQelSupplier::IsSupplierConfigured())
+    if (renewal_ && IsEditMode())
+        SetActiveControl(RenewalPriceEdit);
+    else if (order_ && order_->OrderType == kMultiVolume && ModifyBtn->GetVisible() && !TQelSupplier::IsSupplierConfigured())
         SetActiveControl(SetCheckBox);
     else if (IsEditMode())
         SetActiveControl(UnitPriceEdit);
@@ -1336,8 +1386,8 @@ void TAcqzPO_Dtl_QelForm::OrderTotal()
     CanceledTotalLabel->SetCaption(std::to_string(cancelled));
     const bool was = loading_;
     loading_ = true;
-    if (renewal_) RenewalCopiesEdit->SetText(std::to_string(ordered));
-    else CopiesEdit->SetText(std::to_string(ordered - (mode_ == kCancel ? cancelled : 0)));
+    CopiesEdit->SetText(std::to_string(ordered - (mode_ == kCancel ? cancelled : 0)));
+    if (renewal_) RenewalCopiesEdit->SetText(CopiesEdit->GetText());
     loading_ = was;
 }
 

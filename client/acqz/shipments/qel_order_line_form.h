@@ -175,6 +175,7 @@ public:
     // Renewal.
     TOvelCurrencyEdit* RenewalPriceEdit;
     ui::TEdit* RenewalCopiesEdit;
+    TOvelCurrencyLabel* RenewalTotalLabel;
     TAcqBarcodesFrame* AcqBarcodesFrame;
     TEnrichedValuesFrame* AcqEnrichedValuesFrame;
     ui::TStringTree* VolumeTree;
@@ -249,6 +250,7 @@ private:
     bool DiscountCheck();
     bool Validate();
     bool EnrichedEditable(bool invoiceSide) const;
+    void RenewalTotals();
     bool SerialChecks();
     bool DuplicateCheck();
     void LoadEnumeration();

@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "client/acqz/orders/line/acq_line_quantity_form.h"
+#include "client/acqz/orders/line/line_editor_shared.h"
 #include "client/acqz/orders/line/po_line_test_records.h"
+#include "components/currency_label.h"
 #include "client/acqz/shared/acqz_notes_form.h"
 #include "client/opac/search/result_set_form.h"
 #include "client/parameters/qel_supplier.h"
@@ -755,6 +757,86 @@ TEST_F(QelOrderLineLoopback, ASupplierHidesTheDistributionTabsAndClaims)
         EXPECT_FALSE(sheet->GetTabVisible()) << sheet->GetCaption();
     EXPECT_TRUE(form->HeaderSheet->GetTabVisible());
     EXPECT_FALSE(form->ClaimsBtn->GetEnabled());
+}
+
+// A line charged to a disabled fiscal year: said once when it opens for
+// update (the year stays listed so it can be replaced), never when viewed.
+TEST_F(QelOrderLineLoopback, ADisabledFiscalYearIsSaidOnceOnUpdate)
+{
+    const struct {
+        uint8_t mode;
+        bool told;
+    } cases[] = {{pmUpdateOrder, true}, {pmViewOrder, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told ? "update" : "view");
+        OpenOrder(5823, c.mode);
+        if (c.told)
+            Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtInformation,
+                                      "An account being used for this line item is associated with a disabled "
+                                      "fiscal year. Please select a different account.");
+        TAcqzPO_Dtl_QelForm* form = EditFirstLine();
+        Responder().VerifyAndClear();
+        ASSERT_NE(form, nullptr);
+        form->CancelBtnClick();
+        ui::testing::ProcessEvents();
+    }
+}
+
+// The serial renewal window's line: the renewal tab instead of the header,
+// its price edit feeding the header's, written only by Save.
+TEST_F(QelOrderLineLoopback, TheRenewalTabPricesTheLineOnSave)
+{
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "Save" : "Cancel");
+        OpenOrder(5820, pmViewOrder);
+        TOrderLineWindowContext context;
+        context.Renewal = true;
+        context.Mode = TAcqzPO_Dtl_QelForm::kRenew;
+        int saved = 0;
+        context.LineSaved = [&saved](int32_t, TDateTime) { ++saved; };
+        ASSERT_TRUE(TAcqzPO_Dtl_QelForm::OpenForOrderWindow(&session_->Connection(), FirstLine(),
+                                                            *header_->GetOrder(), context));
+        TAcqzPO_Dtl_QelForm* form = LineWindow();
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->LineItemPageControl->GetActivePage(), form->RenewalSheet);
+        EXPECT_FALSE(form->HeaderSheet->GetTabVisible());
+        EXPECT_TRUE(form->LocationsSheet->GetTabVisible());
+        EXPECT_FALSE(form->RenewalCopiesEdit->GetEnabled());
+        EXPECT_EQ(form->RenewalCopiesEdit->GetText(), "1");
+        EXPECT_EQ(po_line_editor::EditAmount(form->RenewalPriceEdit), Dec("60"));
+        form->RenewalPriceEdit->SetValue(750000);  // 75.00
+        EXPECT_EQ(po_line_editor::EditAmount(form->UnitPriceEdit), Dec("75"));
+        EXPECT_EQ(TDecimalAmount(form->RenewalTotalLabel->GetValue(), CurrencyAmountScale).Normalized(), Dec("75"));
+        EXPECT_EQ(FirstLine().GetUnitPrice()->GetValue(), Dec("60"));
+        if (save) form->DoneBtnClick();
+        else form->CancelBtnClick();
+        EXPECT_EQ(LineWindow(), nullptr);
+        EXPECT_EQ(saved, save ? 1 : 0);
+        EXPECT_EQ(FirstLine().GetUnitPrice()->GetValue().Normalized(), save ? Dec("75") : Dec("60"));
+        ui::testing::ProcessEvents();
+    }
+}
+
+// A serial with 6 of its 12 issues received, cancelled as the window
+// proposes: the order window cancels it by its issues, so the line keeps the
+// 6 received and a new cancelled line takes the 6 to come (it was cancelled
+// whole, received issues and all).
+TEST_F(QelOrderLineLoopback, ASerialCancelledAsProposedIsSplitByItsIssues)
+{
+    TAcqzPO_Dtl_QelForm* form = OpenFirstLine(5824, pmCancelOrder);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->CancelledTotal(), 1);
+    form->DoneBtnClick();
+    EXPECT_EQ(LineWindow(), nullptr);
+    ASSERT_EQ(header_->GetOrder()->LineCount(), 2);
+    const TXarAcqzPODetail& kept = FirstLine();
+    const TXarAcqzPODetail& cancelled = header_->GetOrder()->GetLines()->GetDetail(1);
+    EXPECT_TRUE(kept.AlreadySplit);
+    EXPECT_EQ(kept.ExpectedIssues, 6);
+    EXPECT_NE(kept.StatusType, 6);
+    EXPECT_EQ(kept.GetUnitPrice()->GetValue().Normalized(), Dec("60"));
+    EXPECT_EQ(cancelled.ExpectedIssues, 6);
+    EXPECT_EQ(cancelled.StatusType, 6);
 }
 
 }  // namespace

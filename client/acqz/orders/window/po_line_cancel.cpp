@@ -453,7 +453,7 @@ bool CancelFromLineWindow(TXarRecAcqzPO& order, const TLineCancel& cancel, const
                                   pd::Subtract(charges.Discount, AmountOf(line->GetDiscount()))),
                           line->GetDiscount());
         } else {
-            SplitLine(order, cancel.Index, cancel.Quantity, cancel.Date, charges, false, setting);
+            SplitLine(order, cancel.Index, cancel.Quantity, cancel.Date, charges, cancel.PartialCancelMode, setting);
         }
     } else {
         const int existing = FindCancelledPart(order, cancel.Index, cancel.Date);
