@@ -113,7 +113,6 @@ const std::map<std::string, std::string>& QelLineTexts()
     return texts;
 }
 
-using po_line_editor::WholeNumber;
 constexpr auto QelNumber = &po_line_editor::WholeNumber;
 constexpr auto QelEditAmount = &po_line_editor::EditAmount;
 constexpr auto QelSetEditAmount = &po_line_editor::SetEditAmount;
@@ -1128,7 +1127,7 @@ void TAcqzPO_Dtl_QelForm::LoadEnumeration()
 
 void TAcqzPO_Dtl_QelForm::SearchBibRecord()
 {
-    const int32_t id = relinked_ ? relinkBibId_ : line_->BibId;
+    const int32_t id = relinked_ ? relink_.BibId : line_->BibId;
     if (id <= 0 || !GetConnection()) return;
     bibSearch_ = po_line_editor::SearchLineRecord(*GetConnection(), id,
                                                   [this](const TMARCRec& record) { ShowBibRecord(record); }, this);
@@ -1152,10 +1151,7 @@ bool TAcqzPO_Dtl_QelForm::BibInfoListBoxDragDrop(ui::TDragObject& object)
     const std::optional<po_line_editor::TRelinkedTitle> title = po_line_editor::RelinkedTitle(
         *record, !line_->StandardNumber.empty(), {Text("NoTitleInfo"), Text("NoAuthorInfo"), Text("NoIsbn")});
     if (!title) return false;
-    relinkBibId_ = title->BibId;
-    relinkTitle_ = title->Title;
-    relinkAuthor_ = title->Author;
-    relinkNumber_ = title->StandardNumber;
+    relink_ = *title;
     ShowBibRecord(*record);
     BringToFront();
     modified_ = true;
@@ -1831,10 +1827,10 @@ void TAcqzPO_Dtl_QelForm::Commit()
         line_->StatusId = statusIds_[static_cast<size_t>(StatusCombo->GetItemIndex())];
     if (!serialUnchanged) line_->Quantity = static_cast<int32_t>(Copies());
     if (relinked_) {
-        line_->StandardNumber = relinkNumber_;
-        line_->Author = relinkAuthor_;
-        line_->Title = relinkTitle_;
-        line_->BibId = relinkBibId_;
+        line_->StandardNumber = relink_.StandardNumber;
+        line_->Author = relink_.Author;
+        line_->Title = relink_.Title;
+        line_->BibId = relink_.BibId;
     }
     line_->PublisherBound = PublisherBoundCheckBox->GetChecked();
     if (SubjectCombo->GetItemIndex() >= 0)

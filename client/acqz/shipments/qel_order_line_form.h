@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "client/acqz/orders/line/line_editor_shared.h"
 #include "client/acqz/shipments/qel_order_line_money.h"
 #include "client/shell/halvex_form.h"
 #include "utilities/date_time.h"
@@ -320,8 +321,7 @@ private:
     std::vector<int32_t> loadedCancels_;
     std::unique_ptr<TAPISearch, void (*)(TAPISearch*)> bibSearch_;
     bool relinked_ = false;
-    int32_t relinkBibId_ = -1;
-    std::string relinkTitle_, relinkAuthor_, relinkNumber_;
+    po_line_editor::TRelinkedTitle relink_;
 };
 
 }  // namespace halvex
