@@ -1005,6 +1005,7 @@ bool TAcqzPO_Dtl_QelForm::LoadLine()
             DeleteButton->SetEnabled(false);
         }
         if (mode_ == kCancel && !line_->Changed) ProposeCancel();
+        loadedCancels_.clear();
         if (mode_ == kCancel && order_->OrderType == kSerial)
             for (int i = 0; i < places_->Count(); ++i) loadedCancels_.push_back(places_->GetLocation(i).CancelledCopies);
     }

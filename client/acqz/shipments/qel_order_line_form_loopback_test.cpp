@@ -839,5 +839,43 @@ TEST_F(QelOrderLineLoopback, ASerialCancelledAsProposedIsSplitByItsIssues)
     EXPECT_EQ(cancelled.StatusType, 6);
 }
 
+// The participants the volume tab offers: with 10062 = 1 only the order's
+// library's locations, in the parameter's order; the acquisitions super user
+// (switch 92) every accessible location, sorted, and the sources of every
+// institution with its symbol in front.
+TEST_F(QelOrderLineLoopback, LocationsOfTheOneLibraryRuleAndOfTheSuperUser)
+{
+    const struct {
+        const char* line;
+        bool super;
+    } profiles[] = {{"1 10062/customer tree [1]", false}, {"0 92/customer tree 1", true}};
+    for (const auto& profile : profiles) {
+        SCOPED_TRACE(profile.line);
+        server_->Parameters().LoadText(profile.line, "test");
+        if (header_) ui::TComponent::Free(header_);
+        header_ = nullptr;
+        session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "dora", "reasons");
+        ASSERT_TRUE(session_->IsInitialized());
+        po_hdr_test::RequestOrderWindowParameters(session_->Connection());
+        TAcqzPO_Dtl_QelForm* form = OpenFirstLine(5683, pmUpdateOrder);
+        ASSERT_NE(form, nullptr);
+        std::vector<std::string> names;
+        for (int i = 0; i < form->VolLocationCombo->GetItems().GetCount(); ++i)
+            names.push_back(form->VolLocationCombo->GetItems().Get(i));
+        if (!profile.super) {
+            EXPECT_EQ(names, (std::vector<std::string>{"-------", "Main Library", "Branch Library"}));
+        } else {
+            ASSERT_GT(names.size(), 3u);
+            EXPECT_EQ(names[0], "-------");
+            EXPECT_TRUE(std::is_sorted(names.begin() + 1, names.end()));
+            EXPECT_NE(std::find(names.begin(), names.end(), "North Participant Library"), names.end());
+            for (int i = 1; i < form->SourceCombo->GetItems().GetCount(); ++i)
+                EXPECT_EQ(form->SourceCombo->GetItems().Get(i).rfind("(", 0), 0u) << form->SourceCombo->GetItems().Get(i);
+        }
+        form->CancelBtnClick();
+        ui::testing::ProcessEvents();
+    }
+}
+
 }  // namespace
 }  // namespace halvex
