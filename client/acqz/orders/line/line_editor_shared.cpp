@@ -71,7 +71,9 @@ TAPISearchPtr SearchLineRecord(TConnection& connection, int32_t bibId, std::func
         search->GetPresentRequest().SetPreferredRecordSyntax(search->GetSearchRequest().GetString(5));
         search->ExecuteAndNotify(
             [shown = std::move(shown)](TObject*, TObject*, TAPISearch* done) {
-                if (!done || (done->Failed() && done->ShowErrors()) || done->GetResultCount() == 0) return;
+                // A title the catalogue does not hold is no error: the line's own texts stand.
+                if (!done || (done->GetResultCount() == 0 && done->GetDiagnosticCount() == 0)) return;
+                if ((done->Failed() && done->ShowErrors()) || done->GetResultCount() == 0) return;
                 TPartialPtr<TXarRecord> record = done->ExtractRecord(1);
                 if (const auto* marc = dynamic_cast<const TMARCRec*>(record.get())) shown(*marc);
             },
