@@ -65,6 +65,17 @@ public:
         };
         return TAcqzPO_Dtl_QelForm::OpenForOrderWindow(connection, line, order, mine);
     }
+    // The claims window of the program; the test plays its report back.
+    void ShowClaims(TConnection*, const std::string& orderIdText, bool editable,
+                    std::function<void()> cancelRequested) override
+    {
+        ClaimedOrder = orderIdText;
+        ClaimsEditable = editable;
+        ClaimsReport = std::move(cancelRequested);
+    }
+    std::string ClaimedOrder;
+    bool ClaimsEditable = false;
+    std::function<void()> ClaimsReport;
     int Opened = 0;
     std::vector<int32_t> SavedQuantities;
     // The line's accounts as the window saved them, before the order window's callback.
@@ -875,6 +886,26 @@ TEST_F(QelOrderLineLoopback, LocationsOfTheOneLibraryRuleAndOfTheSuperUser)
         form->CancelBtnClick();
         ui::testing::ProcessEvents();
     }
+}
+
+// Claims from a line being updated: when the claims window reports a claim
+// that cancels, the window opens the same line again in Cancel mode with the
+// outstanding copies proposed.
+TEST_F(QelOrderLineLoopback, AClaimThatCancelsReopensTheLineInCancelMode)
+{
+    TAcqzPO_Dtl_QelForm* form = OpenFirstLine(5681, pmUpdateOrder);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->ClaimsBtn->GetEnabled());
+    form->ClaimsBtnClick();
+    EXPECT_EQ(links_->ClaimedOrder, "5681");
+    EXPECT_TRUE(links_->ClaimsEditable);
+    ASSERT_TRUE(links_->ClaimsReport);
+    EXPECT_EQ(form->CancelledTotal(), 0);
+    links_->ClaimsReport();
+    ASSERT_EQ(LineWindow(), form);
+    EXPECT_EQ(form->GetMode(), TAcqzPO_Dtl_QelForm::kCancel);
+    EXPECT_EQ(form->CancelledTotal(), 2);
+    EXPECT_FALSE(form->AddButton->GetEnabled());
 }
 
 }  // namespace
