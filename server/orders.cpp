@@ -1478,7 +1478,10 @@ void DemoDetails(TOrder& order)
         Put(order.Lines[0], bt::T276, 46) = TBERValue::SequenceOf({LocationEntry(30000, 1)});
         SetInt(order.Lines[0], bt::T276, 51, 12);
         SetInt(order.Lines[0], bt::T276, 55, order.Id == 5820 ? 12 : 6);
-        if (order.Id == 5824) SetInt(order.Lines[0], bt::T276, 23, 6);
+        if (order.Id == 5824) {  // 6 issues received; a discount of 12.00 (1.00 an issue)
+            SetInt(order.Lines[0], bt::T276, 23, 6);
+            Put(order.Lines[0], bt::T276, 41) = ProtocolMoney(1200, "EUR");
+        }
         Put(order.Lines[0], bt::T276, 15) = ProtocolDay(order.Id == 5820 ? 20270101 : 20260101);
         Put(order.Lines[0], bt::T276, 16) = ProtocolDay(order.Id == 5820 ? 20271231 : 20261231);
     }

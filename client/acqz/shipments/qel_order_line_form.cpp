@@ -1827,6 +1827,11 @@ void TAcqzPO_Dtl_QelForm::Commit()
     if (mode_ != kCancel && StatusCombo->GetItemIndex() >= 0)
         line_->StatusId = statusIds_[static_cast<size_t>(StatusCombo->GetItemIndex())];
     if (!serialUnchanged) line_->Quantity = static_cast<int32_t>(Copies());
+    if (serialUnchanged) {
+        // Its charges by issues of the copies it keeps, not of the copies left after the cancel.
+        discountTotal_ = qm::ChargeTotal(DiscountPerUnit(), line_->Quantity, ExpectedIssues(), true);
+        surchargeTotal_ = qm::ChargeTotal(SurchargePerUnit(), line_->Quantity, ExpectedIssues(), true);
+    }
     if (relinked_) {
         line_->StandardNumber = relink_.StandardNumber;
         line_->Author = relink_.Author;

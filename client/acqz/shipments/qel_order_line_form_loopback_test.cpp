@@ -848,6 +848,11 @@ TEST_F(QelOrderLineLoopback, ASerialCancelledAsProposedIsSplitByItsIssues)
     EXPECT_EQ(kept.GetUnitPrice()->GetValue().Normalized(), Dec("60"));
     EXPECT_EQ(cancelled.ExpectedIssues, 6);
     EXPECT_EQ(cancelled.StatusType, 6);
+    // The discount of 12.00 (1.00 an issue) is shared by issues, none lost.
+    ASSERT_NE(kept.GetDiscount(), nullptr);
+    ASSERT_NE(cancelled.GetDiscount(), nullptr);
+    EXPECT_EQ(kept.GetDiscount()->GetValue().Normalized(), Dec("6"));
+    EXPECT_EQ(cancelled.GetDiscount()->GetValue().Normalized(), Dec("6"));
 }
 
 // The participants the volume tab offers: with 10062 = 1 only the order's
