@@ -1152,6 +1152,21 @@ const std::vector<TDemoOrder>& DemoOrders()
         // server spreads it over North and South.
         {5683, 1, "QL-5683", 5, 101, 4, {kNeedsApproval}, 20261124,
          {{"Participants' Sagas", "Lund, Mia", "9780000056831", 5683, 0, 0, 4, kBooks, 10000}}},
+        // The customer's serials at North: one awaiting approval for 2027,
+        // one on order with 6 of its 12 issues added; and a contract
+        // vendor's order for a customer account without any fund account.
+        {5820, 1, "QL-5820", 1, 101, 4, {kNeedsApproval}, 20261125,
+         {{"Participants' Quarterly", "", "0000-5820", -1, 6000, 1, 4, kSerials, 10000}}},
+        {5821, 1, "QL-5821", 1, 101, 2, {kOrdered}, 20261126,
+         {{"Participants' Monthly", "", "0000-5821", -1, 12000, 1, 2, kSerials, 10000}}},
+        {5822, 1, "QL-5822", 0, 110, 4, {kNeedsApproval}, 20261127,
+         {{"Contract Participants", "Lund, Mia", "9780000058228", -1, 1000, 1, 4, kBooks, 10000}}},
+        // A customer serial on order with 6 of its 12 issues received.
+        {5824, 1, "QL-5824", 1, 101, 2, {kOrdered}, 20261129,
+         {{"Participants' Review", "", "0000-5824", -1, 12000, 1, 2, kSerials, 10000}}},
+        // A customer line still charged to the county's disabled 2025 year.
+        {5823, 1, "QL-5823", 0, 101, 4, {kNeedsApproval}, 20261128,
+         {{"Last Year's Participants", "Lund, Mia", "9780000058235", -1, 1000, 1, 4, kBooks, 10000}}},
         // The save roads': lines with their required Binding, priced 0 so
         // that no account moves until a road prices one.
         {5300, 1, "PF-5300", 0, 101, 4, {kNeedsApproval}, 20261119,
@@ -1459,6 +1474,27 @@ void DemoDetails(TOrder& order)
         Put(order.Lines[0], bt::T276, 46) = TBERValue::SequenceOf({std::move(north), std::move(south)});
         SetInt(order.Lines[0], bt::T276, 23, 1);
     }
+    if (order.Id == 5820 || order.Id == 5821 || order.Id == 5824) {  // North's copy, 12 issues expected
+        Put(order.Lines[0], bt::T276, 46) = TBERValue::SequenceOf({LocationEntry(30000, 1)});
+        SetInt(order.Lines[0], bt::T276, 51, 12);
+        SetInt(order.Lines[0], bt::T276, 55, order.Id == 5820 ? 12 : 6);
+        if (order.Id == 5824) {  // 6 issues received; a discount of 12.00 (1.00 an issue)
+            SetInt(order.Lines[0], bt::T276, 23, 6);
+            Put(order.Lines[0], bt::T276, 41) = ProtocolMoney(1200, "EUR");
+        }
+        Put(order.Lines[0], bt::T276, 15) = ProtocolDay(order.Id == 5820 ? 20270101 : 20260101);
+        Put(order.Lines[0], bt::T276, 16) = ProtocolDay(order.Id == 5820 ? 20271231 : 20261231);
+    }
+    if (order.Id == 5822) SetInt(order.Header, bt::T273, 19, 2);  // a customer account no fund account belongs to
+    if (order.Id == 5823) {  // North's copy on the County Fund 2025
+        TBERValue& account = Put(order.Lines[0], bt::T276, 13).Items().front();
+        SetInt(account, bt::T255, 1, 10);
+        SetInt(account, bt::T255, 4, 4);
+        SetText(account, bt::T255, 5, "County Fund 2025");
+        TBERValue north = LocationEntry(30000, 1);
+        SetInt(north, bt::T258, 8, 10);
+        Put(order.Lines[0], bt::T276, 46) = TBERValue::SequenceOf({std::move(north)});
+    }
     if (order.Id == 5243) {  // 12 issues expected, 6 not yet added, 6 received
         SetInt(order.Lines[0], bt::T276, 51, 12);
         SetInt(order.Lines[0], bt::T276, 55, 6);
@@ -1467,7 +1503,8 @@ void DemoDetails(TOrder& order)
         Put(order.Lines[0], bt::T276, 16) = ProtocolDay(20261231);
     }
     if ((order.Id >= 5140 && order.Id <= 5144) || order.Id == 5300 || order.Id == 5301 ||
-        order.Id == 5461 || (order.Id >= 5680 && order.Id <= 5683))  // the required Binding set (Hardback) on every line
+        order.Id == 5461 || (order.Id >= 5680 && order.Id <= 5683) ||
+        (order.Id >= 5820 && order.Id <= 5824))  // the required Binding set (Hardback) on every line
         for (TBERValue& line : order.Lines) {
             TBERValue binding = TBERValue::Sequence(bt::T256);
             SetInt(binding, bt::T256, 1, 1);

@@ -39,6 +39,9 @@ struct TOrderLineWindowContext {
     std::function<void(int32_t quantity, TDateTime date)> LineSaved;
     // The line window closed: the order window takes the keyboard again.
     std::function<void()> Closed;
+    // The customer line window cancels a serial line with issues received
+    // by its issues: the order window's next split runs in partial-cancel mode.
+    std::function<void()> SerialCancelMarked;
 };
 
 // What the send summary calls back: Succeeded when its orders were marked

@@ -12,6 +12,7 @@
 #include "client/opac/search/titles_search_manager.h"
 #include "client/organisation/acq_statuses.h"
 #include "client/parameters/circulation_parameters.h"
+#include "client/parameters/parameter_flags.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/search/api_search.h"
 #include "components/currency_controller.h"
@@ -106,6 +107,11 @@ bool TSerialRenewalServices::EditLine(TXarRecAcqzPO& order, TXarAcqzPODetail& li
     TOrderLineWindowContext context;
     context.Renewal = true;
     context.Closed = std::move(closed);
+    // The customer database mode renews through its own line window.
+    if (TQelDatabaseFlag::IsSet()) {
+        context.Mode = 4;
+        return GetOrderWindowLinks().OpenCustomerLine(connection, line, order, context);
+    }
     return TAcqzPO_DtlForm::OpenForOrderWindow(connection, line, order, context);
 }
 

@@ -24,6 +24,14 @@
 #include "client/acqz/orders/qel_assign_account.h"
 #include "client/acqz/orders/qel_distribution.h"
 #include "client/acqz/orders/line/acq_line_quantity_form.h"
+#include "client/acqz/orders/line/line_editor_shared.h"
+#include "client/acqz/acqz_modules.h"
+#include "client/acqz/shared/acqz_notes_form.h"
+#include "client/opac/search/result_set_form.h"
+#include "client/protocol/records/marc_rec.h"
+#include "client/shell/data_modules.h"
+#include "components/multi_column_list_box.h"
+#include "platform/ui/drag.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/shipments/acq_barcodes_frame.h"
 #include "client/organisation/acq_statuses.h"
@@ -88,28 +96,26 @@ const std::map<std::string, std::string>& QelLineTexts()
         {"NoVolumes", "Cannot delete last volume."},
         {"SetPrice", "Set Price:"},
         {"UnitPrice", "Unit Price:"},
+        {"NoNotes", "There are no notes for this line item."},
+        {"CannotReLinkBib", "Sorry, the line item cannot be relinked. Please open the record for updating."},
+        {"NoTitleInfo", "No title is available"},
+        {"NoAuthorInfo", "No author info is available"},
+        {"NoIsbn", "No Isbn/Issn"},
+        {"DisabledFYInUse", "An account being used for this line item is associated with a disabled fiscal year. "
+                            "Please select a different account."},
+        {"SubscriptionEndDateWarning",
+         "Are you sure you want the End Subscription date to be before the Start Subscription date?"},
+        {"SubscriptionCancelDateWarning",
+         "Are you sure you want the Cancel Subscription date to be before the Start Subscription date?"},
+        {"ExpectedIssue", "Serial orders must have an expected issue value greater than 0."},
+        {"InvalidDate", "Invalid date was entered."},
     };
     return texts;
 }
 
-std::optional<int64_t> QelNumber(const std::string& text)
-{
-    int64_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [last, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || last != end) return std::nullopt;
-    return value;
-}
-
-TDecimalAmount QelEditAmount(const TOvelCurrencyEdit* edit)
-{
-    return TDecimalAmount{edit->GetValue(), CurrencyAmountScale}.Normalized();
-}
-
-void QelSetEditAmount(TOvelCurrencyEdit* edit, const TDecimalAmount& value)
-{
-    edit->SetValue(value.Rescaled(CurrencyAmountScale).Digits);
-}
+constexpr auto QelNumber = &po_line_editor::WholeNumber;
+constexpr auto QelEditAmount = &po_line_editor::EditAmount;
+constexpr auto QelSetEditAmount = &po_line_editor::SetEditAmount;
 
 ui::TLabel* QelLabel(ui::TComponent* owner, const char* name, const std::string& caption)
 {
@@ -184,7 +190,8 @@ std::string TAcqzPO_Dtl_QelForm::Text(const char* key) const
     return found != QelLineTexts().end() ? found->second : key;
 }
 
-TAcqzPO_Dtl_QelForm::TAcqzPO_Dtl_QelForm(ui::TComponent* owner) : THalvexForm(owner)
+TAcqzPO_Dtl_QelForm::TAcqzPO_Dtl_QelForm(ui::TComponent* owner)
+    : THalvexForm(owner), bibSearch_(nullptr, &ReleaseSearch)
 {
     SetUniqueName("AcqzPO_Dtl_QelForm");
     SetCaption("Order Line Editor - Qel");
@@ -201,8 +208,14 @@ TAcqzPO_Dtl_QelForm::TAcqzPO_Dtl_QelForm(ui::TComponent* owner) : THalvexForm(ow
     OuterPages->SetName("OuterPages");
     OrderInfoSheet = QelSheet(this, OuterPages, "OrderInfoSheet", "Order Info/Distribution");
     BibInfoSheet = QelSheet(this, OuterPages, "BibInfoSheet", "Bibliographic Information");
-    BibInfoTree = QelTree(this, "BibInfoTree", {{"Label", 140}, {"Data", 480}});
-    BibInfoSheet->SetColumnLayout().Add(BibInfoTree, 1);
+    BibInfoListBox = new TMultiColumnListBox(this);
+    BibInfoListBox->SetName("BibInfoListBox");
+    BibInfoListBox->AddSection("Label", 140);
+    BibInfoListBox->AddSection("Data", 480);
+    BibInfoListBox->SetVisibleHeader(false);
+    BibInfoSheet->SetColumnLayout().Add(BibInfoListBox, 1);
+    ui::SetDropTarget(BibInfoListBox,
+                      [this](ui::TControl*, ui::TDragObject& object, int, int) { BibInfoListBoxDragDrop(object); });
     TitleLabel = QelLabel(this, "TitleLabel", "");
     TitleLabel->SetWordWrap(true);
     LineItemPageControl = new ui::TPageControl(this);
@@ -436,9 +449,32 @@ TAcqzPO_Dtl_QelForm::TAcqzPO_Dtl_QelForm(ui::TComponent* owner) : THalvexForm(ow
     EnumerationMemo->SetName("EnumerationMemo");
     IssuesToBindEdit = QelEdit(this, "IssuesToBindEdit");
     ExpectedIssuesEdit = QelEdit(this, "ExpectedIssuesEdit");
+    const auto datePicker = [this](const char* name) {
+        auto* picker = new ui::TDateTimePicker(this);
+        picker->SetName(name);
+        picker->SetShowCheckbox(true);
+        picker->SetDate(Date());
+        picker->SetChecked(false);
+        return picker;
+    };
+    StartDateTimePicker = datePicker("StartDateTimePicker");
+    EndDateTimePicker = datePicker("EndDateTimePicker");
+    CancelDateTimePicker = datePicker("CancelDateTimePicker");
+    StartDateText = QelLabel(this, "StartDateText", "");
+    EndDateText = QelLabel(this, "EndDateText", "");
+    CancelDateText = QelLabel(this, "CancelDateText", "");
     {
         auto& form = EnumerationSheet->SetFormLayout();
         form.AddRow(QelLabel(this, "EnumerationLabel", "Enumeration Information:"), EnumerationMemo);
+        const std::pair<const char*, std::pair<ui::TDateTimePicker*, ui::TLabel*>> dates[] = {
+            {"Start Subscription:", {StartDateTimePicker, StartDateText}},
+            {"End Subscription:", {EndDateTimePicker, EndDateText}},
+            {"Cancel Date:", {CancelDateTimePicker, CancelDateText}}};
+        for (const auto& [caption, controls] : dates) {
+            auto& row = form.AddBoxRow(QelLabel(this, "", caption));
+            row.Add(controls.first);
+            row.Add(controls.second, 1);
+        }
         form.AddRow(QelLabel(this, "IssuesToBindLabel", "Issues To Bind:"), IssuesToBindEdit);
         form.AddRow(QelLabel(this, "ExpectedIssuesLabel", "Expected Issues:"), ExpectedIssuesEdit);
     }
@@ -449,6 +485,10 @@ TAcqzPO_Dtl_QelForm::TAcqzPO_Dtl_QelForm(ui::TComponent* owner) : THalvexForm(ow
         auto& form = RenewalSheet->SetFormLayout();
         form.AddRow(QelLabel(this, "RenewalPriceLabel", "Unit Price:"), RenewalPriceEdit);
         form.AddRow(QelLabel(this, "RenewalCopiesLabel", "Copies:"), RenewalCopiesEdit);
+        RenewalTotalLabel = new TOvelCurrencyLabel(this);
+        RenewalTotalLabel->SetName("RenewalTotalLabel");
+        RenewalTotalLabel->SetController(GetSharedCurrencyController());
+        form.AddRow(QelLabel(this, "RenewalTotalCaption", "Total Price:"), RenewalTotalLabel);
     }
     RenewalSheet->SetTabVisible(false);
     BarcodesSheet = QelSheet(this, LineItemPageControl, "BarcodesSheet", "Barcodes");
@@ -471,6 +511,33 @@ TAcqzPO_Dtl_QelForm::TAcqzPO_Dtl_QelForm(ui::TComponent* owner) : THalvexForm(ow
     DoneBtn->OnClick = [this](ui::TObject*) { DoneBtnClick(); };
     CancelBtn->OnClick = [this](ui::TObject*) { CancelBtnClick(); };
     ClaimsBtn->OnClick = [this](ui::TObject*) { ClaimsBtnClick(); };
+    NotesBtn->OnClick = [this](ui::TObject*) { NotesBtnClick(); };
+    // The renewal tab edits the header's price and copies, which Save writes.
+    RenewalPriceEdit->OnChange = [this](ui::TObject*) {
+        if (loading_ || !renewal_ || !IsEditMode()) return;
+        modified_ = true;
+        UnitPriceEdit->SetCurrencyCode(RenewalPriceEdit->GetCurrencyCode());
+        QelSetEditAmount(UnitPriceEdit, QelEditAmount(RenewalPriceEdit));
+        RenewalTotals();
+    };
+    RenewalCopiesEdit->OnChange = [this](ui::TObject*) {
+        if (loading_ || !renewal_ || !IsEditMode() || !QelNumber(RenewalCopiesEdit->GetText())) return;
+        modified_ = true;
+        CopiesEdit->SetText(RenewalCopiesEdit->GetText());
+        RenewalTotals();
+    };
+    RenewalPriceEdit->OnExit = [this](ui::TObject*) { PriceEditExit(); };
+    for (ui::TDateTimePicker* picker : {StartDateTimePicker, EndDateTimePicker, CancelDateTimePicker})
+        picker->OnChange = [this](ui::TObject*) {
+            if (!loading_) modified_ = true;
+        };
+    EnumerationMemo->OnChange = [this](ui::TObject*) {
+        if (!loading_) modified_ = true;
+    };
+    for (ui::TEdit* edit : {IssuesToBindEdit, ExpectedIssuesEdit})
+        edit->OnChange = [this](ui::TObject*) {
+            if (!loading_) modified_ = true;
+        };
     for (ui::TEdit* edit : std::initializer_list<ui::TEdit*>{UnitPriceEdit, DiscountEdit, SurchargeEdit,
                                                                           CopiesEdit})
         edit->OnExit = [this](ui::TObject*) { PriceEditExit(); };
@@ -595,6 +662,7 @@ bool TAcqzPO_Dtl_QelForm::OpenForOrderWindow(TConnection* connection, TXarAcqzPO
     window->SetLimitedUpdate(context.LimitedUpdate);
     window->OnLineSaved = context.LineSaved;
     window->OnClosed = context.Closed;
+    window->OnSerialCancelMarked = context.SerialCancelMarked;
     return window->ShowOrderLine(line, order, context.Renewal, context.Mode);
 }
 
@@ -672,6 +740,13 @@ void TAcqzPO_Dtl_QelForm::ApplyModeRules()
     for (ui::TControl* control : std::initializer_list<ui::TControl*>{EnumerationMemo, IssuesToBindEdit,
                                                                        ExpectedIssuesEdit})
         control->SetEnabled(editable || limitedUpdate_);
+    if (!editable && !limitedUpdate_) {
+        StartDateTimePicker->SetVisible(false);
+        EndDateTimePicker->SetVisible(false);
+        CancelDateTimePicker->SetVisible(mode_ == kCancel);
+    } else {
+        for (ui::TLabel* text : {StartDateText, EndDateText, CancelDateText}) text->SetVisible(false);
+    }
     const bool spent = line_->ReceivedQuantity >= line_->Quantity && IsContinuation();
     if (spent) {
         DoneBtn->SetEnabled(false);
@@ -688,6 +763,7 @@ void TAcqzPO_Dtl_QelForm::ApplyModeRules()
     }
     const bool hasNotes = line_->GetNotes() != nullptr;
     if (!editable && mode_ != kCancel) NotesBtn->SetEnabled(hasNotes);
+    if (mode_ == kCancel && IsContinuation()) NotesBtn->SetEnabled(hasNotes);
     if (limitedUpdate_) NotesBtn->SetEnabled(true);
     if (NotesBtn->GetEnabled() && hasNotes) NotesBtn->SetCaption(Text("NotesAttached"));
 }
@@ -875,6 +951,10 @@ bool TAcqzPO_Dtl_QelForm::LoadLine()
     SurchargeEdit->SetCurrencyCode(currency_);
     QelSetEditAmount(DiscountEdit, qm::PerUnit(discountTotal_, copies, line_->ExpectedIssues, serial, digits_));
     QelSetEditAmount(SurchargeEdit, qm::PerUnit(surchargeTotal_, copies, line_->ExpectedIssues, serial, digits_));
+    if (renewal_) {
+        RenewalPriceEdit->SetCurrencyCode(currency_);
+        QelSetEditAmount(RenewalPriceEdit, QelUnitValue(line_->GetUnitPrice()));
+    }
     MusicNumberEdit->SetText(line_->MusicPublisherNumber);
     TitleLabel->SetCaption(line_->Title);
     VendorTitleEdit->SetText(line_->VendorTitleId);
@@ -895,6 +975,7 @@ bool TAcqzPO_Dtl_QelForm::LoadLine()
     if (line_->ExpectedIssues != -1) ExpectedIssuesEdit->SetText(std::to_string(line_->ExpectedIssues));
     barcodes_ = line_->ItemBarcodes;
     if (order_->OrderType == kMonograph || order_->OrderType == kMultiVolume) EnumerationSheet->SetTabVisible(false);
+    else LoadEnumeration();
     if (order_->OrderType == kMultiVolume) {
         LocationsSheet->SetTabVisible(false);
         const TXarAcqzVolumePartList* parts = line_->GetVolumeParts();
@@ -924,6 +1005,9 @@ bool TAcqzPO_Dtl_QelForm::LoadLine()
             DeleteButton->SetEnabled(false);
         }
         if (mode_ == kCancel && !line_->Changed) ProposeCancel();
+        loadedCancels_.clear();
+        if (mode_ == kCancel && order_->OrderType == kSerial)
+            for (int i = 0; i < places_->Count(); ++i) loadedCancels_.push_back(places_->GetLocation(i).CancelledCopies);
     }
     const IAcqEnrichedManagerPtr enriched = TAcqEnrichedManagerFactory::GetManager(GetConnection());
     const IListPtr types = enriched ? enriched->GetTypes(institution_) : nullptr;
@@ -931,14 +1015,42 @@ bool TAcqzPO_Dtl_QelForm::LoadLine()
     ShowLocationRows();
     OrderTotal();
     ShowTotalPrice();
+    if (renewal_) RenewalTotals();
     ShowAccountRows();
     SelectCodeCombos();
     return true;
 }
 
+void TAcqzPO_Dtl_QelForm::RenewalTotals()
+{
+    const bool was = loading_;
+    loading_ = true;
+    RenewalCopiesEdit->SetText(CopiesEdit->GetText());
+    loading_ = was;
+    RunChargeRules();
+    TDecimalAmount total = qm::Times(QelEditAmount(RenewalPriceEdit), Copies());
+    total = qm::Minus(qm::Plus(total, surchargeTotal_), discountTotal_);
+    RenewalTotalLabel->SetCurrencyCode(currency_);
+    RenewalTotalLabel->SetValue(total.Rescaled(CurrencyAmountScale).Digits);
+    TotalPriceLabel->SetCurrencyCode(currency_);
+    TotalPriceLabel->SetValue(total.Rescaled(CurrencyAmountScale).Digits);
+}
+
 bool TAcqzPO_Dtl_QelForm::ListFiscalYears()
 {
-    const bool includeDisabled = mode_ == kView;
+    bool includeDisabled = mode_ == kView;
+    if ((mode_ == kUpdate || mode_ == kRenew) && accounts_->Count() > 0 &&
+        accounts_->GetAccount(0).GetFiscalYearId() != -1 && !line_->FiscalYearExemption) {
+        // Told once; the line's disabled year stays listed so it can be seen and replaced.
+        TFiscalYearManager years(GetConnection());
+        for (int i = 0; i < accounts_->Count(); ++i) {
+            const TAcqzFiscalYear* year = years.FindFiscalYear(accounts_->GetAccount(i).GetFiscalYearId());
+            if (!year || !year->Disabled) continue;
+            ui::MessageDlg(Text("DisabledFYInUse"), ui::TMsgDlgType::mtInformation, ui::mbOK);
+            includeDisabled = true;
+            break;
+        }
+    }
     TVendorRecord* vendor = order_->GetVendorRecord();
     const int32_t customerAccount = vendor && vendor->IsContract() ? order_->CustomerAccountId : -1;
     const IAcqConsortiumFiscalYearManagerPtr manager = TAcqConsortiumFiscalYearManager::Create(
@@ -981,19 +1093,129 @@ void TAcqzPO_Dtl_QelForm::ListAccountsOf(ui::TComboBox* years, ui::TComboBox* ac
     accounts->SetItemIndex(0);
 }
 
+void TAcqzPO_Dtl_QelForm::LoadEnumeration()
+{
+    const bool serial = order_->OrderType == kSerial;
+    for (ui::TControl* control : std::initializer_list<ui::TControl*>{StartDateTimePicker, EndDateTimePicker,
+                                                                       CancelDateTimePicker, StartDateText,
+                                                                       EndDateText, CancelDateText})
+        if (!serial) control->SetVisible(false);
+    if (!serial) return;
+    const bool open = IsEditMode() || limitedUpdate_;
+    const struct {
+        TDateTime value;
+        ui::TDateTimePicker* picker;
+        ui::TLabel* text;
+        bool open;
+    } dates[] = {{line_->SubscriptionStart, StartDateTimePicker, StartDateText, open},
+                 {line_->SubscriptionEnd, EndDateTimePicker, EndDateText, open},
+                 {line_->SubscriptionCancelDate, CancelDateTimePicker, CancelDateText, open || mode_ == kCancel}};
+    for (const auto& date : dates) {
+        if (date.value != 0) {
+            if (date.open) {
+                date.picker->SetDate(date.value);
+                date.picker->SetChecked(true);
+            } else {
+                date.text->SetCaption(FormatDateTime(FormatSettings().ShortDateFormat, date.value));
+            }
+        } else if (date.open) {
+            date.picker->SetChecked(false);
+        } else {
+            date.text->SetCaption("");
+        }
+    }
+}
+
+void TAcqzPO_Dtl_QelForm::SearchBibRecord()
+{
+    const int32_t id = relinked_ ? relink_.BibId : line_->BibId;
+    if (id <= 0 || !GetConnection()) return;
+    bibSearch_ = po_line_editor::SearchLineRecord(*GetConnection(), id,
+                                                  [this](const TMARCRec& record) { ShowBibRecord(record); }, this);
+}
+
+void TAcqzPO_Dtl_QelForm::ShowBibRecord(const TMARCRec& record)
+{
+    BibInfoListBox->GetItems().Clear();
+    ShowRecordInView(GetConnection(), 20007, record, *BibInfoListBox);
+}
+
+bool TAcqzPO_Dtl_QelForm::BibInfoListBoxDragDrop(ui::TDragObject& object)
+{
+    const auto* carried = dynamic_cast<TMARCRecordDragObject*>(&object);
+    const TMARCRec* record = carried ? carried->GetRecord() : nullptr;
+    if (!record || !line_) return false;
+    if (!(mode_ == kAdd || mode_ == kUpdate || (mode_ == kView && limitedUpdate_))) {
+        ui::MessageDlg(Text("CannotReLinkBib"), ui::TMsgDlgType::mtInformation, ui::mbOK);
+        return false;
+    }
+    const std::optional<po_line_editor::TRelinkedTitle> title = po_line_editor::RelinkedTitle(
+        *record, !line_->StandardNumber.empty(), {Text("NoTitleInfo"), Text("NoAuthorInfo"), Text("NoIsbn")});
+    if (!title) return false;
+    relink_ = *title;
+    ShowBibRecord(*record);
+    BringToFront();
+    modified_ = true;
+    relinked_ = true;
+    DoneBtn->SetEnabled(true);
+    const std::string caption = GetText("AcqzPO_DtlForm", "CancelBtn", "Caption");
+    CancelBtn->SetCaption(caption.empty() ? "&Cancel" : caption);
+    return true;
+}
+
+void TAcqzPO_Dtl_QelForm::ShowNotesCaption()
+{
+    const TXarAcqzAttachedNotes* notes = line_ ? line_->GetNotes() : nullptr;
+    const bool attached = notes && (notes->GetNotes().GetCount() > 0 || notes->GetFamilyNotes());
+    NotesBtn->SetCaption(Text(attached ? "NotesAttached" : "NoNotesAttached"));
+}
+
+void TAcqzPO_Dtl_QelForm::NotesBtnClick()
+{
+    if (!line_ || !NotesBtn->GetEnabled()) return;
+    // With limited update the notes open for change, the line stays viewed.
+    const int mode = limitedUpdate_ ? kUpdate : mode_;
+    if (mode == kView || mode == kDelete || mode == kClosing) {
+        if (!line_->GetNotes()) {
+            ui::MessageDlg(Text("NoNotes"), ui::TMsgDlgType::mtInformation, ui::mbOK);
+            return;
+        }
+        TAcqzNotesForm::EditNotes(GetConnection(), line_->GetNotes(), false, true);
+        return;
+    }
+    if (auto edited = TAcqzNotesForm::EditNotes(GetConnection(), line_->GetNotes(), true, true)) {
+        line_->SetNotes(std::move(edited));
+        notesChanged_ = true;
+        ShowNotesCaption();
+    }
+}
+
 void TAcqzPO_Dtl_QelForm::BeforeShow()
 {
     THalvexForm::BeforeShow();
+    if (places_) shownPlaces_ = TXarAcqzMultipleLocationList::CreateCopy(places_.get());
+    if (volumes_) shownVolumes_ = TXarAcqzVolumePartList::CreateCopy(volumes_.get());
+    if (!bibSearch_) SearchBibRecord();
     OuterPages->SetActivePage(OrderInfoSheet);
-    if (order_ && order_->OrderType == kMultiVolume) LineItemPageControl->SetActivePage(VolumeSheet);
-    else if (renewal_) LineItemPageControl->SetActivePage(RenewalSheet);
-    else LineItemPageControl->SetActivePage(HeaderSheet);
+    if (order_ && order_->OrderType == kMultiVolume && !renewal_) {
+        LineItemPageControl->SetActivePage(VolumeSheet);
+    } else if (renewal_) {
+        LineItemPageControl->SetActivePage(RenewalSheet);
+        HeaderSheet->SetTabVisible(false);
+        VolumeSheet->SetTabVisible(false);
+        LocationsSheet->SetTabVisible(true);
+        RenewalCopiesEdit->SetEnabled(false);
+    } else {
+        LineItemPageControl->SetActivePage(HeaderSheet);
+    }
     if (TQelSupplier::IsSupplierConfigured()) {
         for (ui::TTabSheet* sheet : {VolumeSheet, LocationsSheet, AccountSheet, EnumerationSheet, BarcodesSheet})
             sheet->SetTabVisible(false);
         ClaimsBtn->SetEnabled(false);
     }
-    if (order_ && order_->OrderType == kMultiVolume && ModifyBtn->GetVisible() && !TQelSupplier::IsSupplierConfigured())
+    if (renewal_ && IsEditMode())
+        SetActiveControl(RenewalPriceEdit);
+    else if (order_ && order_->OrderType == kMultiVolume && ModifyBtn->GetVisible() && !TQelSupplier::IsSupplierConfigured())
         SetActiveControl(SetCheckBox);
     else if (IsEditMode())
         SetActiveControl(UnitPriceEdit);
@@ -1161,8 +1383,8 @@ void TAcqzPO_Dtl_QelForm::OrderTotal()
     CanceledTotalLabel->SetCaption(std::to_string(cancelled));
     const bool was = loading_;
     loading_ = true;
-    if (renewal_) RenewalCopiesEdit->SetText(std::to_string(ordered));
-    else CopiesEdit->SetText(std::to_string(ordered - (mode_ == kCancel ? cancelled : 0)));
+    CopiesEdit->SetText(std::to_string(ordered - (mode_ == kCancel ? cancelled : 0)));
+    if (renewal_) RenewalCopiesEdit->SetText(CopiesEdit->GetText());
     loading_ = was;
 }
 
@@ -1521,8 +1743,49 @@ void TAcqzPO_Dtl_QelForm::DoneBtnClick()
     }
     if (!modified_) return;
     RecomputeAmounts();
-    if (!Validate()) return;
+    if (!Validate() || !SerialChecks()) return;
     Commit();
+}
+
+bool TAcqzPO_Dtl_QelForm::SerialChecks()
+{
+    if (order_->OrderType != kSerial || mode_ == kCancel) return true;
+    const auto dateOf = [](const ui::TDateTimePicker* picker) -> TDateTime {
+        return picker->GetVisible() && picker->GetChecked() ? static_cast<int64_t>(picker->GetDate()) : 0;
+    };
+    const TDateTime start = dateOf(StartDateTimePicker);
+    const std::pair<const ui::TDateTimePicker*, const char*> warned[] = {
+        {EndDateTimePicker, "SubscriptionEndDateWarning"}, {CancelDateTimePicker, "SubscriptionCancelDateWarning"}};
+    for (const auto& [picker, key] : warned) {
+        const TDateTime date = dateOf(picker);
+        if (start == 0 || date == 0 || !(date < start)) continue;
+        if (ui::MessageDlg(Text(key), ui::TMsgDlgType::mtWarning, ui::mbYesNo) != ui::mrYes) {
+            Refuse(nullptr, EnumerationSheet, nullptr);
+            return false;
+        }
+    }
+    std::string typed = ExpectedIssuesEdit->GetText();
+    while (!typed.empty() && typed.back() == ' ') typed.pop_back();
+    while (!typed.empty() && typed.front() == ' ') typed.erase(typed.begin());
+    const std::optional<int64_t> issues = QelNumber(typed);
+    if (!issues || *issues <= 0) {
+        Refuse("ExpectedIssue", EnumerationSheet, ExpectedIssuesEdit);
+        return false;
+    }
+    // An ordered serial cannot expect fewer issues than it has added already.
+    if ((mode_ == kView || mode_ == kUpdate) && statuses_->FindStatus(order_->StatusId).StatusType == 5 &&
+        *issues != line_->ExpectedIssues) {
+        const int64_t added = static_cast<int64_t>(line_->ExpectedIssues) - line_->IssuesNotYetAdded;
+        if (*issues < added) {
+            const std::string text =
+                AcqModule ? GetDataModuleMessage(AcqModule->GetMessageTable(), "InvalidExpectedIssues")
+                          : "The number of expected issues cannot be less than the number of issues already added:";
+            ui::MessageDlg(text + " " + std::to_string(added), ui::TMsgDlgType::mtError, ui::mbOK);
+            Refuse(nullptr, EnumerationSheet, ExpectedIssuesEdit);
+            return false;
+        }
+    }
+    return true;
 }
 
 void TAcqzPO_Dtl_QelForm::Commit()
@@ -1531,11 +1794,24 @@ void TAcqzPO_Dtl_QelForm::Commit()
     const bool serial = order_->OrderType == kSerial;
     if (order_->OrderType != kMonograph) line_->Enumeration = EnumerationMemo->GetText();
     if (serial && mode_ != kCancel) {
+        const auto dateOf = [](const ui::TDateTimePicker* picker) -> TDateTime {
+            return picker->GetChecked() ? static_cast<int64_t>(picker->GetDate()) : 0;
+        };
+        if (StartDateTimePicker->GetVisible()) line_->SubscriptionStart = dateOf(StartDateTimePicker);
+        if (EndDateTimePicker->GetVisible()) line_->SubscriptionEnd = dateOf(EndDateTimePicker);
+        if (CancelDateTimePicker->GetVisible()) line_->SubscriptionCancelDate = dateOf(CancelDateTimePicker);
         line_->IssuesToBind = static_cast<int32_t>(QelNumber(IssuesToBindEdit->GetText()).value_or(-1));
         if (const std::optional<int64_t> issues = QelNumber(ExpectedIssuesEdit->GetText()); issues && *issues > 0)
             line_->ExpectedIssues = static_cast<int32_t>(*issues);
     }
     const int32_t cancelQuantity = mode_ == kCancel ? cancelledTotal_ : -1;
+    const TDateTime cancelDate = mode_ == kCancel && serial ? static_cast<int64_t>(CancelDateTimePicker->GetDate()) : 0;
+    // A Serial line whose cancel quantities stay as loaded keeps its copies.
+    bool serialUnchanged = serial && mode_ == kCancel;
+    if (serialUnchanged)
+        for (int i = 0; i < places_->Count(); ++i)
+            if (i >= static_cast<int>(loadedCancels_.size()) || places_->GetLocation(i).CancelledCopies != loadedCancels_[static_cast<size_t>(i)])
+                serialUnchanged = false;
     if (mode_ == kCancel) {
         if (Copies() > 0) line_->SetSecondAccountList(TXarAcqzPOAccountList::CreateCopy(cancelledAccounts_.get()));
         else accounts_ = TXarAcqzPOAccountList::CreateCopy(cancelledAccounts_.get());
@@ -1550,7 +1826,18 @@ void TAcqzPO_Dtl_QelForm::Commit()
     if (line_->ActionCode == 3) line_->ActionCode = mode_ == kView ? 7 : 1;
     if (mode_ != kCancel && StatusCombo->GetItemIndex() >= 0)
         line_->StatusId = statusIds_[static_cast<size_t>(StatusCombo->GetItemIndex())];
-    if (!(serial && mode_ == kCancel)) line_->Quantity = static_cast<int32_t>(Copies());
+    if (!serialUnchanged) line_->Quantity = static_cast<int32_t>(Copies());
+    if (serialUnchanged) {
+        // Its charges by issues of the copies it keeps, not of the copies left after the cancel.
+        discountTotal_ = qm::ChargeTotal(DiscountPerUnit(), line_->Quantity, ExpectedIssues(), true);
+        surchargeTotal_ = qm::ChargeTotal(SurchargePerUnit(), line_->Quantity, ExpectedIssues(), true);
+    }
+    if (relinked_) {
+        line_->StandardNumber = relink_.StandardNumber;
+        line_->Author = relink_.Author;
+        line_->Title = relink_.Title;
+        line_->BibId = relink_.BibId;
+    }
     line_->PublisherBound = PublisherBoundCheckBox->GetChecked();
     if (SubjectCombo->GetItemIndex() >= 0)
         line_->SubjectCodeId = subjectIds_[static_cast<size_t>(SubjectCombo->GetItemIndex())];
@@ -1576,7 +1863,8 @@ void TAcqzPO_Dtl_QelForm::Commit()
     line_->GetSurcharge()->SetValue(surchargeTotal_);
     line_->DueDate = DueDateTimePicker->GetDate();
     line_->Changed = true;
-    Finish(cancelQuantity, 0);
+    if (serialUnchanged && line_->ReceivedQuantity > 0 && OnSerialCancelMarked) OnSerialCancelMarked();
+    Finish(cancelQuantity, cancelDate);
 }
 
 void TAcqzPO_Dtl_QelForm::Finish(int32_t quantity, TDateTime date)

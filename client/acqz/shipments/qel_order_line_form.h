@@ -13,17 +13,21 @@
 #include <string>
 #include <vector>
 
+#include "client/acqz/orders/line/line_editor_shared.h"
 #include "client/acqz/shipments/qel_order_line_money.h"
 #include "client/shell/halvex_form.h"
 #include "utilities/date_time.h"
 
 namespace halvex {
 
+class TAPISearch;
 class TAcqBarcodesFrame;
 class TAcqzStatuses;
 class TEnrichedValuesFrame;
 class TConnection;
+class TMARCRec;
 class TMessageString;
+class TMultiColumnListBox;
 class TOvelCurrencyEdit;
 class TOvelCurrencyLabel;
 class TShippingMethodManager;
@@ -46,6 +50,7 @@ class TMemo;
 class TPageControl;
 class TStringTree;
 class TTabSheet;
+class TDragObject;
 struct TVirtualNode;
 }  // namespace ui
 
@@ -74,11 +79,18 @@ public:
 
     std::function<void(int32_t quantity, TDateTime date)> OnLineSaved;
     std::function<void()> OnClosed;
+    // A Serial line's cancel left unchanged with copies received: the order
+    // window cancels it by its issues.
+    std::function<void()> OnSerialCancelMarked;
 
     // Handlers.
     void DoneBtnClick();
     void CancelBtnClick();
     void ClaimsBtnClick();
+    void NotesBtnClick();
+    // A record dropped on the Bibliographic Information list relinks the
+    // line to it on Save; false when refused.
+    bool BibInfoListBoxDragDrop(ui::TDragObject& object);
     void PriceEditExit();
     void StatusComboChange();
     void AddButtonClick();
@@ -155,9 +167,16 @@ public:
     ui::TMemo* EnumerationMemo;
     ui::TEdit* IssuesToBindEdit;
     ui::TEdit* ExpectedIssuesEdit;
+    ui::TDateTimePicker* StartDateTimePicker;
+    ui::TDateTimePicker* EndDateTimePicker;
+    ui::TDateTimePicker* CancelDateTimePicker;
+    ui::TLabel* StartDateText;
+    ui::TLabel* EndDateText;
+    ui::TLabel* CancelDateText;
     // Renewal.
     TOvelCurrencyEdit* RenewalPriceEdit;
     ui::TEdit* RenewalCopiesEdit;
+    TOvelCurrencyLabel* RenewalTotalLabel;
     TAcqBarcodesFrame* AcqBarcodesFrame;
     TEnrichedValuesFrame* AcqEnrichedValuesFrame;
     ui::TStringTree* VolumeTree;
@@ -182,7 +201,7 @@ public:
     ui::TButton* VolDeleteBtn;
     ui::TButton* ModifyBtn;
     ui::TButton* ViewBtn;
-    ui::TStringTree* BibInfoTree;
+    TMultiColumnListBox* BibInfoListBox;
     // Buttons.
     ui::TButton* DoneBtn;
     ui::TButton* CancelBtn;
@@ -232,6 +251,13 @@ private:
     bool DiscountCheck();
     bool Validate();
     bool EnrichedEditable(bool invoiceSide) const;
+    void RenewalTotals();
+    bool SerialChecks();
+    bool DuplicateCheck();
+    void LoadEnumeration();
+    void ShowNotesCaption();
+    void SearchBibRecord();
+    void ShowBibRecord(const TMARCRec& record);
     void Commit();
     void Finish(int32_t quantity, TDateTime date);
     void Refuse(const char* key, ui::TTabSheet* sheet, ui::TControl* focus);
@@ -288,6 +314,14 @@ private:
     bool enrichedShown_ = false;
     bool loading_ = false;
     bool closed_ = false;
+    // The entries as the window showed them first, for the duplicate check.
+    std::unique_ptr<TXarAcqzMultipleLocationList> shownPlaces_;
+    std::unique_ptr<TXarAcqzVolumePartList> shownVolumes_;
+    // A Serial line's cancel quantities as loaded in Cancel mode.
+    std::vector<int32_t> loadedCancels_;
+    std::unique_ptr<TAPISearch, void (*)(TAPISearch*)> bibSearch_;
+    bool relinked_ = false;
+    po_line_editor::TRelinkedTitle relink_;
 };
 
 }  // namespace halvex

@@ -17,6 +17,13 @@
 #include <vector>
 
 #include "client/acqz/orders/line/acq_line_quantity_form.h"
+#include "client/acqz/orders/line/line_editor_shared.h"
+#include "client/acqz/orders/line/po_line_test_records.h"
+#include "components/currency_label.h"
+#include "client/acqz/shared/acqz_notes_form.h"
+#include "client/opac/search/result_set_form.h"
+#include "client/parameters/qel_supplier.h"
+#include "components/multi_column_list_box.h"
 #include "client/acqz/orders/order_window_links.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/acqz/orders/po_decimal.h"
@@ -58,6 +65,17 @@ public:
         };
         return TAcqzPO_Dtl_QelForm::OpenForOrderWindow(connection, line, order, mine);
     }
+    // The claims window of the program; the test plays its report back.
+    void ShowClaims(TConnection*, const std::string& orderIdText, bool editable,
+                    std::function<void()> cancelRequested) override
+    {
+        ClaimedOrder = orderIdText;
+        ClaimsEditable = editable;
+        ClaimsReport = std::move(cancelRequested);
+    }
+    std::string ClaimedOrder;
+    bool ClaimsEditable = false;
+    std::function<void()> ClaimsReport;
     int Opened = 0;
     std::vector<int32_t> SavedQuantities;
     // The line's accounts as the window saved them, before the order window's callback.
@@ -126,6 +144,11 @@ protected:
         header_->LineItemsTree->SetSelected(node, true);
         header_->EditItemBtn->Click();
         return LineWindow();
+    }
+    TAcqzPO_Dtl_QelForm* EditFirstLineIn(uint8_t mode)
+    {
+        header_->SetMode(mode);
+        return EditFirstLine();
     }
     TXarAcqzPODetail& FirstLine() const { return header_->GetOrder()->GetLines()->GetDetail(0); }
     void Distribute(TAcqzPO_Dtl_QelForm& form, int32_t copies)
@@ -281,6 +304,10 @@ TEST_F(QelOrderLineLoopback, CancelModeProposesTheOutstandingCopiesAndSplitsTheA
     EXPECT_EQ(Column(*cancelled.GetMultipleLocations(), &TXarAcqzMultipleLocationRecord::LocationId),
               (std::vector<int32_t>{30000, 31000}));
     EXPECT_EQ(FirstLine().Quantity, 1);
+    // The copy that stays is charged whole to Books (it was 0 % after the split).
+    ASSERT_EQ(FirstLine().GetAccounts()->Count(), 1);
+    EXPECT_EQ(FirstLine().GetAccounts()->GetAccount(0).GetAccountId(), 2);
+    EXPECT_EQ(FirstLine().GetAccounts()->GetAccount(0).GetPercent(), po_decimal::Whole());
 }
 
 // "Publisher Bound": checked, the "B" copies become unbound; unchecked, they
@@ -555,6 +582,335 @@ TEST_F(QelOrderLineLoopback, CodeListsSelectTheLinesValues)
     form->DoneBtnClick();
     EXPECT_EQ(LineWindow(), nullptr);
     EXPECT_EQ(FirstLine().MaterialType, 3);
+}
+
+// Notes reach the line through the notes window; Cancel afterwards keeps
+// the notes only and tells the order window, the other edits are dropped.
+TEST_F(QelOrderLineLoopback, NotesSurviveCancelAndNothingElseDoes)
+{
+    TAcqzPO_Dtl_QelForm* form = OpenFirstLine(5680, pmUpdateOrder);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->NotesBtn->GetCaption(), "Notes");
+    Responder().ExpectForm("TAcqzNotesForm", [this](ui::TForm& window) {
+        auto& notes = static_cast<TAcqzNotesForm&>(window);
+        Responder().ExpectForm("TAcqzEditNotesForm", [](ui::TForm& editorWindow) {
+            auto& editor = static_cast<TAcqzEditNotesForm&>(editorWindow);
+            editor.NoteMemo->SetText("North wants the hardback");
+            editor.SaveButton->Click();
+        });
+        notes.AddButton->Click();
+        notes.SaveButton->Click();
+    });
+    form->NotesBtnClick();
+    EXPECT_EQ(form->NotesBtn->GetCaption(), "Notes*");
+    Distribute(*form, 4);
+    form->CancelBtnClick();
+    EXPECT_EQ(LineWindow(), nullptr);
+    EXPECT_EQ(links_->SavedQuantities, (std::vector<int32_t>{-1}));
+    ASSERT_NE(FirstLine().GetNotes(), nullptr);
+    EXPECT_EQ(FirstLine().GetNotes()->GetNotes().GetCount(), 1);
+    EXPECT_TRUE(FirstLine().Changed);
+    EXPECT_EQ(FirstLine().GetMultipleLocations() ? FirstLine().GetMultipleLocations()->Count() : 0, 0);
+
+    // Viewed, the button opens the notes read only.
+    header_->GetOrder()->GetLines()->GetDetail(0).ActionCode = 3;
+    TAcqzPO_Dtl_QelForm* viewed = EditFirstLineIn(pmViewOrder);
+    ASSERT_NE(viewed, nullptr);
+    EXPECT_TRUE(viewed->NotesBtn->GetEnabled());
+    EXPECT_EQ(viewed->NotesBtn->GetCaption(), "Notes*");
+    Responder().ExpectForm("TAcqzNotesForm", [](ui::TForm& window) {
+        auto& notes = static_cast<TAcqzNotesForm&>(window);
+        EXPECT_FALSE(notes.AddButton->GetVisible() && notes.AddButton->GetEnabled());
+        notes.CancelButton->Click();
+    });
+    viewed->NotesBtnClick();
+    viewed->CancelBtnClick();
+    EXPECT_EQ(links_->SavedQuantities.size(), 1u);
+}
+
+// A record dropped on the Bibliographic Information list relinks the line on
+// Save; a viewed line refuses it; a record whose control number is no bib id
+// is ignored.
+TEST_F(QelOrderLineLoopback, RelinkingByADroppedRecord)
+{
+    auto record = po_line_test::DroppedTitle("4711");
+    TMARCRecordDragObject drag(nullptr, record.get());
+    TAcqzPO_Dtl_QelForm* viewed = OpenFirstLine(5680, pmViewOrder);
+    ASSERT_NE(viewed, nullptr);
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtInformation,
+                              "Sorry, the line item cannot be relinked. Please open the record for updating.");
+    EXPECT_FALSE(viewed->BibInfoListBoxDragDrop(drag));
+    viewed->CancelBtnClick();
+    ui::testing::ProcessEvents();
+
+    TAcqzPO_Dtl_QelForm* form = OpenFirstLine(5680, pmUpdateOrder);
+    ASSERT_NE(form, nullptr);
+    auto letters = po_line_test::DroppedTitle("ab12");
+    TMARCRecordDragObject ignored(nullptr, letters.get());
+    EXPECT_FALSE(form->BibInfoListBoxDragDrop(ignored));
+    EXPECT_TRUE(form->BibInfoListBoxDragDrop(drag));
+    EXPECT_GT(form->BibInfoListBox->GetItems().GetCount(), 0);
+    EXPECT_EQ(FirstLine().BibId, 5680);  // only Save writes it
+    Distribute(*form, 4);
+    form->DoneBtnClick();
+    EXPECT_EQ(LineWindow(), nullptr);
+    EXPECT_EQ(FirstLine().BibId, 4711);
+    EXPECT_EQ(FirstLine().Title, "A Dropped Title");
+    EXPECT_EQ(FirstLine().Author, "New, Author");
+    EXPECT_EQ(FirstLine().StandardNumber, "9780000000999");
+}
+
+// The serial's Save: every question and check before the first write, so a
+// commit stopped by a No or by the expected issues leaves the line as it was.
+TEST_F(QelOrderLineLoopback, ASerialsDatesAndExpectedIssuesAreCheckedBeforeAnyWrite)
+{
+    TAcqzPO_Dtl_QelForm* form = OpenFirstLine(5820, pmUpdateOrder);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->StartDateTimePicker->GetChecked());
+    EXPECT_EQ(form->StartDateTimePicker->GetDate(), EncodeDate(2027, 1, 1));
+    EXPECT_EQ(form->ExpectedIssuesEdit->GetText(), "12");
+    const TDateTime start = FirstLine().SubscriptionStart;
+    form->EnumerationMemo->SetText("Vol. 1, nos. 1-12");
+    form->EndDateTimePicker->SetDate(EncodeDate(2026, 6, 30));
+    Responder().ExpectMessage(ui::mrNo, ui::TMsgDlgType::mtWarning,
+                              "Are you sure you want the End Subscription date to be before the Start "
+                              "Subscription date?");
+    form->DoneBtnClick();
+    ASSERT_NE(LineWindow(), nullptr);
+    EXPECT_EQ(form->LineItemPageControl->GetActivePage(), form->EnumerationSheet);
+    form->EndDateTimePicker->SetDate(EncodeDate(2027, 12, 31));
+    form->ExpectedIssuesEdit->SetText("0");
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError,
+                              "Serial orders must have an expected issue value greater than 0.");
+    form->DoneBtnClick();
+    ASSERT_NE(LineWindow(), nullptr);
+    EXPECT_TRUE(links_->SavedQuantities.empty());
+    EXPECT_EQ(FirstLine().Enumeration, "");
+    EXPECT_EQ(FirstLine().SubscriptionStart, start);
+    EXPECT_EQ(FirstLine().ExpectedIssues, 12);
+
+    form->ExpectedIssuesEdit->SetText("24");
+    form->CancelDateTimePicker->SetDate(EncodeDate(2027, 9, 30));
+    form->CancelDateTimePicker->SetChecked(true);
+    form->DoneBtnClick();
+    EXPECT_EQ(LineWindow(), nullptr);
+    EXPECT_EQ(FirstLine().Enumeration, "Vol. 1, nos. 1-12");
+    EXPECT_EQ(FirstLine().ExpectedIssues, 24);
+    EXPECT_EQ(FirstLine().SubscriptionEnd, EncodeDate(2027, 12, 31));
+    EXPECT_EQ(FirstLine().SubscriptionCancelDate, EncodeDate(2027, 9, 30));
+}
+
+// An ordered serial with 6 of its 12 issues added: fewer than 6 expected is
+// refused with that number.
+TEST_F(QelOrderLineLoopback, AnOrderedSerialCannotExpectFewerIssuesThanItHasAdded)
+{
+    const struct {
+        const char* typed;
+        const char* refusal;  // nullptr: saved
+    } cases[] = {
+        {"5", "The number of expected issues cannot be less than the number of issues already added: 6"},
+        {"", "Serial orders must have an expected issue value greater than 0."},
+        {"6", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TAcqzPO_Dtl_QelForm* form = OpenFirstLine(5821, pmUpdateOrder);
+        ASSERT_NE(form, nullptr);
+        form->ExpectedIssuesEdit->SetText(c.typed);
+        if (c.refusal) Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, c.refusal);
+        form->DoneBtnClick();
+        Responder().VerifyAndClear();
+        EXPECT_EQ(LineWindow() != nullptr, c.refusal != nullptr);
+        EXPECT_EQ(FirstLine().ExpectedIssues, c.refusal ? 12 : 6);
+        if (LineWindow()) LineWindow()->CancelBtnClick();
+        ui::testing::ProcessEvents();
+    }
+}
+
+// The title of the line comes from the server through view 20007.
+TEST_F(QelOrderLineLoopback, TheBibliographicInformationIsTheLinesRecord)
+{
+    OpenOrder(5680, pmViewOrder);
+    FirstLine().BibId = 1;
+    TAcqzPO_Dtl_QelForm* form = EditFirstLine();
+    ASSERT_NE(form, nullptr);
+    for (int i = 0; i < 200 && form->BibInfoListBox->GetItems().GetCount() == 0; ++i) ui::testing::ProcessEvents();
+    ASSERT_GT(form->BibInfoListBox->GetItems().GetCount(), 0);
+    EXPECT_EQ(form->BibInfoListBox->GetCell(0, 0), "Title:");
+    EXPECT_NE(form->BibInfoListBox->GetCell(0, 1).find("How to program a computer"), std::string::npos);
+}
+
+// A contract vendor's order lists only the fiscal years of its customer
+// account: without any the window says so and does not open.
+TEST_F(QelOrderLineLoopback, NoFiscalYearForTheCustomerAccountClosesTheWindow)
+{
+    OpenOrder(5822, pmUpdateOrder);
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError,
+                              "There are no valid fiscal year(s) available for this customer account.");
+    EXPECT_EQ(EditFirstLine(), nullptr);
+    Responder().VerifyAndClear();
+    EXPECT_EQ(links_->Opened, 1);
+}
+
+// With the customer's supplier configured (186) only the header, Enriched
+// Data and renewal tabs may show, and Claims stays off.
+TEST_F(QelOrderLineLoopback, ASupplierHidesTheDistributionTabsAndClaims)
+{
+    server_->Parameters().LoadText("0 186/customer tree 101", "test");
+    session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "dora", "reasons");
+    ASSERT_TRUE(session_->IsInitialized());
+    po_hdr_test::RequestOrderWindowParameters(session_->Connection());
+    ASSERT_TRUE(TQelSupplier::IsSupplierConfigured());
+    TAcqzPO_Dtl_QelForm* form = OpenFirstLine(5681, pmViewOrder);
+    ASSERT_NE(form, nullptr);
+    for (ui::TTabSheet* sheet : {form->VolumeSheet, form->LocationsSheet, form->AccountSheet, form->EnumerationSheet,
+                                 form->BarcodesSheet})
+        EXPECT_FALSE(sheet->GetTabVisible()) << sheet->GetCaption();
+    EXPECT_TRUE(form->HeaderSheet->GetTabVisible());
+    EXPECT_FALSE(form->ClaimsBtn->GetEnabled());
+}
+
+// A line charged to a disabled fiscal year: said once when it opens for
+// update (the year stays listed so it can be replaced), never when viewed.
+TEST_F(QelOrderLineLoopback, ADisabledFiscalYearIsSaidOnceOnUpdate)
+{
+    const struct {
+        uint8_t mode;
+        bool told;
+    } cases[] = {{pmUpdateOrder, true}, {pmViewOrder, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told ? "update" : "view");
+        OpenOrder(5823, c.mode);
+        if (c.told)
+            Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtInformation,
+                                      "An account being used for this line item is associated with a disabled "
+                                      "fiscal year. Please select a different account.");
+        TAcqzPO_Dtl_QelForm* form = EditFirstLine();
+        Responder().VerifyAndClear();
+        ASSERT_NE(form, nullptr);
+        form->CancelBtnClick();
+        ui::testing::ProcessEvents();
+    }
+}
+
+// The serial renewal window's line: the renewal tab instead of the header,
+// its price edit feeding the header's, written only by Save.
+TEST_F(QelOrderLineLoopback, TheRenewalTabPricesTheLineOnSave)
+{
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "Save" : "Cancel");
+        OpenOrder(5820, pmViewOrder);
+        TOrderLineWindowContext context;
+        context.Renewal = true;
+        context.Mode = TAcqzPO_Dtl_QelForm::kRenew;
+        int saved = 0;
+        context.LineSaved = [&saved](int32_t, TDateTime) { ++saved; };
+        ASSERT_TRUE(TAcqzPO_Dtl_QelForm::OpenForOrderWindow(&session_->Connection(), FirstLine(),
+                                                            *header_->GetOrder(), context));
+        TAcqzPO_Dtl_QelForm* form = LineWindow();
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->LineItemPageControl->GetActivePage(), form->RenewalSheet);
+        EXPECT_FALSE(form->HeaderSheet->GetTabVisible());
+        EXPECT_TRUE(form->LocationsSheet->GetTabVisible());
+        EXPECT_FALSE(form->RenewalCopiesEdit->GetEnabled());
+        EXPECT_EQ(form->RenewalCopiesEdit->GetText(), "1");
+        EXPECT_EQ(po_line_editor::EditAmount(form->RenewalPriceEdit), Dec("60"));
+        form->RenewalPriceEdit->SetValue(750000);  // 75.00
+        EXPECT_EQ(po_line_editor::EditAmount(form->UnitPriceEdit), Dec("75"));
+        EXPECT_EQ(TDecimalAmount(form->RenewalTotalLabel->GetValue(), CurrencyAmountScale).Normalized(), Dec("75"));
+        EXPECT_EQ(FirstLine().GetUnitPrice()->GetValue(), Dec("60"));
+        if (save) form->DoneBtnClick();
+        else form->CancelBtnClick();
+        EXPECT_EQ(LineWindow(), nullptr);
+        EXPECT_EQ(saved, save ? 1 : 0);
+        EXPECT_EQ(FirstLine().GetUnitPrice()->GetValue().Normalized(), save ? Dec("75") : Dec("60"));
+        ui::testing::ProcessEvents();
+    }
+}
+
+// A serial with 6 of its 12 issues received, cancelled as the window
+// proposes: the order window cancels it by its issues, so the line keeps the
+// 6 received and a new cancelled line takes the 6 to come (it was cancelled
+// whole, received issues and all).
+TEST_F(QelOrderLineLoopback, ASerialCancelledAsProposedIsSplitByItsIssues)
+{
+    TAcqzPO_Dtl_QelForm* form = OpenFirstLine(5824, pmCancelOrder);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->CancelledTotal(), 1);
+    form->DoneBtnClick();
+    EXPECT_EQ(LineWindow(), nullptr);
+    ASSERT_EQ(header_->GetOrder()->LineCount(), 2);
+    const TXarAcqzPODetail& kept = FirstLine();
+    const TXarAcqzPODetail& cancelled = header_->GetOrder()->GetLines()->GetDetail(1);
+    EXPECT_TRUE(kept.AlreadySplit);
+    EXPECT_EQ(kept.ExpectedIssues, 6);
+    EXPECT_NE(kept.StatusType, 6);
+    EXPECT_EQ(kept.GetUnitPrice()->GetValue().Normalized(), Dec("60"));
+    EXPECT_EQ(cancelled.ExpectedIssues, 6);
+    EXPECT_EQ(cancelled.StatusType, 6);
+    // The discount of 12.00 (1.00 an issue) is shared by issues, none lost.
+    ASSERT_NE(kept.GetDiscount(), nullptr);
+    ASSERT_NE(cancelled.GetDiscount(), nullptr);
+    EXPECT_EQ(kept.GetDiscount()->GetValue().Normalized(), Dec("6"));
+    EXPECT_EQ(cancelled.GetDiscount()->GetValue().Normalized(), Dec("6"));
+}
+
+// The participants the volume tab offers: with 10062 = 1 only the order's
+// library's locations, in the parameter's order; the acquisitions super user
+// (switch 92) every accessible location, sorted, and the sources of every
+// institution with its symbol in front.
+TEST_F(QelOrderLineLoopback, LocationsOfTheOneLibraryRuleAndOfTheSuperUser)
+{
+    const struct {
+        const char* line;
+        bool super;
+    } profiles[] = {{"1 10062/customer tree [1]", false}, {"0 92/customer tree 1", true}};
+    for (const auto& profile : profiles) {
+        SCOPED_TRACE(profile.line);
+        server_->Parameters().LoadText(profile.line, "test");
+        if (header_) ui::TComponent::Free(header_);
+        header_ = nullptr;
+        session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "dora", "reasons");
+        ASSERT_TRUE(session_->IsInitialized());
+        po_hdr_test::RequestOrderWindowParameters(session_->Connection());
+        TAcqzPO_Dtl_QelForm* form = OpenFirstLine(5683, pmUpdateOrder);
+        ASSERT_NE(form, nullptr);
+        std::vector<std::string> names;
+        for (int i = 0; i < form->VolLocationCombo->GetItems().GetCount(); ++i)
+            names.push_back(form->VolLocationCombo->GetItems().Get(i));
+        if (!profile.super) {
+            EXPECT_EQ(names, (std::vector<std::string>{"-------", "Main Library", "Branch Library"}));
+        } else {
+            ASSERT_GT(names.size(), 3u);
+            EXPECT_EQ(names[0], "-------");
+            EXPECT_TRUE(std::is_sorted(names.begin() + 1, names.end()));
+            EXPECT_NE(std::find(names.begin(), names.end(), "North Participant Library"), names.end());
+            for (int i = 1; i < form->SourceCombo->GetItems().GetCount(); ++i)
+                EXPECT_EQ(form->SourceCombo->GetItems().Get(i).rfind("(", 0), 0u) << form->SourceCombo->GetItems().Get(i);
+        }
+        form->CancelBtnClick();
+        ui::testing::ProcessEvents();
+    }
+}
+
+// Claims from a line being updated: when the claims window reports a claim
+// that cancels, the window opens the same line again in Cancel mode with the
+// outstanding copies proposed.
+TEST_F(QelOrderLineLoopback, AClaimThatCancelsReopensTheLineInCancelMode)
+{
+    TAcqzPO_Dtl_QelForm* form = OpenFirstLine(5681, pmUpdateOrder);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->ClaimsBtn->GetEnabled());
+    form->ClaimsBtnClick();
+    EXPECT_EQ(links_->ClaimedOrder, "5681");
+    EXPECT_TRUE(links_->ClaimsEditable);
+    ASSERT_TRUE(links_->ClaimsReport);
+    EXPECT_EQ(form->CancelledTotal(), 0);
+    links_->ClaimsReport();
+    ASSERT_EQ(LineWindow(), form);
+    EXPECT_EQ(form->GetMode(), TAcqzPO_Dtl_QelForm::kCancel);
+    EXPECT_EQ(form->CancelledTotal(), 2);
+    EXPECT_FALSE(form->AddButton->GetEnabled());
 }
 
 }  // namespace

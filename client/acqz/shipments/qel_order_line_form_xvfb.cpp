@@ -72,7 +72,7 @@ protected:
         folders_.reset();
         alarm(0);
     }
-    TAcqzPO_Dtl_QelForm* OpenLine(int64_t orderId, int mode)
+    TAcqzPO_Dtl_QelForm* OpenLine(int64_t orderId, int mode, bool renewal = false)
     {
         order_ = po_hdr_test::FetchOrder(*connection_, orderId);
         EXPECT_NE(order_, nullptr);
@@ -80,7 +80,7 @@ protected:
         form_ = ui::Create<TAcqzPO_Dtl_QelForm>(&ui::Application());
         form_->SetConnection(connection_);
         form_->OnClosed = [this] { form_ = nullptr; };
-        if (!form_->ShowOrderLine(order_->GetLines()->GetDetail(0), *order_, false, mode)) return nullptr;
+        if (!form_->ShowOrderLine(order_->GetLines()->GetDetail(0), *order_, renewal, mode)) return nullptr;
         return form_;
     }
     void Shoot(ui::TForm& form, const std::string& name)
@@ -134,6 +134,25 @@ TEST_F(QelOrderLineScreenshot, TheVolumeTabOfASet)
     ASSERT_TRUE(ui::testing::ShowAndWait(*form));
     ASSERT_EQ(form->LineItemPageControl->GetActivePage(), form->VolumeSheet);
     Shoot(*form, "qel_order_line_volumes.png");
+}
+
+TEST_F(QelOrderLineScreenshot, TheEnumerationTabOfASerialAndItsRenewalTab)
+{
+    TAcqzPO_Dtl_QelForm* form = OpenLine(5820, TAcqzPO_Dtl_QelForm::kUpdate);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(ui::testing::ShowAndWait(*form));
+    form->LineItemPageControl->SetActivePage(form->EnumerationSheet);
+    form->LineItemPageControlChange();
+    EXPECT_TRUE(form->StartDateTimePicker->GetChecked());
+    Shoot(*form, "qel_order_line_enumeration.png");
+    ui::TComponent::Free(form);
+    ui::testing::ProcessEvents();
+    form_ = nullptr;
+    TAcqzPO_Dtl_QelForm* renewed = OpenLine(5820, TAcqzPO_Dtl_QelForm::kRenew, true);
+    ASSERT_NE(renewed, nullptr);
+    ASSERT_TRUE(ui::testing::ShowAndWait(*renewed));
+    ASSERT_EQ(renewed->LineItemPageControl->GetActivePage(), renewed->RenewalSheet);
+    Shoot(*renewed, "qel_order_line_renewal.png");
 }
 
 TEST_F(QelOrderLineKeyboard, APriceAndAParticipantAddedAndSaved)

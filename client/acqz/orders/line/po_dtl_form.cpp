@@ -11,6 +11,7 @@
 #include "client/acqz/acqz_modules.h"
 #include "client/acqz/enriched_types.h"
 #include "client/acqz/orders/line/distribution_form.h"
+#include "client/acqz/orders/line/line_editor_shared.h"
 #include "client/acqz/orders/order_window_links.h"
 #include "client/acqz/orders/po_decimal.h"
 #include "client/acqz/orders/po_element_fields.h"
@@ -69,7 +70,6 @@ namespace po_dtl_form_detail {
 constexpr const char* kDtlUnit = "TAcqzPO_DtlForm";
 constexpr int32_t kLineStatusesNumber = 10002;
 constexpr int32_t kLineRecordView = 20007;
-constexpr int kUseBibRecordNumber = 12101;
 
 const std::map<std::string, std::string>& DtlUnitDefaults()
 {
@@ -153,24 +153,9 @@ void SortChoices(THeaderChoices& choices, size_t from = 0)
                      [](const THeaderChoice& a, const THeaderChoice& b) { return a.Text < b.Text; });
 }
 
-std::optional<int64_t> WholeNumber(const std::string& text)
-{
-    int64_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [last, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || last != end) return std::nullopt;
-    return value;
-}
-
-TDecimalAmount EditAmount(const TOvelCurrencyEdit* edit)
-{
-    return TDecimalAmount{edit->GetValue(), CurrencyAmountScale}.Normalized();
-}
-
-void SetEditAmount(TOvelCurrencyEdit* edit, const TDecimalAmount& value)
-{
-    edit->SetValue(value.Rescaled(CurrencyAmountScale).Digits);
-}
+using po_line_editor::EditAmount;
+using po_line_editor::SetEditAmount;
+using po_line_editor::WholeNumber;
 
 bool DtlSameText(const std::string& a, const std::string& b)
 {
@@ -1026,40 +1011,8 @@ void TAcqzPO_DtlForm::SearchBibRecord()
 {
     const int32_t id = bibRelinked_ ? bibId_ : line_->BibId;
     if (id <= 0 || !GetConnection()) return;
-    try {
-        ISearchConnectionPtr connection = SearchConnectionOf(*GetConnection());
-        auto request = TAPISearch::BuildSearchRequest(*connection, 1, kUseBibRecordNumber, "");
-        request->SetString(1, "ACQZTMP");
-        request->SetString(3, "F");
-        const int format = Globals().GetBibliographicMARCFormat();
-        request->SetString(5, format == 1                  ? "1.2.840.10003.5.1000.24.40"
-                              : format == 4 || format == 5 ? "1.2.840.10003.5.1"
-                                                           : "1.2.840.10003.5.10");
-        request->SetInteger(2, 2);
-        request->SetInteger(1, 1);
-        request->SetInteger(3, 0);
-        request->SetReplaceIndicator(true);
-        request->GetSimpleTerm().GetAttributes().Add(TXarAttribute::CreateNumeric(1, kUseBibRecordNumber));
-        request->GetSimpleTerm().GetTerm().SetText(std::to_string(id));
-        bibSearch_.reset(new TAPISearch(std::move(connection), std::move(request)));
-        bibSearch_->SetQueryText("ACQZ bibid search");
-        bibSearch_->GetPresentRequest().SetPreferredRecordSyntax(bibSearch_->GetSearchRequest().GetString(5));
-        bibSearch_->ExecuteAndNotify([this](TObject*, TObject*, TAPISearch* search) { BibSearchDone(search); }, this);
-    } catch (const Exception& error) {
-        MessageDlg(std::string("Exception ") + error.ClassName() + " has been raised: " + error.Message(), TMsgDlgType::mtError,
-                   mbOK);
-    }
-}
-
-void TAcqzPO_DtlForm::BibSearchDone(TAPISearch* search)
-{
-    if (!search) return;
-    if (!search->Failed() || !search->ShowErrors()) {
-        if (search->GetResultCount() > 0) {
-            TPartialPtr<TXarRecord> record = search->ExtractRecord(1);
-            if (const auto* marc = dynamic_cast<const TMARCRec*>(record.get())) ShowBibRecord(*marc);
-        }
-    }
+    bibSearch_ = po_line_editor::SearchLineRecord(*GetConnection(), id,
+                                                  [this](const TMARCRec& record) { ShowBibRecord(record); }, this);
 }
 
 void TAcqzPO_DtlForm::ShowBibRecord(const TMARCRec& record)
@@ -1076,20 +1029,14 @@ bool TAcqzPO_DtlForm::BibInfoListBoxDragDrop(TDragObject& object)
         MessageDlg(GetFormMessage(this, CannotReLinkBib), TMsgDlgType::mtInformation, mbOK);
         return false;
     }
-    const std::optional<int64_t> number = WholeNumber(TMARCGeneralAdapter::GetControlNumber(record));
-    if (!number || *number < 0 || *number > INT32_MAX) return false;
-    bibId_ = static_cast<int32_t>(*number);
-    title_ = po_fields::Trimmed(TMARCGeneralAdapter::GetTitle(record, true));
-    if (title_.empty()) title_ = GetFormMessage(this, NoTitleInfo);
-    author_ = po_fields::Trimmed(TMARCGeneralAdapter::GetAuthor(record));
-    if (author_.empty()) author_ = GetFormMessage(this, NoAuthorInfo);
-    standardNumber_.clear();
-    for (const int tag : {20, 22})
-        if (const TMARCTag* field = record->FindTag(tag, 0)) {
-            standardNumber_ = field->GetSubfield('a', 0);
-            break;
-        }
-    if (line_->StandardNumber.empty()) standardNumber_ = GetFormMessage(this, NoIsbn);
+    const std::optional<po_line_editor::TRelinkedTitle> relinked = po_line_editor::RelinkedTitle(
+        *record, !line_->StandardNumber.empty(),
+        {GetFormMessage(this, NoTitleInfo), GetFormMessage(this, NoAuthorInfo), GetFormMessage(this, NoIsbn)});
+    if (!relinked) return false;
+    bibId_ = relinked->BibId;
+    title_ = relinked->Title;
+    author_ = relinked->Author;
+    standardNumber_ = relinked->StandardNumber;
     ShowBibRecord(*record);
     BringToFront();
     lineChanged_ = true;

@@ -313,7 +313,6 @@ private:
     void ApplyControlRules();
     void ShowLineTotal();
     void SearchBibRecord();
-    void BibSearchDone(TAPISearch* search);
     void ShowBibRecord(const TMARCRec& record);
     void ShowNotesCaption();
     void ShowCredits();

@@ -8,6 +8,7 @@
 // through view 20007. The volume and location pages: volumes at a set
 // price, cancel quantities by mode, the last entry kept, open copies.
 #include "client/acqz/orders/line/po_dtl_form.h"
+#include "client/acqz/orders/line/po_line_test_records.h"
 #include "client/acqz/orders/po_decimal.h"
 #include "client/acqz/orders/line/po_line_money.h"
 
@@ -47,16 +48,7 @@ using ui::mrOk;
 using ui::mrYes;
 using ui::TMsgDlgType;
 
-TPartialPtr<TMARCRec> DroppedTitle(const std::string& controlNumber)
-{
-    auto record = MakePartial<TMARCRec>();
-    record->SetLeader("00000nam a2200000 a 4500");
-    record->InsertTagFromFieldData("001", controlNumber);
-    record->InsertTagFromFieldData("020", std::string("  ") + kSubfieldMark + "a9780000000999");
-    record->InsertTagFromFieldData("100", std::string("1 ") + kSubfieldMark + "aNew, Author");
-    record->InsertTagFromFieldData("245", std::string("10") + kSubfieldMark + "aA Dropped Title");
-    return record;
-}
+using po_line_test::DroppedTitle;
 
 class AcqzPODtlFormTest : public ui::testing::TUiTest {
 protected:

@@ -9,6 +9,7 @@
 
 #include "client/acqz/orders/line/po_dtl_form.h"
 #include "client/acqz/acq_reference_lists.h"
+#include "client/acqz/orders/line/line_editor_shared.h"
 #include "client/acqz/orders/line/po_line_parts.h"
 #include "client/acqz/orders/po_decimal.h"
 #include "client/acqz/orders/po_element_fields.h"
@@ -43,14 +44,7 @@ namespace po_dtl_parts_detail {
 enum : int { vcQuantity = 0, vcVolume = 1, vcPrice = 2, vcShipTo = 3, vcLocation = 4, vcReceived = 5, vcCancelled = 6 };
 enum : int { lcShipTo = 0, lcLocation = 1, lcOrdered = 2, lcReceived = 3, lcCancelled = 4 };
 
-std::optional<int64_t> PartsNumber(const std::string& text)
-{
-    int64_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [last, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || last != end) return std::nullopt;
-    return value;
-}
+constexpr auto PartsNumber = &po_line_editor::WholeNumber;
 
 TLabel* PartsLabel(TComponent* owner, const char* name, const std::string& caption)
 {

@@ -1555,7 +1555,9 @@ void TAcqzPO_HdrForm::LineCanceled(int32_t quantity, TDateTime date)
         cancel.Quantity = quantity;
         cancel.Date = date;
         cancel.OpenedQuantity = openedQuantity_;
+        cancel.PartialCancelMode = partialCancelMode_;
         linesRemainActive_ = po_cancel::CancelFromLineWindow(*order_, cancel, CancelSetting());
+        partialCancelMode_ = false;
         lineChanged_ = true;
     }
     RefreshGrid();
@@ -1641,6 +1643,7 @@ void TAcqzPO_HdrForm::EditItemClick()
     context.UpdateRefused = updateRefused_;
     context.LineSaved = [this](int32_t quantity, TDateTime date) { LineCanceled(quantity, date); };
     context.LineCancelRequested = [this] { RequestLineCancel(); };
+    context.SerialCancelMarked = [this] { partialCancelMode_ = true; };
     context.Closed = [this] {
         SetEnabled(true);
         BringToFront();

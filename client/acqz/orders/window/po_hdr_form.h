@@ -360,6 +360,8 @@ private:
     // The line the line window edits and its quantity when it opened.
     const TXarAcqzPODetail* editedLine_ = nullptr;
     int32_t openedQuantity_ = 0;
+    // Set by the customer line window for a serial cancelled by its issues.
+    bool partialCancelMode_ = false;
     std::string deletionReason_;
 };
 

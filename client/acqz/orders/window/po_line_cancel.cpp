@@ -68,18 +68,28 @@ void TakeCancelStatus(TXarAcqzPODetail& line, const TCancelSetting& setting, TDa
 }
 
 // Customer database mode, several locations per line: each account's share
-// of the line from the cancel quantities of the entries charged to it.
-void PercentsFromLocations(TXarAcqzPODetail& line, const TCancelSetting& setting)
+// of the line. The new line counts the cancel quantities of the entries
+// charged to it; the line that stays counts the copies its entries keep
+// (copies less cancel quantities) over all it keeps, since its cancel
+// quantities are cleared by the split and would leave every account at 0 %.
+void PercentsFromLocations(TXarAcqzPODetail& line, bool newLine, const TCancelSetting& setting)
 {
     TXarAcqzPOAccountList* accounts = line.GetAccounts();
     const TXarAcqzMultipleLocationList* places = line.GetMultipleLocations();
     if (!setting.CustomerDatabase || !setting.MultipleLocations || !accounts || !places || line.Quantity <= 0) return;
+    auto copiesOf = [&](const TXarAcqzMultipleLocationRecord& entry) -> int64_t {
+        return newLine ? entry.CancelledCopies : std::max(0, entry.Copies - entry.CancelledCopies);
+    };
+    int64_t whole = newLine ? line.Quantity : 0;
+    if (!newLine)
+        for (int i = 0; i < places->Count(); ++i) whole += copiesOf(places->GetLocation(i));
+    if (whole <= 0) return;
     for (int a = 0; a < accounts->Count(); ++a) {
         TXarAcqzPOAccount& account = accounts->GetAccount(a);
         int64_t copies = 0;
         for (int i = 0; i < places->Count(); ++i)
-            if (places->GetLocation(i).AccountId == account.GetAccountId()) copies += places->GetLocation(i).CancelledCopies;
-        account.SetPercent(pd::PercentOf(copies, line.Quantity));
+            if (places->GetLocation(i).AccountId == account.GetAccountId()) copies += copiesOf(places->GetLocation(i));
+        account.SetPercent(pd::PercentOf(copies, whole));
     }
 }
 
@@ -237,8 +247,8 @@ void SplitLocations(TXarAcqzPODetail& line, TXarAcqzPODetail& copy, int32_t quan
         copy.Quantity = places ? static_cast<int32_t>(cancelled) : quantity;
     }
     (void)charges;
-    PercentsFromLocations(line, setting);
-    PercentsFromLocations(copy, setting);
+    PercentsFromLocations(line, false, setting);
+    PercentsFromLocations(copy, true, setting);
 }
 
 void SplitVolumes(TXarAcqzPODetail& line, TXarAcqzPODetail& copy, const TCharges& charges, bool partial,
@@ -443,7 +453,7 @@ bool CancelFromLineWindow(TXarRecAcqzPO& order, const TLineCancel& cancel, const
                                   pd::Subtract(charges.Discount, AmountOf(line->GetDiscount()))),
                           line->GetDiscount());
         } else {
-            SplitLine(order, cancel.Index, cancel.Quantity, cancel.Date, charges, false, setting);
+            SplitLine(order, cancel.Index, cancel.Quantity, cancel.Date, charges, cancel.PartialCancelMode, setting);
         }
     } else {
         const int existing = FindCancelledPart(order, cancel.Index, cancel.Date);

@@ -205,9 +205,71 @@ TEST(LineCancelShares, TheCustomersPercentsFollowTheCancelledCopiesOfEachLocatio
     ASSERT_EQ(made.GetAccounts()->Count(), 2);
     EXPECT_EQ(Percent(made.GetAccounts()->GetAccount(0)), "33.33");
     EXPECT_EQ(Percent(made.GetAccounts()->GetAccount(1)), "66.67");
-    // The line that stays counts the same cancel quantities over its 2 copies.
-    EXPECT_EQ(Percent(kept.GetAccounts()->GetAccount(0)), "50.00");
-    EXPECT_EQ(Percent(kept.GetAccounts()->GetAccount(1)), "100.00");
+    // The line that stays keeps Main's two received copies, all on Books.
+    EXPECT_EQ(Percent(kept.GetAccounts()->GetAccount(0)), "100.00");
+    EXPECT_EQ(Percent(kept.GetAccounts()->GetAccount(1)), "0.00");
+}
+
+// The line window's cancel of some copies over several locations: the line
+// that stays is charged by the copies it keeps (its cancel quantities are
+// cleared by the split), the new line by the copies it takes; each sums to
+// 100 %.
+TEST(LineCancelShares, AfterTheLineWindowsCancelBothLinesAccountsSumTo100)
+{
+    struct Case {
+        int32_t mainCancel, branchCancel;  // Main 3 copies on Books, Branch 2 on Fiction
+        const char* keptBooks;
+        const char* keptFiction;
+        const char* madeBooks;
+        const char* madeFiction;
+    };
+    const std::vector<Case> cases{
+        {1, 2, "100.00", "0.00", "33.33", "66.67"},
+        {1, 0, "50.00", "50.00", "100.00", "0.00"},
+        {2, 1, "50.00", "50.00", "66.67", "33.33"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("cancel " + std::to_string(c.mainCancel) + " at Main, " + std::to_string(c.branchCancel) +
+                     " at the Branch");
+        auto line = TXarAcqzPODetail::CreateEmpty();
+        line->Quantity = 5;
+        line->LineNumber = 1;
+        line->StatusType = 5;
+        line->SetAccounts(TwoAccounts());
+        auto places = std::make_unique<TXarAcqzMultipleLocationList>();
+        places->Add();
+        const int32_t cancels[] = {c.mainCancel, c.branchCancel};
+        for (int i = 0; i < 2; ++i) {
+            TXarAcqzMultipleLocationRecord& entry = places->GetLocation(i);
+            entry.LocationId = 10000 + i;
+            entry.AccountId = i + 2;
+            entry.Copies = i == 0 ? 3 : 2;
+            entry.CancelledCopies = cancels[i];
+        }
+        line->SetMultipleLocations(std::move(places));
+        TPartialPtr<TXarRecAcqzPO> order = TXarRecAcqzPO::CreateNew();
+        order->OrderId = 79;
+        order->SetLines(TXarAcqzPODetailList::CreateWith(std::move(line)));
+        po_cancel::TCancelSetting setting;
+        setting.OrderId = 79;
+        setting.CancelStatusId = 7;
+        setting.CustomerDatabase = true;
+        setting.MultipleLocations = true;
+        po_cancel::TLineCancel cancel;
+        cancel.Index = 0;
+        cancel.Quantity = c.mainCancel + c.branchCancel;
+        cancel.OpenedQuantity = 5;
+        EXPECT_TRUE(po_cancel::CancelFromLineWindow(*order, cancel, setting));
+        ASSERT_EQ(order->LineCount(), 2);
+        const TXarAcqzPODetail& kept = order->GetLines()->GetDetail(0);
+        const TXarAcqzPODetail& made = order->GetLines()->GetDetail(1);
+        ASSERT_EQ(kept.GetAccounts()->Count(), 2);
+        ASSERT_EQ(made.GetAccounts()->Count(), 2);
+        EXPECT_EQ(Percent(kept.GetAccounts()->GetAccount(0)), c.keptBooks);
+        EXPECT_EQ(Percent(kept.GetAccounts()->GetAccount(1)), c.keptFiction);
+        EXPECT_EQ(Percent(made.GetAccounts()->GetAccount(0)), c.madeBooks);
+        EXPECT_EQ(Percent(made.GetAccounts()->GetAccount(1)), c.madeFiction);
+    }
 }
 
 TEST(LineCancelShares, ACustomersVolumeLineHasItsAccountsRebuiltFromItsParts)
