@@ -295,6 +295,10 @@ TAcqzExpandReceiptQelForm::TAcqzExpandReceiptQelForm(ui::TComponent* owner) : TH
     buttons.Add(SaveBtn);
     buttons.Add(CancelBtn);
     SetMinSize(647, 358);
+    // Wide enough for the copies' columns side by side.
+    SetWidth(900);
+    SetHeight(600);
+    TitleMemo->SetMaxSize(4000, 60);
     ReceiptLinePageControl->SetActivePage(LineInformationPage);
 }
 
