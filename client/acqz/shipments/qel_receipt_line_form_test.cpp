@@ -323,5 +323,24 @@ TEST_F(QelReceiptLineFormTest, SaveAsksAboutADifferentQuantityAndWantsAPrintFile
     EXPECT_EQ(form.GetModalResult(), ui::mrOk);
 }
 
+TEST_F(QelReceiptLineFormTest, AVisitedEnrichedPageMustHoldTheRequiredTypes)
+{
+    // Vendor 101's institution requires Binding; a page never shown checks nothing.
+    Form& form = Open(5720, true, -1, NoEntries);
+    ASSERT_TRUE(form.HasEnrichedTypes);
+    form.ReceiptLinePageControl->SetActivePage(form.EnrichedDataPage);
+    form.ReceiptLinePageControlChange();
+    form.ReceiptLinePageControl->SetActivePage(form.LineInformationPage);
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, "Required Enriched Data type is not set.");
+    form.SaveBtnClick();
+    Responder().VerifyAndClear();
+    EXPECT_EQ(form.GetModalResult(), ui::mrNone);
+    EXPECT_EQ(form.ReceiptLinePageControl->GetActivePage(), form.EnrichedDataPage);
+
+    Form& unvisited = Open(5720, true, -1, NoEntries);
+    unvisited.SaveBtnClick();
+    EXPECT_EQ(unvisited.GetModalResult(), ui::mrOk);
+}
+
 }  // namespace
 }  // namespace halvex
