@@ -342,5 +342,15 @@ TEST_F(QelReceiptLineFormTest, AVisitedEnrichedPageMustHoldTheRequiredTypes)
     EXPECT_EQ(unvisited.GetModalResult(), ui::mrOk);
 }
 
+TEST_F(QelReceiptLineFormTest, AReturnedRowCountsAsReturnedNotReceived)
+{
+    // "QR-5840": four ordered; Main's two in, one of the Branch's returned.
+    Form& form = Open(5840);
+    ASSERT_EQ(Rows(form).size(), 2u);
+    EXPECT_EQ(form.CellText(1, Form::colStatus), "Returned");
+    EXPECT_EQ(Figures(form), (std::vector<std::string>{"4", "2", "1", "2"}));
+    EXPECT_TRUE(form.DeleteBtn->GetEnabled());
+}
+
 }  // namespace
 }  // namespace halvex
