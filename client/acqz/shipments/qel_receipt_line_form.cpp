@@ -353,6 +353,18 @@ std::unique_ptr<TXarReceivedCopyRec> TAcqzExpandReceiptQelForm::NewRow() const
     return copy;
 }
 
+std::unique_ptr<TXarReceivedCopyRec> TAcqzExpandReceiptQelForm::EntryRow(const TXarAcqzMultipleLocationRecord& entry) const
+{
+    std::unique_ptr<TXarReceivedCopyRec> copy = NewRow();
+    copy->ShipToAddressId = entry.ShipToId;
+    copy->LocationId = entry.LocationId;
+    copy->OrderQuantity = entry.Copies;
+    copy->ShippingMethodId = entry.ShipMethodId;
+    copy->TreatmentCode = entry.Treatment;
+    copy->DirectShipment = entry.DirectShipment;
+    return copy;
+}
+
 bool TAcqzExpandReceiptQelForm::OpenLine(const TCustomerLineOpening& opening)
 {
     if (!opening.Line) {
@@ -392,15 +404,7 @@ bool TAcqzExpandReceiptQelForm::OpenLine(const TCustomerLineOpening& opening)
         const TXarAcqzMultipleLocationList* entries = line_->GetLocations();
         if (entries && entries->Count() > 0) {
             for (int i = 0; i < entries->Count(); ++i) {
-                const TXarAcqzMultipleLocationRecord& entry = entries->GetLocation(i);
-                std::unique_ptr<TXarReceivedCopyRec> copy = NewRow();
-                copy->ShipToAddressId = entry.ShipToId;
-                copy->LocationId = entry.LocationId;
-                copy->OrderQuantity = entry.Copies;
-                copy->ShippingMethodId = entry.ShipMethodId;
-                copy->TreatmentCode = entry.Treatment;
-                copy->DirectShipment = entry.DirectShipment;
-                line_->AddReceivedCopy(std::move(copy), false);
+                line_->AddReceivedCopy(EntryRow(entries->GetLocation(i)), false);
             }
         } else {
             std::unique_ptr<TXarReceivedCopyRec> copy = NewRow();
@@ -748,15 +752,8 @@ void TAcqzExpandReceiptQelForm::DistributeBtnClick()
         const TXarAcqzMultipleLocationList* entries = distribution.GetLocations();
         if (!entries || entries->Count() == 0 || entries->GetLocation(0).LocationId == -1) continue;
         for (int e = 0; e < entries->Count(); ++e) {
-            const TXarAcqzMultipleLocationRecord& entry = entries->GetLocation(e);
-            std::unique_ptr<TXarReceivedCopyRec> copy = NewRow();
-            copy->ShipToAddressId = entry.ShipToId;
-            copy->LocationId = entry.LocationId;
-            copy->OrderQuantity = entry.Copies;
-            copy->ShippingMethodId = entry.ShipMethodId;
-            copy->TreatmentCode = entry.Treatment;
-            copy->Quantity = entry.ReceivedCopies;
-            copy->DirectShipment = entry.DirectShipment;
+            std::unique_ptr<TXarReceivedCopyRec> copy = EntryRow(entries->GetLocation(e));
+            copy->Quantity = entries->GetLocation(e).ReceivedCopies;
             copy->Volume = volume;
             line_->AddReceivedCopy(std::move(copy), false);
             added = true;

@@ -23,6 +23,7 @@ class TEnrichedValuesFrame;
 class TMessageString;
 class TShippingMethodManager;
 class TVendorRecord;
+class TXarAcqzMultipleLocationRecord;
 class TXarReceivedCopyRec;
 class TXarReceiptLineItemRec;
 struct TCustomerLineOpening;
@@ -145,6 +146,8 @@ protected:
 private:
     void LoadChoices();
     std::unique_ptr<TXarReceivedCopyRec> NewRow() const;
+    // A row for one of the order line's location entries, nothing received.
+    std::unique_ptr<TXarReceivedCopyRec> EntryRow(const TXarAcqzMultipleLocationRecord& entry) const;
     void FillTree(int selectRow);
     int FirstSelected() const;
     void UpdateFigures();

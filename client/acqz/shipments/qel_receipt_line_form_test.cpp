@@ -19,22 +19,18 @@
 #include "client/acqz/receipts/receipt_window_test_support.h"
 #include "client/acqz/receipts/receipts_form.h"
 #include "client/acqz/shared/vendor_record.h"
+#include "client/acqz/shipments/qel_receipt_test_support.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/parameters/current_connection.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/connection/connection.h"
-#include "client/protocol/present_messages.h"
-#include "client/protocol/records/grs1_element.h"
-#include "client/protocol/search_messages.h"
-#include "client/protocol/search/api_search.h"
 #include "client/shell/msg_disp_form.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
-#include "server/receipts.h"
 #include "server/server_test_support.h"
 #include "server/test_passwords.h"
 #include "utilities/language/utility_routines.h"
@@ -76,26 +72,12 @@ protected:
     TConnection* Connection() { return &session_->Connection(); }
     TXarRecAcqzReceipt& Receipt(int64_t order)
     {
-        TAPISearchPtr search = TAPISearch::CreateTermSearch(SearchConnectionOf(*Connection()),
-                                                            server::kReceiptsDatabase, 1, server::kUseReceiptOrderId,
-                                                            std::to_string(order));
-        search->GetSearchRequest().SetString(5, kReceiptSyntax);
-        search->GetPresentRequest().SetPreferredRecordSyntax(kReceiptSyntax);
-        search->Execute();
-        auto* found = dynamic_cast<TXarRecAcqzReceipt*>(search->FindRecord(1));
-        EXPECT_NE(found, nullptr) << order;
-        receipts_.push_back(TXarRecAcqzReceipt::CreateCopy(found));
+        receipts_.push_back(qel_receipt_test::FetchReceipt(*Connection(), order));
         return *receipts_.back();
     }
     TVendorRecord* Vendor(int32_t id)
     {
-        TAPISearchPtr search = TAPISearch::CreateTermSearch(SearchConnectionOf(*Connection()), kVendorDatabase, 1,
-                                                            kUseLocalNumber, std::to_string(id));
-        search->GetSearchRequest().SetString(5, GRS1RecordSyntax);
-        search->GetPresentRequest().SetPreferredRecordSyntax(GRS1RecordSyntax);
-        search->Execute();
-        TPartialPtr<TXarRecord> record = search->ExtractRecord(1);
-        vendor_.reset(dynamic_cast<TVendorRecord*>(record.release()));
+        vendor_ = qel_receipt_test::FetchVendor(*Connection(), id);
         return vendor_.get();
     }
     // The first line of the order, shaped by the test before the window opens.

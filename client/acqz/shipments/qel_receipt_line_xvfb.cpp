@@ -15,15 +15,12 @@
 #include "client/acqz/receipts/receipt_window_links.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/shipments/qel_receipt_line_form.h"
+#include "client/acqz/shipments/qel_receipt_test_support.h"
 #include "client/opac/opac_commands.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
-#include "client/protocol/present_messages.h"
-#include "client/protocol/records/grs1_element.h"
-#include "client/protocol/search/api_search.h"
-#include "client/protocol/search_messages.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/real_display.h"
@@ -31,7 +28,6 @@
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
 #include "server/client_test_support.h"
-#include "server/receipts.h"
 #include "server/server_test_support.h"
 #include "server/test_passwords.h"
 #include "utilities/testing/temporary_user_folders.h"
@@ -60,21 +56,9 @@ protected:
         handler_.SetCurrentConnection(connection_);
         LoadOPACParameters(*connection_);
 
-        TAPISearchPtr receipts = TAPISearch::CreateTermSearch(
-            SearchConnectionOf(*connection_), server::kReceiptsDatabase, 1, server::kUseReceiptOrderId, "5720");
-        receipts->GetSearchRequest().SetString(5, kReceiptSyntax);
-        receipts->GetPresentRequest().SetPreferredRecordSyntax(kReceiptSyntax);
-        receipts->Execute();
-        auto* found = dynamic_cast<TXarRecAcqzReceipt*>(receipts->FindRecord(1));
-        ASSERT_NE(found, nullptr);
-        receipt_ = TXarRecAcqzReceipt::CreateCopy(found);
-        TAPISearchPtr vendors = TAPISearch::CreateTermSearch(SearchConnectionOf(*connection_), kVendorDatabase, 1,
-                                                             kUseLocalNumber, std::to_string(receipt_->VendorId));
-        vendors->GetSearchRequest().SetString(5, GRS1RecordSyntax);
-        vendors->GetPresentRequest().SetPreferredRecordSyntax(GRS1RecordSyntax);
-        vendors->Execute();
-        TPartialPtr<TXarRecord> record = vendors->ExtractRecord(1);
-        vendor_.reset(dynamic_cast<TVendorRecord*>(record.release()));
+        receipt_ = qel_receipt_test::FetchReceipt(*connection_, 5720);
+        ASSERT_NE(receipt_.get(), nullptr);
+        vendor_ = qel_receipt_test::FetchVendor(*connection_, receipt_->VendorId);
         ASSERT_NE(vendor_.get(), nullptr);
 
         form_ = ui::Create<TAcqzExpandReceiptQelForm>(&ui::Application());
