@@ -10,6 +10,7 @@
 #include "client/acqz/receipts/expand_receipt_form.h"
 #include "client/acqz/receipts/receipt_record.h"
 #include "client/acqz/receipts/receipts_form.h"
+#include "client/acqz/shipments/acq_barcodes_frame.h"
 #include "client/acqz/shipments/qel_receipt_line_form.h"
 #include "client/acqz/shipments/volume_parts_form.h"
 #include "client/parameters/current_connection.h"
@@ -20,6 +21,7 @@
 #include "client/protocol/connection/connection_handler.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/shell/window_registry.h"
+#include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
@@ -155,6 +157,10 @@ TEST_F(ReceiptWindowProgramServices, InTheCustomerModeExpandOpensTheCustomerLine
     Responder().ExpectForm("TAcqzExpandReceiptQelForm", [](ui::TForm& window) {
         auto& line = dynamic_cast<TAcqzExpandReceiptQelForm&>(window);
         for (int row = 0; row < 3; ++row) line.AcceptText(row, TAcqzExpandReceiptQelForm::colReceivedQty, "2");
+        // Barcodes typed on their page go with the line, saved from that page.
+        line.ReceiptLinePageControl->SetActivePage(line.BarcodesPage);
+        line.ReceiptLinePageControlChange();
+        line.AcqBarcodesFrame->SetBarcodes("31000100,31000101");
         line.SaveBtnClick();
     });
     receipts->ExpandBtnClick();
@@ -163,6 +169,7 @@ TEST_F(ReceiptWindowProgramServices, InTheCustomerModeExpandOpensTheCustomerLine
     EXPECT_EQ(line.GetQuantityReceived(), 6);
     ASSERT_NE(line.GetReceivedCopies(), nullptr);
     EXPECT_EQ(line.GetReceivedCopies()->GetCount(), 3);
+    EXPECT_EQ(line.Barcodes, "31000100,31000101");
     EXPECT_TRUE(receipts->SaveBtn->GetEnabled());
     ui::TComponent::Free(receipts);
     SetCurrentConnectionProvider(nullptr);

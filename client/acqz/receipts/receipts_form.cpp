@@ -573,6 +573,7 @@ void TAcqzReceiptsForm::OpenLineWindow(TXarReceiptLineItemRec& line, std::unique
 void TAcqzReceiptsForm::TakeEditedLine(TXarReceiptLineItemRec& line, TXarReceiptLineItemRec& edited)
 {
     line.SwapReceivedCopies(edited);
+    line.Barcodes = edited.Barcodes;
     if (edited.GetDistribution())
         line.SetDistribution(TXarReceiptGroupDistList::CreateCopy(edited.GetDistribution()));
     if (edited.GetOrderValues()) line.SetOrderValues(TXarAcqzEnrichedValueList::CreateCopy(edited.GetOrderValues()));

@@ -786,7 +786,7 @@ void TAcqzExpandReceiptQelForm::ReceiptLinePageControlChange()
                                            fromLine || !EnrichedDefaults);
         if (RowCount() > 0) SaveBtn->SetEnabled(Editable);
     } else if (active == BarcodesPage) {
-        AcqBarcodesFrame->SetBarcodes(barcodes_);
+        AcqBarcodesFrame->SetBarcodes(line_->Barcodes);
         if (RowCount() > 0) {
             // Enter adds a barcode there, not saves.
             SaveBtn->SetDefault(false);
@@ -797,7 +797,7 @@ void TAcqzExpandReceiptQelForm::ReceiptLinePageControlChange()
 
 void TAcqzExpandReceiptQelForm::AcqBarcodesFrameExit()
 {
-    barcodes_ = AcqBarcodesFrame->Barcodes();
+    if (line_) line_->Barcodes = AcqBarcodesFrame->Barcodes();
     SaveBtn->SetDefault(true);
 }
 

@@ -57,8 +57,6 @@ public:
     // box, the window closed) without one.
     bool OpenLine(const TCustomerLineOpening& opening);
     TXarReceiptLineItemRec* GetLine() const { return line_.get(); }
-    // The barcodes the Barcodes page holds for the line.
-    const std::string& GetBarcodes() const { return barcodes_; }
 
     // Template names of the data folders: receipts, then the barcode one.
     static std::vector<std::string> ListPrintFiles();
@@ -162,7 +160,6 @@ private:
     std::unique_ptr<TShippingMethodManager> shippingMethods_;
     // Rows made here as placeholders; a distribution drops them.
     std::set<const TXarReceivedCopyRec*> provisional_;
-    std::string barcodes_;
     ui::TComboBox* editor_ = nullptr;
     bool distributed_ = false;
 };
