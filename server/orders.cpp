@@ -1211,6 +1211,10 @@ const std::vector<TDemoOrder>& DemoOrders()
          {{"Three Participants Reader", "Lund, Ada", "9780000057201", -1, 0, 6, 2, kBooks, 10000}}},
         {5721, 1, "QR-5721", 5, 101, 2, {kOrdered}, 20261124,
          {{"The Island Chronicles", "Lund, Ada", "9780000057218", -1, 0, 6, 2, kBooks, 10000}}},
+        // The customer's line with a returned row: two in at Main, one of
+        // the Branch's sent back.
+        {5840, 1, "QR-5840", 0, 101, 2, {kOrdered}, 20261124,
+         {{"Returned Participants Reader", "Lund, Ada", "9780000058406", -1, 0, 4, 2, kBooks, 10000}}},
     };
     return orders;
 }
@@ -1377,6 +1381,8 @@ void DemoDetails(TOrder& order)
     if (order.Id == 5720 || order.Id == 5721)  // two copies for each of three participants
         Put(order.Lines[0], bt::T276, 46) = TBERValue::SequenceOf(
             {LocationEntry(10000, 2), LocationEntry(10001, 2), LocationEntry(20000, 2)});
+    if (order.Id == 5840)  // two copies for Main and two for the Branch
+        Put(order.Lines[0], bt::T276, 46) = TBERValue::SequenceOf({LocationEntry(10000, 2), LocationEntry(10001, 2)});
     if (order.Id == 5721) {  // volumes "1", "2" and "2" again, two copies each
         std::vector<TBERValue> parts;
         for (const char* designation : {"1", "2", "2"}) {

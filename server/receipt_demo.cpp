@@ -35,6 +35,8 @@ const TDemoReceiptCopy kDemoReceiptCopies[] = {
     {5005, 1, 2, 7, 9, nullptr, -1, 2},
     {5015, 1, 1, 1, 4, "v. 1", -1, 2},        // two volumes, one copy of the first
     {5016, 1, 1, 1, 5, nullptr, 10001, 1},    // the Branch's copy of three
+    {5840, 1, 2, 1, 10, nullptr, 10000, 2},   // the customer's: Main's two in,
+    {5840, 1, 1, 7, 12, nullptr, 10001, 2},   // one of the Branch's returned
 };
 
 struct TDemoGroupShare {

@@ -9,6 +9,7 @@
 #include "client/acqz/receipts/receipt_record.h"
 #include "client/acqz/receipts/receipt_window_links.h"
 #include "client/acqz/receipts/receipts_request_form.h"
+#include "client/acqz/shipments/qel_receipt_line_form.h"
 #include "client/acqz/shipments/volume_parts_form.h"
 #include "client/app/reminder_window_services.h"
 #include "client/shell/window_registry.h"
@@ -49,6 +50,17 @@ public:
             chosen = TXarAcqzReceiptVolumePartList::CreateCopy(window->GetToReceive());
         ui::TComponent::Free(window);
         return chosen;
+    }
+    std::optional<std::unique_ptr<TXarReceiptLineItemRec>>
+    OpenCustomerLine(ui::TComponent* owner, TConnection* connection, const TCustomerLineOpening& opening) override
+    {
+        auto* window = ui::Create<TAcqzExpandReceiptQelForm>(owner);
+        window->SetConnection(connection);
+        std::unique_ptr<TXarReceiptLineItemRec> edited;
+        if (window->OpenLine(opening) && window->ShowModal() == ui::mrOk)
+            edited = TXarReceiptLineItemRec::CreateCopy(window->GetLine());
+        ui::TComponent::Free(window);
+        return edited;
     }
 };
 

@@ -10,15 +10,21 @@
 #include "client/acqz/receipts/expand_receipt_form.h"
 #include "client/acqz/receipts/receipt_record.h"
 #include "client/acqz/receipts/receipts_form.h"
+#include "client/acqz/shipments/acq_barcodes_frame.h"
+#include "client/acqz/shipments/qel_receipt_line_form.h"
 #include "client/acqz/shipments/volume_parts_form.h"
+#include "client/parameters/current_connection.h"
+#include "server/test_passwords.h"
 #include "client/acqz/receipts/receipts_request_form.h"
 #include "client/app/program_services.h"
 #include "client/opac/opac_commands.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/shell/window_registry.h"
+#include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menus.h"
+#include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
 #include "server/client_test_support.h"
@@ -132,6 +138,41 @@ TEST_F(ReceiptWindowProgramServices, ExpandingAMultiVolumeLineLetsTheUserChooseT
     // The copy of "9" already in, and the two of "10" to receive now.
     EXPECT_EQ(copies, (std::vector<std::pair<std::string, int32_t>>{{"9", 1}, {"10", 2}}));
     ui::TComponent::Free(receipts);
+}
+
+TEST_F(ReceiptWindowProgramServices, InTheCustomerModeExpandOpensTheCustomerLineWindowAndTakesItsLine)
+{
+    // dora works in the customer database mode: "QR-5720", six over three participants.
+    server::testing::TTestServer server;
+    server.Catalogue().SetUser({"dora", server::test_passwords::kDora, false, "customer"});
+    opac_test::TOPACSession session(server.Port(), "dora", "reasons");
+    ASSERT_TRUE(session.IsInitialized());
+    InstallProgramServices();
+    SetCurrentConnectionProvider([&session]() -> IParameterConnection* { return &session.Connection(); });
+    TAcqzReceiptsRequestForm::OpenByPOId(&session.Connection(), "QR-5720", TAcqzReceiptsRequestForm::kAddUpdate, -1);
+    ui::testing::ProcessEvents();
+    auto* receipts = dynamic_cast<TAcqzReceiptsForm*>(FindFormByClass("TAcqzReceiptsForm"));
+    ASSERT_NE(receipts, nullptr);
+    receipts->LineItemTree->SetSelected(receipts->LineItemTree->GetFirst(), true);
+    Responder().ExpectForm("TAcqzExpandReceiptQelForm", [](ui::TForm& window) {
+        auto& line = dynamic_cast<TAcqzExpandReceiptQelForm&>(window);
+        for (int row = 0; row < 3; ++row) line.AcceptText(row, TAcqzExpandReceiptQelForm::colReceivedQty, "2");
+        // Barcodes typed on their page go with the line, saved from that page.
+        line.ReceiptLinePageControl->SetActivePage(line.BarcodesPage);
+        line.ReceiptLinePageControlChange();
+        line.AcqBarcodesFrame->SetBarcodes("31000100,31000101");
+        line.SaveBtnClick();
+    });
+    receipts->ExpandBtnClick();
+    Responder().VerifyAndClear();
+    const TXarReceiptLineItemRec& line = receipts->GetReceipt()->GetLineItems().GetItem(0);
+    EXPECT_EQ(line.GetQuantityReceived(), 6);
+    ASSERT_NE(line.GetReceivedCopies(), nullptr);
+    EXPECT_EQ(line.GetReceivedCopies()->GetCount(), 3);
+    EXPECT_EQ(line.Barcodes, "31000100,31000101");
+    EXPECT_TRUE(receipts->SaveBtn->GetEnabled());
+    ui::TComponent::Free(receipts);
+    SetCurrentConnectionProvider(nullptr);
 }
 
 }  // namespace

@@ -320,6 +320,7 @@ std::unique_ptr<TXarReceiptLineItemRec> TXarReceiptLineItemRec::CreateCopy(const
     copy->PublisherBound = s.PublisherBound;
     copy->PurchaseRequestId = s.PurchaseRequestId;
     copy->BranchLibraryRefNumber = s.BranchLibraryRefNumber;
+    copy->Barcodes = s.Barcodes;
     copy->receivedCopies_ = RcCopyList(s.receivedCopies_.get());
     copy->distribution_ = RcCopyList(s.distribution_.get());
     copy->orderValues_ = RcCopyList(s.orderValues_.get());

@@ -224,6 +224,7 @@ public:
     bool PublisherBound = false;
     int32_t PurchaseRequestId = -1;
     std::string BranchLibraryRefNumber;
+    std::string Barcodes;  // client only: the customer's barcodes of the line, "," between them
 
 private:
     TXarReceiptLineItemRec() = default;

@@ -12,10 +12,24 @@
 namespace halvex {
 
 class TConnection;
+class TVendorRecord;
 class TXarAcqzReceiptVolumePartList;
+class TXarReceiptLineItemRec;
 namespace ui {
 class TComponent;
 }
+
+// What the receipts window gives the customer's line window.
+struct TCustomerLineOpening {
+    std::string POText;
+    const TXarReceiptLineItemRec* Line = nullptr;
+    TVendorRecord* Vendor = nullptr;
+    int32_t LocationId = -1;
+    bool VolumeMode = false;
+    bool EnrichedDefaults = false;
+    bool Editable = false;
+    int32_t ReceiptStatusId = -1;  // the receipt's payment status, -1 none
+};
 
 class IReceiptWindowLinks {
 public:
@@ -35,6 +49,14 @@ public:
                       int32_t lineId)
     {
         (void)owner, (void)connection, (void)unreceived, (void)lineId;
+        return std::nullopt;
+    }
+    // The customer database mode's line window in place of the standard
+    // one: the edited line after OK, nullptr after Cancel; nullopt without it.
+    virtual std::optional<std::unique_ptr<TXarReceiptLineItemRec>>
+    OpenCustomerLine(ui::TComponent* owner, TConnection* connection, const TCustomerLineOpening& opening)
+    {
+        (void)owner, (void)connection, (void)opening;
         return std::nullopt;
     }
 };

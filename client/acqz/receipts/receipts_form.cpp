@@ -546,28 +546,41 @@ void TAcqzReceiptsForm::ExpandBtnClick()
 
 void TAcqzReceiptsForm::OpenLineWindow(TXarReceiptLineItemRec& line, std::unique_ptr<TXarReceivedCopies> before)
 {
+    if (TQelDatabaseFlag::IsSet()) {
+        const TCustomerLineOpening opening{POText(), &line, vendorRecord_.get(), receipt_->OrderLocationId,
+                                           MultiVolume, true, Mode == kAddUpdate, VoucherStatusId};
+        if (std::optional<std::unique_ptr<TXarReceiptLineItemRec>> edited =
+                GetReceiptWindowLinks().OpenCustomerLine(this, GetConnection(), opening)) {
+            if (!*edited) {
+                if (before) line.SetReceivedCopies(std::move(before));
+                return;
+            }
+            TakeEditedLine(line, **edited);
+            return;
+        }
+    }
     auto* window = Create<TAcqzExpandReceiptForm>(this);
     window->SetConnection(GetConnection());
     const bool shown = window->ShowLine(POText(), &line, vendorRecord_.get(), receipt_->OrderLocationId, MultiVolume,
                                         Mode == kAddUpdate);
     const bool accepted = shown && window->ShowModal() == mrOk;
-    if (accepted) {
-        TXarReceiptLineItemRec& edited = *window->GetLine();
-        line.SwapReceivedCopies(edited);
-        if (edited.GetDistribution())
-            line.SetDistribution(TXarReceiptGroupDistList::CreateCopy(edited.GetDistribution()));
-        if (edited.GetOrderValues())
-            line.SetOrderValues(TXarAcqzEnrichedValueList::CreateCopy(edited.GetOrderValues()));
-        if (edited.GetReceiveValues())
-            line.SetReceiveValues(TXarAcqzEnrichedValueList::CreateCopy(edited.GetReceiveValues()));
-        if (edited.GetVolumeParts())
-            line.SetVolumeParts(TXarAcqzReceiptVolumePartList::CreateCopy(edited.GetVolumeParts()));
-    } else if (before || line.GetReceivedCopies()) {
-        // What the volume expand added before the window goes again.
-        if (before) line.SetReceivedCopies(std::move(before));
-    }
+    // What the volume expand added before the window goes again on Cancel.
+    if (!accepted && before) line.SetReceivedCopies(std::move(before));
+    if (accepted) TakeEditedLine(line, *window->GetLine());
     TComponent::Free(window);
-    if (!accepted) return;
+}
+
+void TAcqzReceiptsForm::TakeEditedLine(TXarReceiptLineItemRec& line, TXarReceiptLineItemRec& edited)
+{
+    line.SwapReceivedCopies(edited);
+    line.Barcodes = edited.Barcodes;
+    if (edited.GetDistribution())
+        line.SetDistribution(TXarReceiptGroupDistList::CreateCopy(edited.GetDistribution()));
+    if (edited.GetOrderValues()) line.SetOrderValues(TXarAcqzEnrichedValueList::CreateCopy(edited.GetOrderValues()));
+    if (edited.GetReceiveValues())
+        line.SetReceiveValues(TXarAcqzEnrichedValueList::CreateCopy(edited.GetReceiveValues()));
+    if (edited.GetVolumeParts())
+        line.SetVolumeParts(TXarAcqzReceiptVolumePartList::CreateCopy(edited.GetVolumeParts()));
     MarkChanged();
     RefreshTree(&line);
     if (line.RequestCount > 0) MessageDlg(GetFormMessage(this, ItemIsRequested), TMsgDlgType::mtInformation, mbOK);

@@ -144,6 +144,7 @@ private:
     std::string ConditionName(int32_t id) const;
     void MarkChanged();
     void OpenLineWindow(TXarReceiptLineItemRec& line, std::unique_ptr<TXarReceivedCopies> before);
+    void TakeEditedLine(TXarReceiptLineItemRec& line, TXarReceiptLineItemRec& edited);
     void VolumeExpand(TXarReceiptLineItemRec& line);
     std::unique_ptr<TXarReceivedCopyRec> TemplateCopy() const;
     void SendModify(int32_t operation);
