@@ -91,7 +91,8 @@ void TFormatGenerator::GenerateWithProgress()
         Describe();
         formatter_->BeginDoc();
         UpdateProgress();
-        GenerateBody();
+        // Abort pressed meanwhile has ended the document already.
+        if (formatter_->IsActive()) GenerateBody();
         // An aborted document is over already: ending it again would report
         // the user's Abort as a failure.
         if (formatter_->IsActive()) formatter_->EndDoc();

@@ -152,7 +152,9 @@ void TQelPackingListCSVGenerator::GenerateBody()
     file->WriteLine(PackingLine({text("BoxIdDataLabel"), PackingValue(r.BoxId)}));
     file->WriteLine(PackingLine({text("BoxTypeDataLabel"), PackingValue(r.BoxTypeName)}));
     file->WriteLine(PackingLine({text("ShipmentIdDataLabel"), PackingValue(r.ShipmentId)}));
+    // Abort (at a progress update) ends the document: write no more of it.
     UpdateProgress();
+    if (!GetFormatter()->IsActive()) return;
     file->WriteLine(PackingLine({text("TitleColumn"), text("IssueVolumeNo"), text("VolumeNo"), text("LCCNColumnHeader"),
                                  text("MaterialTypeHeader"), text("LanguageHeader"), text("CountryHeader"),
                                  text("PublisherHeader"), text("PriceOfTitleHeader"), text("NumberOfCopiesHeader"),
@@ -170,6 +172,7 @@ void TQelPackingListCSVGenerator::GenerateBody()
         file->WriteLine(PackingLine(fields));
         UpdateProgress();
     }
+    if (!GetFormatter()->IsActive()) return;
     file->WriteLine(PackingLine({text("PieceCount"), PackingValue(r.PieceCount)}));
     UpdateProgress();
 }
@@ -241,6 +244,7 @@ void TQelShippingPackingListCSVGenerator::GenerateBody()
                                      text("PublisherHeader"), text("MaterialTypeHeader"), text("PriceOfTitleHeader"),
                                      text("NumberOfCopiesHeader")}));
         UpdateProgress();
+        if (!GetFormatter()->IsActive()) return;
         // The participant's total over its boxes.
         int64_t pieces = 0;
         for (const TQelBoxRecordData& box : r.Boxes) {
@@ -255,10 +259,13 @@ void TQelShippingPackingListCSVGenerator::GenerateBody()
                 fields.push_back(std::to_string(row.Copies));
                 file->WriteLine(PackingLine(fields));
                 UpdateProgress();
+                if (!GetFormatter()->IsActive()) return;
             }
         }
+        if (!GetFormatter()->IsActive()) return;
         file->WriteLine(PackingLine({text("PieceCount"), std::to_string(pieces)}));
         UpdateProgress();
+        if (!GetFormatter()->IsActive()) return;
         file->WriteLine("\t");
     }
 }

@@ -100,6 +100,10 @@ void SaveAs(TRoad& road, const std::string& path)
     ASSERT_TRUE(road.WaitForWindow("Save Records")) << road.Why() << Shown(road);
     road.Type(path);
     road.Keys("Return");
+    // Written and closed before the next step: keys sent while the list is
+    // written reach its progress window and press its Abort.
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>&) { return !BoxFileText(path).empty(); }))
+        << road.Why() << Shown(road);
 }
 
 // The shipment's invoice, asked for on saving it: the invoice id and Enter
