@@ -15,6 +15,8 @@
 #include "client/parameters/circulation_parameters.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/diag_rec.h"
+#include "client/protocol/present_messages.h"
+#include "client/protocol/search_messages.h"
 #include "client/protocol/management/holdings_marc_adapter.h"
 #include "client/protocol/management/record_commands.h"
 #include "client/protocol/records/grs1_element.h"
