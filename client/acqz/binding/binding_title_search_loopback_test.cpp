@@ -481,6 +481,9 @@ TEST_F(BindingTitleSearchLoopbackTest, MonographCopiesRenumberWithoutGapsAndNone
     TQelBindingTitleRecord* title = TitleOf(*list->GetListRecord(), 51);
     ASSERT_NE(title, nullptr);
     ASSERT_EQ(title->GetQelCopies(), 3);
+    for (ui::TVirtualNode* node = list->TitleTree->GetFirst(); node; node = list->TitleTree->GetNext(node))
+        if (list->TitleOf(node) == title) list->TitleTree->SetFocusedNode(node);
+    ASSERT_EQ(list->GetCurrentTitle(), title);
     auto* form = new TEditBindingCopiesForm(&ui::Application());
     forms_.push_back(form);
     form->SetConnection(Connection());
@@ -490,6 +493,13 @@ TEST_F(BindingTitleSearchLoopbackTest, MonographCopiesRenumberWithoutGapsAndNone
     form->CopyTree->SetCheckState(second, 0);
     form->OKButtonClick();
     EXPECT_EQ(title->GetQelCopies(), 2);
+    // The list stays on the edited title, focused and selected, with its
+    // copies: Remove and the line information still reach it by keyboard.
+    ASSERT_NE(list->TitleTree->GetFocusedNode(), nullptr);
+    EXPECT_EQ(list->TitleOf(list->TitleTree->GetFocusedNode()), title);
+    EXPECT_EQ(list->GetCurrentTitle(), title);
+    EXPECT_EQ(list->SelectedTitles(), std::vector<TQelBindingTitleRecord*>{title});
+    EXPECT_EQ(list->MonographCopyTree->GetTotalCount(), 2);
     std::vector<int32_t> numbers;
     for (auto it = title->GetBoundCopies(); !it->IsDone(); it->Next()) numbers.push_back(it->Current()->GetCopyNumber());
     EXPECT_EQ(numbers, (std::vector<int32_t>{1, 2}));
