@@ -465,6 +465,17 @@ TEST_F(BindingTitleSearchLoopbackTest, EditCopiesKeepsBoundCopiesInLineWithTheTi
     EXPECT_EQ(issuesPerCopy(), (std::vector<size_t>{2, 2, 1}));
     EXPECT_EQ(numbers(), (std::vector<int32_t>{1, 2, 3}));
     EXPECT_EQ(title->GetOrderLines(), "5761#1-1");
+
+    // Saved and read back, each copy keeps its issues in order.
+    ASSERT_TRUE(list->SaveList());
+    TBindingListFilterManager find(Connection());
+    find.SetListId("BL-2026-0002");
+    ASSERT_TRUE(find.Search());
+    TQelBindingTitleRecord* saved = TitleOf(*find.GetResults().front(), 52);
+    ASSERT_NE(saved, nullptr);
+    std::vector<std::vector<int32_t>> ids;
+    for (auto it = saved->GetBoundCopies(); !it->IsDone(); it->Next()) ids.push_back(it->Current()->GetIssueIdList());
+    EXPECT_EQ(ids, (std::vector<std::vector<int32_t>>{{9107, 9108}, {9109, 9110}, {9111}}));
 }
 
 TEST_F(BindingTitleSearchLoopbackTest, MonographCopiesRenumberWithoutGapsAndNoneFoundOpensNothing)
