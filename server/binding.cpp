@@ -383,6 +383,9 @@ TBERValue ListRecord(sqlite3* db, int64_t id)
         while (copies.Step()) {
             std::vector<TBERValue> c{Number(26, copies.Int(1)), Text(27, copies.Text(2)), Text(28, copies.Text(3)),
                                      Number(29, copies.Int(4))};
+            TStatement issues(db, "SELECT issue_id FROM binding_copy_issues WHERE copy = ? ORDER BY position");
+            issues.Bind(1, copies.Int(0));
+            while (issues.Step()) c.push_back(Number(33, issues.Int(0)));
             for (int64_t sheet = 1; sheet <= copies.Int(6); ++sheet)
                 c.push_back(Text(31, "Note sheet " + std::to_string(sheet)));
             if (copies.Int(6) > 0) c.push_back(Money(32, copies.Int(7), currency));
@@ -676,6 +679,7 @@ struct TSavedCopy {
     int64_t Id = 0, Location = 0, Status = 0, NoteSheets = 0, NoteCost = 0;
     std::optional<int64_t> Correction;
     std::string Volume, Issues, Barcode;
+    std::vector<int64_t> IssueIds;
 };
 
 struct TSavedTitle {
@@ -737,6 +741,7 @@ TSavedCopy ReadSavedCopy(const TBERValue::TItems& elements)
         case 27: copy.Volume = SavedText(e); break;
         case 28: copy.Issues = SavedText(e); break;
         case 29: copy.Status = SavedInt(e); break;
+        case 33: copy.IssueIds.push_back(SavedInt(e)); break;
         case 30: copy.Correction = SavedMoney(e); break;
         case 31: ++copy.NoteSheets; break;
         case 32: copy.NoteCost = SavedMoney(e); break;
@@ -833,6 +838,10 @@ void WriteSavedList(sqlite3* db, const TSavedList& saved, int64_t row)
                    " JOIN binding_list_titles t ON c.title = t.id WHERE t.list = ?)")
         .Bind(1, row)
         .Run();
+    TStatement(db, "DELETE FROM binding_copy_issues WHERE copy IN (SELECT c.id FROM binding_bound_copies c"
+                   " JOIN binding_list_titles t ON c.title = t.id WHERE t.list = ?)")
+        .Bind(1, row)
+        .Run();
     TStatement(db, "DELETE FROM binding_bound_copies WHERE title IN (SELECT id FROM binding_list_titles WHERE list = ?)")
         .Bind(1, row)
         .Run();
@@ -898,6 +907,12 @@ void WriteSavedList(sqlite3* db, const TSavedList& saved, int64_t row)
                 .Run();
             if (c.Correction)
                 TStatement(db, "INSERT INTO binding_copy_charges VALUES(?, ?)").Bind(1, copyRow).Bind(2, *c.Correction).Run();
+            for (size_t i = 0; i < c.IssueIds.size(); ++i)
+                TStatement(db, "INSERT INTO binding_copy_issues VALUES(?, ?, ?)")
+                    .Bind(1, copyRow)
+                    .Bind(2, static_cast<int64_t>(i))
+                    .Bind(3, c.IssueIds[i])
+                    .Run();
         }
     }
 }
@@ -944,6 +959,9 @@ void EnsureBindingTables(sqlite3* db)
         .Run();
     TStatement(db, "CREATE TABLE IF NOT EXISTS binding_copy_charges(copy INTEGER PRIMARY KEY,"
                    " correction INTEGER NOT NULL)")
+        .Run();
+    TStatement(db, "CREATE TABLE IF NOT EXISTS binding_copy_issues(copy INTEGER NOT NULL, position INTEGER NOT NULL,"
+                   " issue_id INTEGER NOT NULL, PRIMARY KEY(copy, position))")
         .Run();
     TStatement(db, "CREATE TABLE IF NOT EXISTS binding_save_fault(id INTEGER PRIMARY KEY)").Run();
     TStatement(db, "CREATE TABLE IF NOT EXISTS binding_title_remarks(title INTEGER PRIMARY KEY,"

@@ -23,12 +23,14 @@ struct TDemoBoundIssue {
 };
 
 // A monthly serial: volume 12 (issues 9101-9112) and volume 13 (9201-9206);
-// issue 9112 came late, and so did 9206.
+// issue 9112 came late, and so did 9206. Science's volume 141 (9301-9304)
+// stands beside them, so its binding candidate finds its issue.
 std::vector<TDemoBoundIssue> DemoBoundIssues()
 {
     std::vector<TDemoBoundIssue> rows;
     for (int64_t n = 1; n <= 12; ++n) rows.push_back({9100 + n, 12, n, n == 12});
     for (int64_t n = 1; n <= 6; ++n) rows.push_back({9200 + n, 13, n, n == 6});
+    for (int64_t n = 1; n <= 4; ++n) rows.push_back({9300 + n, 141, n, false});
     return rows;
 }
 

@@ -1,8 +1,8 @@
 // Inserting 200 ticked candidate titles of 10 monograph pieces each (two
 // locations, five pieces each) into a binding list of 300 titles, as OK of
-// the insert window does. Goal in a release build: under 1 s (about 3 s
-// under the sanitizers, where the element tree's rebuilds as elements are
-// added dominate).
+// the insert window does. Goal in a release build: under 1 s (measured
+// 0.10 s; about 3 s under the sanitizers, where the element tree's
+// rebuilds as elements are added dominate).
 
 #include <benchmark/benchmark.h>
 

@@ -676,12 +676,24 @@ std::vector<TQelBindingTitleRecord*> TBindingListForm::SelectedTitles() const
 
 void TBindingListForm::ReloadTitles()
 {
+    // Compared only: the record may be gone.
+    const TQelBindingTitleRecord* stayOn = CurrentTitle;
     TitleTree->BeginUpdate();
     TitleTree->Clear();
     if (ListRecord)
         for (auto titles = ListRecord->GetTitles(); !titles->IsDone(); titles->Next())
             TitleTree->AddChild(nullptr, std::any(titles->Current()));
     TitleTree->EndUpdate();
+    // The rows are new: focus the title the window stood on (else the
+    // first) and show it, or the keyboard would have no title until a row
+    // is moved to, which a list of one title never allows.
+    ui::TVirtualNode* focus = TitleTree->GetFirst();
+    for (ui::TVirtualNode* node = focus; node; node = TitleTree->GetNext(node))
+        if (stayOn && binding_list_ui::TitleOfNode(node) == stayOn) focus = node;
+    if (!focus) return;
+    TitleTree->SetFocusedNode(focus);
+    TitleTree->SetSelected(focus, true);
+    if (CurrentTitle != binding_list_ui::TitleOfNode(focus)) TitleClick();
 }
 
 void TBindingListForm::RefreshAfterUpdate()

@@ -190,6 +190,27 @@ TEST_F(BindingListWindowLoopbackTest, AListsStatusComesFromItsTitles)
     }
 }
 
+// A list opens on its first title with that title's copies shown, though
+// no row was moved to: a list of one title has no other row to move from.
+TEST_F(BindingListWindowLoopbackTest, AnOpenedListShowsItsFirstTitlesCopies)
+{
+    for (const std::string listId : {"BL-2026-0001", "BL-2026-0005"}) {
+        SCOPED_TRACE(listId);
+        TBindingListForm* form = Open(listId);
+        ASSERT_NE(form, nullptr);
+        ASSERT_NE(form->TitleTree->GetFirst(), nullptr);
+        TQelBindingTitleRecord* title = form->GetCurrentTitle();
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title, form->TitleOf(form->TitleTree->GetFirst()));
+        int copies = 0;
+        for (auto c = title->GetBoundCopies(); !c->IsDone(); c->Next()) ++copies;
+        EXPECT_GT(copies, 0);
+        EXPECT_EQ(static_cast<int>(form->MonographCopyTree->GetTotalCount()), copies);
+        form->SetVisible(false);
+        ui::TComponent::Free(form);
+    }
+}
+
 TEST_F(BindingListWindowLoopbackTest, ARefusedHoldStaysInProcessAndTheNextHoldSaves)
 {
     TBindingListForm* form = Open("BL-2026-0001");

@@ -243,7 +243,7 @@ TEST_F(BindingListKeyboard, BindingInstructionsAreSetOnTheLineInformation)
     ASSERT_NE(OpenList(0, 4, "BL-2026-0001"), nullptr);
     const auto form = [] { return dynamic_cast<TBindingListForm*>(FindOpenWindow("TBindingListForm")); };
     TKeyScript script;
-    script.WaitForWindow("Binding List - ").ExpectFocus("TitleTree").Keys("Down").Keys("Up")
+    script.WaitForWindow("Binding List - ").ExpectFocus("TitleTree")
         .WaitFor("the title current", [form] { return form() && form()->GetCurrentTitle(); });
     TabTo(script, "MonographCopyTree");
     script.Keys("ctrl+Tab").WaitFor("the line information shown", [form] {

@@ -465,6 +465,17 @@ TEST_F(BindingTitleSearchLoopbackTest, EditCopiesKeepsBoundCopiesInLineWithTheTi
     EXPECT_EQ(issuesPerCopy(), (std::vector<size_t>{2, 2, 1}));
     EXPECT_EQ(numbers(), (std::vector<int32_t>{1, 2, 3}));
     EXPECT_EQ(title->GetOrderLines(), "5761#1-1");
+
+    // Saved and read back, each copy keeps its issues in order.
+    ASSERT_TRUE(list->SaveList());
+    TBindingListFilterManager find(Connection());
+    find.SetListId("BL-2026-0002");
+    ASSERT_TRUE(find.Search());
+    TQelBindingTitleRecord* saved = TitleOf(*find.GetResults().front(), 52);
+    ASSERT_NE(saved, nullptr);
+    std::vector<std::vector<int32_t>> ids;
+    for (auto it = saved->GetBoundCopies(); !it->IsDone(); it->Next()) ids.push_back(it->Current()->GetIssueIdList());
+    EXPECT_EQ(ids, (std::vector<std::vector<int32_t>>{{9107, 9108}, {9109, 9110}, {9111}}));
 }
 
 TEST_F(BindingTitleSearchLoopbackTest, MonographCopiesRenumberWithoutGapsAndNoneFoundOpensNothing)
@@ -481,6 +492,9 @@ TEST_F(BindingTitleSearchLoopbackTest, MonographCopiesRenumberWithoutGapsAndNone
     TQelBindingTitleRecord* title = TitleOf(*list->GetListRecord(), 51);
     ASSERT_NE(title, nullptr);
     ASSERT_EQ(title->GetQelCopies(), 3);
+    for (ui::TVirtualNode* node = list->TitleTree->GetFirst(); node; node = list->TitleTree->GetNext(node))
+        if (list->TitleOf(node) == title) list->TitleTree->SetFocusedNode(node);
+    ASSERT_EQ(list->GetCurrentTitle(), title);
     auto* form = new TEditBindingCopiesForm(&ui::Application());
     forms_.push_back(form);
     form->SetConnection(Connection());
@@ -490,6 +504,13 @@ TEST_F(BindingTitleSearchLoopbackTest, MonographCopiesRenumberWithoutGapsAndNone
     form->CopyTree->SetCheckState(second, 0);
     form->OKButtonClick();
     EXPECT_EQ(title->GetQelCopies(), 2);
+    // The list stays on the edited title, focused and selected, with its
+    // copies: Remove and the line information still reach it by keyboard.
+    ASSERT_NE(list->TitleTree->GetFocusedNode(), nullptr);
+    EXPECT_EQ(list->TitleOf(list->TitleTree->GetFocusedNode()), title);
+    EXPECT_EQ(list->GetCurrentTitle(), title);
+    EXPECT_EQ(list->SelectedTitles(), std::vector<TQelBindingTitleRecord*>{title});
+    EXPECT_EQ(list->MonographCopyTree->GetTotalCount(), 2);
     std::vector<int32_t> numbers;
     for (auto it = title->GetBoundCopies(); !it->IsDone(); it->Next()) numbers.push_back(it->Current()->GetCopyNumber());
     EXPECT_EQ(numbers, (std::vector<int32_t>{1, 2}));

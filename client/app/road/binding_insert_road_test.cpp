@@ -150,14 +150,8 @@ TEST(BindingInsertRoad, ANewSerialListTakesTitlesAndANoteSheet)
     road.Keys("Home space");
     ASSERT_TRUE(TabUntilFocus(road, "OKButton")) << Shown(road);
     road.Keys("space");
-    // The stand-in names no issue 9301 of Science's copy, and says so.
-    ASSERT_TRUE(WaitForFocus(road, "Messages -", "CloseBtn")) << road.Why() << Shown(road);
-    ASSERT_TRUE(road.WaitForShown("Messages -", "no issue 9301")) << Shown(road);
-    road.Keys("space");
     ASSERT_TRUE(InsertActiveIs(road, kInsertList)) << road.Why() << Shown(road);
     ASSERT_TRUE(road.WaitForShown(kInsertList, "Nature")) << Shown(road);
-    ASSERT_TRUE(TabUntilFocus(road, "TitleTree")) << Shown(road);
-    road.Keys("End Home");
     ASSERT_TRUE(road.WaitForShown(kInsertList, "Main Library")) << Shown(road);
     ASSERT_TRUE(TabUntilFocus(road, "SerialCopyTree")) << Shown(road);
     road.Keys("Down Up");
