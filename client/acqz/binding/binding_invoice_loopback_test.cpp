@@ -217,6 +217,8 @@ TEST_F(BindingInvoiceLoopbackTest, StoredInvoicesComePageByPage)
     EXPECT_FALSE(window->MoreRecordsButton->GetEnabled());
     EXPECT_EQ(window->LineText(149, 0), "150");
     EXPECT_EQ(window->LineText(149, 2), "The Lancet v.424 no.6");
+    // A country the code list names nothing shows its code, not a blank.
+    EXPECT_EQ(window->LineText(149, 6), "enk");
 
     // One full first page: nothing more to ask for.
     window->Close();

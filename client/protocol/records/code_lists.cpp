@@ -88,10 +88,9 @@ constexpr TCodeName kCountries[] = {
     {"cau", ""}, {"cb", ""}, {"cc", "China"}, {"cd", ""}, {"ce", ""}, {"cf", ""}, {"cg", ""},
     {"ch", "China (Republic: 1949-  )"}, {"ci", ""}, {"cj", ""}, {"ck", ""}, {"cl", ""}, {"cm", ""},
     {"cou", ""}, {"cq", ""}, {"cr", ""}, {"ctu", ""}, {"cu", ""}, {"cv", ""}, {"cw", ""}, {"cx", ""},
-    {"cy", ""}, {"dcu", "District of Columbia"},
-    {"deu", ""}, {"dk", ""}, {"dm", ""}, {"dq", ""}, {"dr", ""}, {"ea", ""},
-    {"ec", ""}, {"eg", ""}, {"em", ""}, {"enk", "England"}, {"er", ""}, {"es", ""}, {"et", ""}, {"fa", ""}, {"fg", ""},
-    {"fi", "Finland"}, {"fj", ""}, {"fk", ""}, {"flu", ""}, {"fm", ""}, {"fp", ""}, {"fr", ""}, {"fs", ""}, {"ft", ""},
+    {"cy", ""}, {"dcu", ""}, {"deu", ""}, {"dk", ""}, {"dm", ""}, {"dq", ""}, {"dr", ""}, {"ea", ""},
+    {"ec", ""}, {"eg", ""}, {"em", ""}, {"enk", ""}, {"er", ""}, {"es", ""}, {"et", ""}, {"fa", ""}, {"fg", ""},
+    {"fi", ""}, {"fj", ""}, {"fk", ""}, {"flu", ""}, {"fm", ""}, {"fp", ""}, {"fr", ""}, {"fs", ""}, {"ft", ""},
     {"gau", ""}, {"gb", ""}, {"gd", ""}, {"gh", ""}, {"gi", ""}, {"gl", ""}, {"gm", ""}, {"go", ""}, {"gp", ""},
     {"gr", ""}, {"gs", ""}, {"gt", ""}, {"gu", ""}, {"gv", ""}, {"gw", ""}, {"gy", ""}, {"gz", ""}, {"hiu", ""},
     {"hm", ""}, {"ho", ""}, {"ht", ""}, {"hu", ""}, {"iau", ""}, {"ic", ""}, {"idu", ""}, {"ie", ""},
@@ -120,7 +119,7 @@ constexpr TCodeName kCountries[] = {
     {"wj", ""}, {"wk", ""}, {"wlk", ""}, {"ws", ""}, {"wvu", ""}, {"wyu", ""}, {"xa", ""}, {"xb", ""},
     {"xc", ""}, {"xd", ""}, {"xe", ""}, {"xf", ""}, {"xga", ""}, {"xh", ""}, {"xj", ""}, {"xk", ""}, {"xl", ""},
     {"xm", ""}, {"xn", ""}, {"xna", ""}, {"xo", ""}, {"xoa", ""}, {"xp", ""}, {"xr", ""}, {"xra", ""},
-    {"xs", ""}, {"xv", ""}, {"xx", "No place, unknown, or undetermined"}, {"xxc", ""}, {"xxk", "United Kingdom"},
+    {"xs", ""}, {"xv", ""}, {"xx", "No place, unknown, or undetermined"}, {"xxc", ""}, {"xxk", ""},
     {"xxu", "United States"}, {"ye", ""}, {"ykc", ""}, {"za", ""},
 };
 
@@ -205,7 +204,7 @@ std::string TMARC21CountriesModule::GetCountryName(const std::string& code) cons
     for (int i = 0; i < GetCount(); ++i)
         if (TStringWizard::GetField(GetEntry(i).Name, '_', 2) == code) {
             // A code listed without a name shows as the code, not as a blank.
-            std::string name = GetDataModuleMessage(*this, GetEntry(i).Name);
+            const std::string name = GetDataModuleMessage(*this, GetEntry(i).Name);
             return name.empty() ? code : name;
         }
     return code;
