@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <utility>
@@ -1453,6 +1454,34 @@ TBERValue InvoiceFundFailure(const TSavedInvoice& invoice, int64_t account, cons
 }
 
 }  // namespace
+
+namespace {
+
+std::mutex& InvoiceSaveFailureGuard()
+{
+    static std::mutex guard;
+    return guard;
+}
+
+std::optional<TBindingInvoiceSaveFailure>& InvoiceSaveFailure()
+{
+    static std::optional<TBindingInvoiceSaveFailure> failure;
+    return failure;
+}
+
+}  // namespace
+
+void SetBindingInvoiceSaveFailure(std::optional<TBindingInvoiceSaveFailure> failure)
+{
+    const std::lock_guard<std::mutex> lock(InvoiceSaveFailureGuard());
+    InvoiceSaveFailure() = std::move(failure);
+}
+
+std::optional<TBindingInvoiceSaveFailure> BindingInvoiceSaveFailure()
+{
+    const std::lock_guard<std::mutex> lock(InvoiceSaveFailureGuard());
+    return InvoiceSaveFailure();
+}
 
 bool IsBindingInvoiceDatabase(const std::string& name)
 {

@@ -11,6 +11,7 @@
 // joined by AND and OR.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,5 +75,15 @@ bool IsBindingInvoiceDatabase(const std::string& name);
 TBERValue SaveBindingInvoice(TCatalogue& catalogue, int action, const std::string& recordId, const TBERValue& invoice,
                              const TBERValue& qualifier, const std::string& user,
                              const std::function<void(const std::string&)>& log);
+
+// While set, a binding invoice save is answered by an extended-services
+// failure with this condition and text instead of being stored: the client's
+// answer to a condition it keeps no text for (test hook).
+struct TBindingInvoiceSaveFailure {
+    int Condition = 0;
+    std::string AddInfo;
+};
+void SetBindingInvoiceSaveFailure(std::optional<TBindingInvoiceSaveFailure> failure);
+std::optional<TBindingInvoiceSaveFailure> BindingInvoiceSaveFailure();
 
 }  // namespace halvex::server

@@ -593,9 +593,12 @@ TBERValue Update(TCatalogue& catalogue, const TParameterTable* parameters, const
     // A binding invoice is answered by the acquisitions add response (binding.h).
     if (IsBindingInvoiceDatabase(Slot(toKeep, 1).GetText()) && supplied.GetCount() == 1 &&
         Slot(supplied.Items().front(), 3).GetDirectReference() == kGRS1Oid &&
-        !Slot(supplied.Items().front(), 3).IsRawContent())
+        !Slot(supplied.Items().front(), 3).IsRawContent()) {
+        if (const auto failure = BindingInvoiceSaveFailure())
+            return Failure(request, failure->Condition, failure->AddInfo);
         return SaveBindingInvoice(catalogue, action, RecordIdText(Slot(supplied.Items().front(), 0)),
                                   Slot(supplied.Items().front(), 3).GetContent(), Slot(toKeep, 4), user.Name, user.Log);
+    }
     for (const TBERValue& entry : supplied.Items()) {
         std::string recordId = RecordIdText(Slot(entry, 0));
         // A record supplied with a note names itself in the note.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,10 +25,12 @@
 #include "client/protocol/add_response.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/connection/connection.h"
+#include "client/protocol/diagnostic_messages.h"
 #include "components/currency_edit.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
+#include "server/binding.h"
 #include "server/server_test_support.h"
 #include "server/test_passwords.h"
 #include "utilities/language/utility_routines.h"
@@ -60,6 +63,7 @@ protected:
                 ui::TComponent::Free(form);
             }
         ui::testing::ProcessEvents();
+        server::SetBindingInvoiceSaveFailure(std::nullopt);
         SetCurrentConnectionProvider(nullptr);
         session_.reset();
         server_.reset();
@@ -213,6 +217,8 @@ TEST_F(BindingInvoiceLoopbackTest, StoredInvoicesComePageByPage)
     EXPECT_FALSE(window->MoreRecordsButton->GetEnabled());
     EXPECT_EQ(window->LineText(149, 0), "150");
     EXPECT_EQ(window->LineText(149, 2), "The Lancet v.424 no.6");
+    // A country the code list names nothing shows its code, not a blank.
+    EXPECT_EQ(window->LineText(149, 6), "enk");
 
     // One full first page: nothing more to ask for.
     window->Close();
@@ -344,6 +350,29 @@ TEST_F(BindingInvoiceLoopbackTest, AClosedFundOffersCloseOnlyAndKeepsTheWindow)
     EXPECT_FALSE(yesOffered);
     EXPECT_EQ(InvoiceWindow(), window);
     EXPECT_TRUE(LogHas("dora was refused binding invoice INV-B-0100"));
+}
+
+TEST_F(BindingInvoiceLoopbackTest, AConditionWithoutItsOwnTextShowsTheServersText)
+{
+    // 3105 has no text of its own among the diagnostic messages.
+    const std::string own = GetDiagnosticMessage("Diagnostic3105");
+    ASSERT_TRUE(own.empty() || own == "Diagnostic3105") << own;
+    server::SetBindingInvoiceSaveFailure(
+        server::TBindingInvoiceSaveFailure{3105, "The binder's invoices are closed for the year"});
+    TBindingInvoiceForm* window = Proposal("OT-2026-60", 4, "BL-2026-0005");
+    ASSERT_NE(window, nullptr);
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtInformation, "");
+    window->SaveButtonClick();
+    server::SetBindingInvoiceSaveFailure(std::nullopt);
+    EXPECT_EQ(Responder().Pending(), 0u);
+    ASSERT_FALSE(Responder().Messages().empty());
+    const std::string shown = Responder().Messages().back().text;
+    EXPECT_NE(shown.find("The binder's invoices are closed for the year"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Diagnostic3105"), std::string::npos) << shown;
+    // Nothing was stored, so the corrections stay in the window.
+    EXPECT_EQ(InvoiceWindow(), window);
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtInformation, "No records were found.");
+    EXPECT_EQ(Stored("OT-2026-60", 4), nullptr);
 }
 
 }  // namespace

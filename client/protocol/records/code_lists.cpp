@@ -104,7 +104,7 @@ constexpr TCodeName kCountries[] = {
     {"na", ""}, {"nbu", ""}, {"ncu", ""}, {"ndu", ""}, {"ne", ""}, {"nfc", ""}, {"ng", ""}, {"nhu", ""},
     {"nik", ""}, {"nju", ""}, {"nkc", ""}, {"nl", ""}, {"nmu", ""}, {"nn", ""}, {"no", ""}, {"np", ""},
     {"nq", ""}, {"nr", ""}, {"nsc", ""}, {"ntc", ""}, {"nu", ""}, {"nuc", ""}, {"nvu", ""}, {"nw", ""},
-    {"nx", ""}, {"nyu", ""}, {"nz", ""}, {"ohu", ""}, {"oku", ""}, {"onc", ""}, {"oru", ""}, {"ot", ""},
+    {"nx", ""}, {"nyu", "New York (State)"}, {"nz", ""}, {"ohu", ""}, {"oku", ""}, {"onc", ""}, {"oru", ""}, {"ot", ""},
     {"pau", ""}, {"pc", ""}, {"pe", ""}, {"pf", ""}, {"pg", ""}, {"ph", ""}, {"pic", ""}, {"pk", ""},
     {"pl", ""}, {"pn", ""}, {"po", ""}, {"pp", ""}, {"pr", ""}, {"pw", ""}, {"py", ""}, {"qa", ""}, {"qea", ""},
     {"quc", ""}, {"rb", ""}, {"re", ""}, {"rh", ""}, {"riu", ""}, {"rm", ""}, {"ru", ""}, {"rw", ""},
@@ -202,7 +202,11 @@ std::string TMARC21CountriesModule::LookupCountryName(const std::string& code) c
 
 std::string TMARC21CountriesModule::GetCountryName(const std::string& code) const {
     for (int i = 0; i < GetCount(); ++i)
-        if (TStringWizard::GetField(GetEntry(i).Name, '_', 2) == code) return GetDataModuleMessage(*this, GetEntry(i).Name);
+        if (TStringWizard::GetField(GetEntry(i).Name, '_', 2) == code) {
+            // A code listed without a name shows as the code, not as a blank.
+            const std::string name = GetDataModuleMessage(*this, GetEntry(i).Name);
+            return name.empty() ? code : name;
+        }
     return code;
 }
 

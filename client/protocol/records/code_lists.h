@@ -50,7 +50,7 @@ public:
     // The message of "Code_" + the trimmed code; the component name for a
     // code without one.
     std::string LookupCountryName(const std::string& code) const;
-    // The code itself when no component has it.
+    // The code itself when no component has it or its text is empty.
     std::string GetCountryName(const std::string& code) const;
     // The name itself when no component's message equals it.
     std::string GetCountryCode(const std::string& name) const;

@@ -57,6 +57,8 @@ TEST_F(CodeListsTest, CountryNamesAndCodes) {
     EXPECT_EQ(module.GetCountryName("xxu"), "United States");
     EXPECT_EQ(module.GetCountryName("ch"), "China (Republic: 1949-  )");
     EXPECT_EQ(module.GetCountryName("zz"), "zz");
+    // Listed, but without a name of its own.
+    EXPECT_EQ(module.GetCountryName("ci"), "ci");
     EXPECT_EQ(module.LookupCountryName(" cc "), "China");
     EXPECT_EQ(module.GetCountryCode("Various places"), "vp");
     EXPECT_EQ(module.GetCountryCode("Atlantis"), "Atlantis");
