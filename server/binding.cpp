@@ -387,7 +387,12 @@ TBERValue ListRecord(sqlite3* db, int64_t id)
             TStatement issues(db, "SELECT issue_id FROM binding_copy_issues WHERE copy = ? ORDER BY position");
             issues.Bind(1, copies.Int(0));
             while (issues.Step()) c.push_back(Number(33, issues.Int(0)));
-            for (int64_t sheet = 1; sheet <= copies.Int(6); ++sheet)
+            // Saved notes come back as typed; the demo's rows have a count only.
+            TStatement notes(db, "SELECT note FROM binding_copy_notes WHERE copy = ? ORDER BY position");
+            notes.Bind(1, copies.Int(0));
+            int64_t noted = 0;
+            for (; notes.Step(); ++noted) c.push_back(Text(31, notes.Text(0)));
+            for (int64_t sheet = noted + 1; sheet <= copies.Int(6); ++sheet)
                 c.push_back(Text(31, "Note sheet " + std::to_string(sheet)));
             if (copies.Int(6) > 0) c.push_back(Money(32, copies.Int(7), currency));
             TStatement charge(db, "SELECT correction FROM binding_copy_charges WHERE copy = ?");
@@ -681,6 +686,7 @@ struct TSavedCopy {
     std::optional<int64_t> Correction;
     std::string Volume, Issues, Barcode;
     std::vector<int64_t> IssueIds;
+    std::vector<std::string> Notes;
 };
 
 struct TSavedTitle {
@@ -744,7 +750,10 @@ TSavedCopy ReadSavedCopy(const TBERValue::TItems& elements)
         case 29: copy.Status = SavedInt(e); break;
         case 33: copy.IssueIds.push_back(SavedInt(e)); break;
         case 30: copy.Correction = SavedMoney(e); break;
-        case 31: ++copy.NoteSheets; break;
+        case 31:
+            ++copy.NoteSheets;
+            copy.Notes.push_back(SavedText(e));
+            break;
         case 32: copy.NoteCost = SavedMoney(e); break;
         case 42: copy.Id = SavedInt(e); break;
         case 48: copy.Barcode = SavedText(e); break;
@@ -843,6 +852,10 @@ void WriteSavedList(sqlite3* db, const TSavedList& saved, int64_t row)
                    " JOIN binding_list_titles t ON c.title = t.id WHERE t.list = ?)")
         .Bind(1, row)
         .Run();
+    TStatement(db, "DELETE FROM binding_copy_notes WHERE copy IN (SELECT c.id FROM binding_bound_copies c"
+                   " JOIN binding_list_titles t ON c.title = t.id WHERE t.list = ?)")
+        .Bind(1, row)
+        .Run();
     TStatement(db, "DELETE FROM binding_bound_copies WHERE title IN (SELECT id FROM binding_list_titles WHERE list = ?)")
         .Bind(1, row)
         .Run();
@@ -914,6 +927,12 @@ void WriteSavedList(sqlite3* db, const TSavedList& saved, int64_t row)
                     .Bind(2, static_cast<int64_t>(i))
                     .Bind(3, c.IssueIds[i])
                     .Run();
+            for (size_t i = 0; i < c.Notes.size(); ++i)
+                TStatement(db, "INSERT INTO binding_copy_notes VALUES(?, ?, ?)")
+                    .Bind(1, copyRow)
+                    .Bind(2, static_cast<int64_t>(i))
+                    .Bind(3, c.Notes[i])
+                    .Run();
         }
     }
 }
@@ -963,6 +982,9 @@ void EnsureBindingTables(sqlite3* db)
         .Run();
     TStatement(db, "CREATE TABLE IF NOT EXISTS binding_copy_issues(copy INTEGER NOT NULL, position INTEGER NOT NULL,"
                    " issue_id INTEGER NOT NULL, PRIMARY KEY(copy, position))")
+        .Run();
+    TStatement(db, "CREATE TABLE IF NOT EXISTS binding_copy_notes(copy INTEGER NOT NULL, position INTEGER NOT NULL,"
+                   " note TEXT NOT NULL, PRIMARY KEY(copy, position))")
         .Run();
     TStatement(db, "CREATE TABLE IF NOT EXISTS binding_save_fault(id INTEGER PRIMARY KEY)").Run();
     TStatement(db, "CREATE TABLE IF NOT EXISTS binding_title_remarks(title INTEGER PRIMARY KEY,"

@@ -466,7 +466,14 @@ TEST_F(BindingTitleSearchLoopbackTest, EditCopiesKeepsBoundCopiesInLineWithTheTi
     EXPECT_EQ(numbers(), (std::vector<int32_t>{1, 2, 3}));
     EXPECT_EQ(title->GetOrderLines(), "5761#1-1");
 
-    // Saved and read back, each copy keeps its issues in order.
+    // Saved and read back, each copy keeps its issues in order, and a
+    // copy's note sheet its text.
+    {
+        auto first = title->GetBoundCopies();
+        auto notes = first->Current()->GetNoteSheets();
+        notes->Append();
+        notes->SetNote("Index bound at back");
+    }
     ASSERT_TRUE(list->SaveList());
     TBindingListFilterManager find(Connection());
     find.SetListId("BL-2026-0002");
@@ -476,6 +483,10 @@ TEST_F(BindingTitleSearchLoopbackTest, EditCopiesKeepsBoundCopiesInLineWithTheTi
     std::vector<std::vector<int32_t>> ids;
     for (auto it = saved->GetBoundCopies(); !it->IsDone(); it->Next()) ids.push_back(it->Current()->GetIssueIdList());
     EXPECT_EQ(ids, (std::vector<std::vector<int32_t>>{{9107, 9108}, {9109, 9110}, {9111}}));
+    Strings notes;
+    for (auto it = saved->GetBoundCopies()->Current()->GetNoteSheets(); !it->IsDone(); it->Next())
+        notes.push_back(it->GetNote());
+    EXPECT_EQ(notes, (Strings{"Index bound at back"}));
 }
 
 TEST_F(BindingTitleSearchLoopbackTest, MonographCopiesRenumberWithoutGapsAndNoneFoundOpensNothing)
