@@ -16,6 +16,7 @@
 #include "server/acq_vendor_records.h"
 #include "server/edi_tracker.h"
 #include "server/iso_record.h"
+#include "server/orders.h"
 #include "server/purchase_requests.h"
 #include "server/sql_statement.h"
 #include "utilities/charset_table.h"
@@ -215,6 +216,7 @@ int LoadMARCOrderFiles(TCatalogue& catalogue, const fs::path& folder, int64_t ve
             }
         }
         std::map<size_t, std::pair<int64_t, int>> lineOf;  // loaded index -> (order id, line number)
+        std::map<int64_t, bool> placedOrders;              // ordered at once
         if (asRequests) {
             for (TLoadedLine& line : loaded)
                 if (line.Failure.empty() &&
@@ -232,6 +234,13 @@ int LoadMARCOrderFiles(TCatalogue& catalogue, const fs::path& folder, int64_t ve
             order.Title = loaded[members.front()].Title;
             for (size_t n : members) order.Lines.push_back(loaded[n].Line);
             const int64_t id = AddDemoDeskOrder(catalogue, order);
+            // Requests ordered immediately are placed at once; other orders wait for approval.
+            if (id >= 0 && requests)
+                catalogue.WithDatabase([&](sqlite3* db) {
+                    TTransaction transaction(db);
+                    placedOrders[id] = PlaceOrderByJob(db, id, nullptr);
+                    transaction.Commit();
+                });
             for (size_t m = 0; m < members.size(); ++m) {
                 if (id < 0) loaded[members[m]].Failure = "Order number " + order.Number + " is already taken";
                 else lineOf[members[m]] = {id, static_cast<int>(m + 1)};
@@ -246,7 +255,8 @@ int LoadMARCOrderFiles(TCatalogue& catalogue, const fs::path& folder, int64_t ve
             entry.Fields.push_back({4, 'i', std::to_string(placed == lineOf.end() ? 0 : placed->second.second)});
             entry.Fields.push_back({30, 't', line.Number});
             entry.Fields.push_back({9, 't', line.Title});
-            entry.Fields.push_back({10, 'i', line.Failure.empty() ? "0" : "4"});
+            const bool ordered = placed != lineOf.end() && placedOrders[placed->second.first];
+            entry.Fields.push_back({10, 'i', !line.Failure.empty() ? "4" : ordered ? "2" : "0"});
             if (line.Bib >= 0) entry.Fields.push_back({14, 'i', std::to_string(line.Bib)});
             if (!line.Failure.empty()) {
                 entry.Fields.push_back({5, 'i', "24"});

@@ -695,6 +695,9 @@ TEST_F(ConfigureEdifactLoopback, RequestsOrderedImmediatelyBecomeOrdersByTheRequ
     EXPECT_EQ(Requests(1016, "").size(), requestsBefore);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM order_lines WHERE order_id = (SELECT id FROM orders WHERE number = 'RQ-O1')"), 2);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM orders WHERE number = 'RQ-K'"), 0);
+    // Placed at once: the order is ordered and its entries say so.
+    EXPECT_EQ(Text("SELECT states FROM orders WHERE number = 'RQ-O1'"), "0");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM edi_tracker WHERE vendor = 241 AND schema = 27 AND fields LIKE '%10 i 2%'"), 2);
     fs::remove_all(dir);
 }
 

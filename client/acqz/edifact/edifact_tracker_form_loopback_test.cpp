@@ -646,6 +646,8 @@ TEST_F(EdifactTrackerFormLoopback, DownloadedMARCOrdersBecomeOrderLinesByTheVend
     for (const auto& expected : orders) {
         const int64_t id = Scalar(std::string("SELECT id FROM orders WHERE number = '") + expected.number + "'");
         ASSERT_GT(id, 0) << expected.number;
+        // Placed by a vendor's file, the order waits for approval.
+        EXPECT_EQ(Text(std::string("SELECT states FROM orders WHERE number = '") + expected.number + "'"), "7");
         const TBERValue presented = server::PresentOrder(server_->Catalogue(), id, server::kOrderRecordOid, "F", nullptr, "");
         ASSERT_EQ(presented.GetChoice(), 1);
         const TBERValue& record = presented.GetAlternative()[0].GetAlternative();
