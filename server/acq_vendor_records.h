@@ -85,6 +85,7 @@ struct TVendorMARCLoad {
     std::map<int32_t, std::pair<int32_t, std::string>> Mappings;
     bool SeparateOrders = false;
     std::string Options;
+    bool OrderImmediately = false;  // requests: placed as orders at once
 };
 TVendorMARCLoad VendorMARCLoad(TCatalogue& catalogue, int64_t id, bool requests);
 

@@ -569,9 +569,10 @@ int RunSchedulerJobs(TCatalogue& catalogue, const std::string& dataDir)
             AddTrackerEntry(catalogue, {schema, vendor, {{10, 'i', "2"}, {5, 'i', "2"},
                                                          {6, 't', "Sub-directory \"" + editjobs::Shown(folder) + "\" is not allowed"}}});
         } else if (marcOrders) {
-            // "-p 1" asks for the MARC requests, which the stand-in does not load.
-            if (job.Arguments.find("-p 1") == std::string::npos)
-                LoadMARCOrderFiles(catalogue, fs::path(dataDir) / "edi" / "in" / std::to_string(vendor), vendor);
+            // "-p 1" asks for the MARC requests, kept apart from the order files.
+            const fs::path in = fs::path(dataDir) / "edi" / "in" / std::to_string(vendor);
+            if (job.Arguments.find("-p 1") == std::string::npos) LoadMARCOrderFiles(catalogue, in, vendor);
+            else LoadMARCOrderFiles(catalogue, in / "requests", vendor, true);
         } else if (incoming) {
             editjobs::ReadIncoming(catalogue, fs::path(dataDir) / "edi" / "in" / std::to_string(vendor), vendor);
         } else if (job.Program == "Quorl.exe") {

@@ -16,6 +16,8 @@
 #include "server/acq_vendor_records.h"
 #include "server/edi_tracker.h"
 #include "server/iso_record.h"
+#include "server/orders.h"
+#include "server/purchase_requests.h"
 #include "server/sql_statement.h"
 #include "utilities/charset_table.h"
 #include "utilities/string_wizard.h"
@@ -29,8 +31,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // The design defaults of the mappings 86 to 96.
-const std::map<int32_t, std::pair<int32_t, std::string>>& DefaultMARCOrderMappings()
+const std::map<int32_t, std::pair<int32_t, std::string>>& DefaultMARCOrderMappings(bool requests)
 {
+    static const std::map<int32_t, std::pair<int32_t, std::string>> requestDefaults = {
+        {86, {982, "c"}}, {87, {961, "m"}}, {88, {960, "q"}}, {89, {960, "z"}}, {90, {960, "t"}}, {91, {961, "i"}},
+        {92, {960, "o"}}, {93, {960, "s"}}, {94, {960, "u"}}, {95, {961, "h"}}, {96, {961, "d"}}};
+    if (requests) return requestDefaults;
     static const std::map<int32_t, std::pair<int32_t, std::string>> defaults = {
         {86, {982, "k"}}, {87, {961, "m"}}, {88, {960, "q"}}, {89, {960, "z"}}, {90, {960, "t"}}, {91, {961, "i"}},
         {92, {960, "o"}}, {93, {960, "s"}}, {94, {960, "u"}}, {95, {961, "h"}}, {96, {961, "d"}}};
@@ -73,6 +79,8 @@ struct TLoadedLine {
     int64_t Bib = -1;
     TDemoDeskLine Line;
     std::string Failure;  // the tracker entry fails with it
+    std::string Iso;      // the record as stored
+    TVendorMARCRequestLine Request;
 };
 
 std::vector<std::string> IsoRecordsOf(const std::string& octets)
@@ -100,7 +108,7 @@ std::string VendorNameOf(TCatalogue& catalogue, int64_t vendor)
 
 }  // namespace
 
-int LoadMARCOrderFiles(TCatalogue& catalogue, const fs::path& folder, int64_t vendor)
+int LoadMARCOrderFiles(TCatalogue& catalogue, const fs::path& folder, int64_t vendor, bool requests)
 {
     std::error_code error;
     std::vector<fs::path> files;
@@ -110,8 +118,10 @@ int LoadMARCOrderFiles(TCatalogue& catalogue, const fs::path& folder, int64_t ve
     std::sort(files.begin(), files.end());
     if (files.empty()) return 0;
 
-    const TVendorMARCLoad config = VendorMARCLoad(catalogue, vendor, false);
-    std::map<int32_t, std::pair<int32_t, std::string>> mappings = DefaultMARCOrderMappings();
+    const TVendorMARCLoad config = VendorMARCLoad(catalogue, vendor, requests);
+    // Requests to be approved first; "Order Immediately" places them as orders.
+    const bool asRequests = requests && !config.OrderImmediately;
+    std::map<int32_t, std::pair<int32_t, std::string>> mappings = DefaultMARCOrderMappings(requests);
     for (const auto& [element, mapping] : config.Mappings) mappings[element] = mapping;
     const TRecordLoadOptions options = ReadRecordLoadOptions(config.Options);
     int isbnAction = -1;  // the duplicate test on 020 alone, when its action is one we apply
@@ -180,8 +190,10 @@ int LoadMARCOrderFiles(TCatalogue& catalogue, const fs::path& folder, int64_t ve
                 line.Bib = catalogue.StoreRecord(held, BuildIso(*record));
             }
             line.Line.Bib = line.Bib;
+            line.Iso = BuildIso(*record);
+            line.Request = {line.Number, copies, mapped(*record, 95), mapped(*record, 91)};
             if (line.Bib < 0) line.Failure = "The bibliographic record could not be stored";
-            else if (line.Number.empty())
+            else if (line.Number.empty() && !asRequests)
                 line.Failure = "No order number in " + TagText(mappings.at(86).first) + " $" + mappings.at(86).second;
             loaded.push_back(std::move(line));
         }
@@ -204,6 +216,15 @@ int LoadMARCOrderFiles(TCatalogue& catalogue, const fs::path& folder, int64_t ve
             }
         }
         std::map<size_t, std::pair<int64_t, int>> lineOf;  // loaded index -> (order id, line number)
+        std::map<int64_t, bool> placedOrders;              // ordered at once
+        if (asRequests) {
+            for (TLoadedLine& line : loaded)
+                if (line.Failure.empty() &&
+                    AddVendorMARCRequest(catalogue, line.Bib, line.Iso, static_cast<int32_t>(vendor), line.Request,
+                                         "Fendle.exe") < 0)
+                    line.Failure = "The purchase request could not be stored";
+            orders.clear();
+        }
         for (const std::vector<size_t>& members : orders) {
             TDemoDeskOrder order;
             order.Number = loaded[members.front()].Number;
@@ -213,6 +234,13 @@ int LoadMARCOrderFiles(TCatalogue& catalogue, const fs::path& folder, int64_t ve
             order.Title = loaded[members.front()].Title;
             for (size_t n : members) order.Lines.push_back(loaded[n].Line);
             const int64_t id = AddDemoDeskOrder(catalogue, order);
+            // Requests ordered immediately are placed at once; other orders wait for approval.
+            if (id >= 0 && requests)
+                catalogue.WithDatabase([&](sqlite3* db) {
+                    TTransaction transaction(db);
+                    placedOrders[id] = PlaceOrderByJob(db, id, nullptr);
+                    transaction.Commit();
+                });
             for (size_t m = 0; m < members.size(); ++m) {
                 if (id < 0) loaded[members[m]].Failure = "Order number " + order.Number + " is already taken";
                 else lineOf[members[m]] = {id, static_cast<int>(m + 1)};
@@ -227,7 +255,8 @@ int LoadMARCOrderFiles(TCatalogue& catalogue, const fs::path& folder, int64_t ve
             entry.Fields.push_back({4, 'i', std::to_string(placed == lineOf.end() ? 0 : placed->second.second)});
             entry.Fields.push_back({30, 't', line.Number});
             entry.Fields.push_back({9, 't', line.Title});
-            entry.Fields.push_back({10, 'i', line.Failure.empty() ? "0" : "4"});
+            const bool ordered = placed != lineOf.end() && placedOrders[placed->second.first];
+            entry.Fields.push_back({10, 'i', !line.Failure.empty() ? "4" : ordered ? "2" : "0"});
             if (line.Bib >= 0) entry.Fields.push_back({14, 'i', std::to_string(line.Bib)});
             if (!line.Failure.empty()) {
                 entry.Fields.push_back({5, 'i', "24"});

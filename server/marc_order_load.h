@@ -11,6 +11,12 @@
 // character set ("-d") are applied; other options are kept, not applied.
 // Each record leaves a MARC order tracker entry; a read file gets ".read"
 // appended.
+//
+// MARC requests ("-p 1") are read by the request configuration (982 c for
+// the order number) from the folder's "requests" sub-folder: each record
+// becomes a purchase request of the vendor, submitted for review, with a
+// MARC request entry that needs approval; with "Order Immediately" the
+// records are placed as orders like MARC orders.
 
 #include <cstdint>
 #include <filesystem>
@@ -20,6 +26,7 @@
 namespace halvex::server {
 
 // The count of records read.
-int LoadMARCOrderFiles(TCatalogue& catalogue, const std::filesystem::path& folder, int64_t vendor);
+int LoadMARCOrderFiles(TCatalogue& catalogue, const std::filesystem::path& folder, int64_t vendor,
+                       bool requests = false);
 
 }  // namespace halvex::server

@@ -940,10 +940,10 @@ void MarkOrdered(TOrder& order, const std::vector<TOrderStatus>& statuses, int64
     }
 }
 
-bool SentByJob(sqlite3* db, int64_t id, const TParameterTable* parameters)
+bool SentByJob(sqlite3* db, int64_t id, const TParameterTable* parameters, bool approvedOnly = true)
 {
     std::optional<TOrder> order = LoadOrder(db, id);
-    if (!order || !order->States.count(kApproved)) return false;
+    if (!order || (approvedOnly && !order->States.count(kApproved))) return false;
     MarkOrdered(*order, OrderStatuses(parameters),
                 InstitutionOfLocation(parameters, IntOf(order->Header, bt::T273, 27, -1)));
     StoreOrder(db, *order);
@@ -1925,6 +1925,11 @@ TBERValue PresentMergedOrderImpl(TCatalogue& catalogue, int64_t key, const std::
 bool SetOrderSentByJob(sqlite3* db, int64_t id, const TParameterTable* parameters)
 {
     return order_desk::SentByJob(db, id, parameters);
+}
+
+bool PlaceOrderByJob(sqlite3* db, int64_t id, const TParameterTable* parameters)
+{
+    return order_desk::SentByJob(db, id, parameters, false);
 }
 
 TOrderAccountCheck CheckFundCharges(sqlite3* db, const std::map<int64_t, int64_t>& added, bool confirmed)

@@ -78,6 +78,11 @@ struct TOrderDeskCaller {
 // caller's transaction.
 bool SetOrderSentByJob(sqlite3* db, int64_t id, const TParameterTable* parameters);
 
+// An order a MARC request job places at once (the vendor's "Order
+// Immediately"): marked ordered as a sent order is, without waiting for
+// approval. False when the order is missing. Inside the caller's transaction.
+bool PlaceOrderByJob(sqlite3* db, int64_t id, const TParameterTable* parameters);
+
 // The reply to a private request of the order desk (2, 12, 16); absent for
 // any other request.
 TBERValue OrderDeskReply(TCatalogue& catalogue, const TOrderDeskCaller& caller, const TBERValue& privatePdu);

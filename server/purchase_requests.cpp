@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -624,35 +625,33 @@ std::optional<TSelectionListImport> ReadSelectionListQualifier(const TBERValue& 
     return import;
 }
 
-int64_t AddSelectionListRequest(TCatalogue& catalogue, const TSelectionListImport& import, TSelectionCase what,
-                                int64_t titleId, const std::string& iso, const std::string& userName)
+namespace {
+
+// A new request of a loaded title, submitted for review, described by the
+// title's record; stored under the next free id, which it returns.
+int64_t StoreLoadedTitleRequest(TCatalogue& catalogue, const TIsoRecord& record, int64_t titleId, int32_t vendor,
+                                std::optional<int32_t> category, int64_t quantity, const std::string& userName,
+                                const std::function<void(TPurchaseRequestRecord&)>& more)
 {
-    const bool chosen = (what == TSelectionCase::scNew && import.IsNew) ||
-                        (what == TSelectionCase::scOverwrites && import.Overwrites) ||
-                        (what == TSelectionCase::scDiscarded && import.Discarded) ||
-                        (what == TSelectionCase::scInErrorState && import.InErrorState);
-    const std::optional<TIsoRecord> record = ParseIso(iso);
-    if (!chosen || !record || titleId <= 0) return -1;
-    const bool rda = record->Find("260") == nullptr;
+    const bool rda = record.Find("260") == nullptr;
     const std::string imprint = rda ? "264" : "260";
     TPartialPtr<TPurchaseRequestRecord> request = TPurchaseRequestRecord::Create();
     TPurchaseRequestRecord& r = *request;
-    r.SetTitle(Joined(record->Subfield("245", 'a'), record->Subfield("245", 'b')));
-    r.SetAuthor(record->Subfield("100", 'a'));
-    r.SetPublisherName(record->Subfield(imprint, 'b'));
-    r.SetPublicationPlace(record->Subfield(imprint, 'a'));
-    r.SetPublicationDate(record->Subfield(imprint, 'c'));
-    r.SetISBN(record->Subfield("020", 'a'));
-    r.SetISSN(record->Subfield("022", 'a'));
+    r.SetTitle(Joined(record.Subfield("245", 'a'), record.Subfield("245", 'b')));
+    r.SetAuthor(record.Subfield("100", 'a'));
+    r.SetPublisherName(record.Subfield(imprint, 'b'));
+    r.SetPublicationPlace(record.Subfield(imprint, 'a'));
+    r.SetPublicationDate(record.Subfield(imprint, 'c'));
+    r.SetISBN(record.Subfield("020", 'a'));
+    r.SetISSN(record.Subfield("022", 'a'));
     r.SetBibId(static_cast<int32_t>(titleId));
-    if (import.Vendor > 0) r.SetVendorId(import.Vendor);
-    r.SetCategoryCode(import.Category);
-    r.SetQuantity(1);
+    if (vendor > 0) r.SetVendorId(vendor);
+    if (category) r.SetCategoryCode(*category);
+    r.SetQuantity(static_cast<int32_t>(quantity));
     r.SetStatusId(kPurchaseRequestReviewStatusId);
     r.SetStaffCreator(userName);
     r.SetDateCreated(Now());
-    r.SetMasked(import.Masked);
-    if (what == TSelectionCase::scInErrorState) r.SetBibInError(true);
+    more(r);
     int64_t id = -1;
     catalogue.WithDatabase([&](sqlite3* db) {
         EnsurePurchaseRequests(db);
@@ -668,6 +667,37 @@ int64_t AddSelectionListRequest(TCatalogue& catalogue, const TSelectionListImpor
         transaction.Commit();
     });
     return id;
+}
+
+}  // namespace
+
+int64_t AddSelectionListRequest(TCatalogue& catalogue, const TSelectionListImport& import, TSelectionCase what,
+                                int64_t titleId, const std::string& iso, const std::string& userName)
+{
+    const bool chosen = (what == TSelectionCase::scNew && import.IsNew) ||
+                        (what == TSelectionCase::scOverwrites && import.Overwrites) ||
+                        (what == TSelectionCase::scDiscarded && import.Discarded) ||
+                        (what == TSelectionCase::scInErrorState && import.InErrorState);
+    const std::optional<TIsoRecord> record = ParseIso(iso);
+    if (!chosen || !record || titleId <= 0) return -1;
+    return StoreLoadedTitleRequest(catalogue, *record, titleId, import.Vendor, import.Category, 1, userName,
+                                   [&](TPurchaseRequestRecord& r) {
+        r.SetMasked(import.Masked);
+        if (what == TSelectionCase::scInErrorState) r.SetBibInError(true);
+    });
+}
+
+int64_t AddVendorMARCRequest(TCatalogue& catalogue, int64_t titleId, const std::string& iso, int32_t vendor,
+                             const TVendorMARCRequestLine& line, const std::string& userName)
+{
+    const std::optional<TIsoRecord> record = ParseIso(iso);
+    if (!record || titleId <= 0) return -1;
+    return StoreLoadedTitleRequest(catalogue, *record, titleId, vendor, std::nullopt, line.Quantity, userName,
+                                   [&](TPurchaseRequestRecord& r) {
+        if (!line.Notes.empty()) r.SetNotes(line.Notes);
+        if (!line.SupplierNumber.empty()) r.SetSupplierNumber(line.SupplierNumber);
+        if (!line.OrderNumber.empty()) r.SetAdditionalRemarks("Vendor order " + line.OrderNumber);
+    });
 }
 
 }  // namespace halvex::server

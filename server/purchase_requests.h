@@ -85,6 +85,20 @@ enum class TSelectionCase { scNone, scNew, scOverwrites, scDiscarded, scInErrorS
 int64_t AddSelectionListRequest(TCatalogue& catalogue, const TSelectionListImport& import, TSelectionCase what,
                                 int64_t titleId, const std::string& iso, const std::string& userName);
 
+// A vendor's MARC request ("Fendle.exe -p 1"): what the vendor's mappings
+// found in the record besides the title's own fields.
+struct TVendorMARCRequestLine {
+    std::string OrderNumber;     // the vendor's, kept in the remarks
+    int64_t Quantity = 1;
+    std::string Notes;           // notes to the vendor
+    std::string SupplierNumber;  // the vendor's title id
+};
+// A request of the loaded title for the vendor, submitted for review like a
+// selection list's new title, by the job's user. Its id, -1 when the record
+// is no MARC record or the title was not stored.
+int64_t AddVendorMARCRequest(TCatalogue& catalogue, int64_t titleId, const std::string& iso, int32_t vendor,
+                             const TVendorMARCRequestLine& line, const std::string& userName);
+
 TRecordIds SearchPurchaseRequests(TCatalogue& catalogue, const TTermQuery& query);
 TBERValue PresentPurchaseRequest(TCatalogue& catalogue, int64_t id, const std::string& syntax,
                                  const std::string& elementSetName, const TParameterTable* parameters,

@@ -652,5 +652,54 @@ TEST_F(ConfigureEdifactLoopback, AnEnrichedFieldIsAppliedBeforeOKAndComesBackCon
     ui::TComponent::Free(form);
 }
 
+// A vendor whose MARC requests are ordered at once: its request file,
+// read by the request mappings, becomes an order of the file's lines and no
+// purchase request.
+TEST_F(ConfigureEdifactLoopback, RequestsOrderedImmediatelyBecomeOrdersByTheRequestMappings)
+{
+    TVendorEditForm* form = Edit("241");
+    ASSERT_NE(form, nullptr);
+    Configure(form, [&](TConfigureEDIFACTForm& dialog) {
+        dialog.Exchanges[vsMARCRequest].Switch->SetChecked(true);
+        dialog.Pages->SetActivePage(dialog.MARCRequestsPage);
+        dialog.PageChange();
+        TConfigureMARCRequestsFrame& frame = *dialog.MARCRequestsFrame;
+        frame.SecondCheckBox->SetChecked(true);
+        ui::testing::Responder().ExpectForm("TEDIMARCLoadOptsForm", [](ui::TForm& options) {
+            auto& load = dynamic_cast<TEDIMARCLoadOptsForm&>(options);
+            load.OtherOptionsEdit->SetText("-q");
+            load.OKButton->Click();
+        });
+        frame.OptionsClick();
+        dialog.OKButton->Click();
+        EXPECT_EQ(dialog.GetModalResult(), ui::mrOk);
+    });
+    form->SaveButton->Click();
+    ASSERT_EQ(form->GetRecordState(), rsOpen);
+    ui::TComponent::Free(form);
+
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("marc-request-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    {
+        std::ofstream out(dir / "wanted.mrc", std::ios::binary);
+        for (const char* title : {"Ordered wren atlas", "Ordered finch atlas"})
+            out << server::BuildIso(server::TIsoRecord{"00000nam a2200000 a 4500",
+                                                       {{"245", server::DataField("10", {{'a', title}})},
+                                                        {"960", server::DataField("  ", {{'o', "3"}})},
+                                                        {"982", server::DataField("  ", {{'c', "RQ-O1"}, {'k', "RQ-K"}})}}});
+    }
+    const size_t requestsBefore = Requests(1016, "").size();
+    EXPECT_EQ(server::LoadMARCOrderFiles(server_->Catalogue(), dir, 241, true), 2);
+    EXPECT_EQ(Requests(1016, "").size(), requestsBefore);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM order_lines WHERE order_id = (SELECT id FROM orders WHERE number = 'RQ-O1')"), 2);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM orders WHERE number = 'RQ-K'"), 0);
+    // Placed at once: the order is ordered and its entries say so.
+    EXPECT_EQ(Text("SELECT states FROM orders WHERE number = 'RQ-O1'"), "0");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM edi_tracker WHERE vendor = 241 AND schema = 27 AND fields LIKE '%10 i 2%'"), 2);
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace halvex

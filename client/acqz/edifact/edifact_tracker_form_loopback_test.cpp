@@ -605,8 +605,6 @@ TEST_F(EdifactTrackerFormLoopback, TheTransmitMethodIsChosenBeforeOKAndAMissingO
     Responder().VerifyAndClear();
 }
 
-}  // namespace
-}  // namespace halvex
 
 namespace halvex {
 namespace {
@@ -648,6 +646,8 @@ TEST_F(EdifactTrackerFormLoopback, DownloadedMARCOrdersBecomeOrderLinesByTheVend
     for (const auto& expected : orders) {
         const int64_t id = Scalar(std::string("SELECT id FROM orders WHERE number = '") + expected.number + "'");
         ASSERT_GT(id, 0) << expected.number;
+        // Placed by a vendor's file, the order waits for approval.
+        EXPECT_EQ(Text(std::string("SELECT states FROM orders WHERE number = '") + expected.number + "'"), "7");
         const TBERValue presented = server::PresentOrder(server_->Catalogue(), id, server::kOrderRecordOid, "F", nullptr, "");
         ASSERT_EQ(presented.GetChoice(), 1);
         const TBERValue& record = presented.GetAlternative()[0].GetAlternative();
@@ -770,6 +770,72 @@ TEST_F(EdifactTrackerFormLoopback, AnUnsafeSubDirectoryFailsTheJob)
         if (c.said) EXPECT_NE(Text("SELECT fields FROM edi_tracker WHERE vendor = 241").find(c.said), std::string::npos);
         ui::TComponent::Free(form);
     }
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace halvex
+
+// The MARC request job ("-p 1", as the vendor's scheduled record asks)
+// reads the requests folder by the request defaults (982 c): each record
+// becomes a purchase request of the vendor in review and an entry that
+// needs approval without an order; the order files beside it stay unread.
+TEST_F(EdifactTrackerFormLoopback, MARCRequestsBecomePurchaseRequestsInReview)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("edifact-marc-req-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "edi" / "in" / "111" / "requests");
+    fs::copy_file(std::string(HALVEX_SOURCE_DIR) + "/server/demo/edi/marc-orders-111.mrc",
+                  dir / "edi" / "in" / "111" / "marc-orders-111.mrc");
+    const auto request = [](const std::string& title, std::vector<std::pair<char, std::string>> order) {
+        return server::BuildIso(server::TIsoRecord{"00000nam a2200000 a 4500",
+                                                   {{"245", server::DataField("10", {{'a', title}})},
+                                                    {"960", server::DataField("  ", {{'o', "2"}})},
+                                                    {"961", server::DataField("  ", {{'h', "Gift wrap"}, {'i', "VT-9"}})},
+                                                    {"982", server::DataField("  ", std::move(order))}}});
+    };
+    {
+        std::ofstream out(dir / "edi" / "in" / "111" / "requests" / "wanted.mrc", std::ios::binary);
+        out << request("Requested heron atlas", {{'c', "RQ-77"}, {'k', "NOT-THIS"}})
+            << request("Requested owl atlas", {{'k', "ONLY-K"}});
+    }
+    const size_t requestsBefore = Requests(1016, "").size();
+
+    TEDIFACTTrackerForm* form = OpenTab(111, 3);
+    const size_t before = form->MARCOrdersFrame->Tree->GetRootNodeCount();
+    ASSERT_TRUE(RequestEdifactJob(&session_->Connection(), "Fendle.exe", "-v 111 -p 1"));
+    EXPECT_EQ(server::RunSchedulerJobs(server_->Catalogue(), dir.string()), 1);
+    EXPECT_TRUE(fs::exists(dir / "edi" / "in" / "111" / "requests" / "wanted.mrc.read"));
+    EXPECT_TRUE(fs::exists(dir / "edi" / "in" / "111" / "marc-orders-111.mrc"));
+
+    const auto requests = Requests(1016, "");
+    ASSERT_EQ(requests.size(), requestsBefore + 2);
+    const struct {
+        const char* title;
+        const char* remarks;
+    } expected[] = {{"Requested heron atlas", "Vendor order RQ-77"}, {"Requested owl atlas", ""}};
+    for (size_t n = 0; n < 2; ++n) {
+        const TPurchaseRequestRecord& r = *requests[requestsBefore + n];
+        EXPECT_EQ(r.GetTitle(), expected[n].title);
+        EXPECT_EQ(r.GetVendorId(), 111);
+        EXPECT_EQ(r.GetStatusId(), 1) << "in review";
+        EXPECT_EQ(r.GetQuantity(), 2);
+        EXPECT_EQ(r.GetNotes(), "Gift wrap");
+        EXPECT_EQ(r.GetSupplierNumber(), "VT-9");
+        EXPECT_EQ(r.GetAdditionalRemarks(), expected[n].remarks);
+        EXPECT_TRUE(server_->Catalogue().HasRecord(r.GetBibId()));
+    }
+
+    form->MARCOrdersFrame->Refresh();
+    ASSERT_EQ(form->MARCOrdersFrame->Tree->GetRootNodeCount(), before + 2);
+    const std::vector<std::string> numbers = Column(*form->MARCOrdersFrame, 0);
+    const std::vector<std::string> statuses = Column(*form->MARCOrdersFrame, 4);
+    EXPECT_EQ(std::vector<std::string>(numbers.end() - 2, numbers.end()), (std::vector<std::string>{"RQ-77", ""}));
+    EXPECT_EQ(std::vector<std::string>(statuses.end() - 2, statuses.end()),
+              (std::vector<std::string>(2, "Needs Approval")));
+    const std::vector<std::string> lines = Column(*form->MARCOrdersFrame, 1);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()), (std::vector<std::string>(2, "")));
     fs::remove_all(dir);
 }
 

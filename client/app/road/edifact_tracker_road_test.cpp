@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include "client/app/road/road_support.h"
+#include "platform/mail/desktop_mail_test_support.h"
+#include "utilities/settings/printer_configuration.h"
+#include "utilities/testing/process.h"
 
 namespace halvex::road {
 namespace {
@@ -68,6 +71,54 @@ TEST(EdifactTrackerRoad, AVendorsTrackerAndAnUploadByKeys)
         return shows(windows, "ZEN-M1") && shows(windows, "ZEN-M2");
     })) << Shown(road);
     EXPECT_EQ(ServerScalar(road, "SELECT COUNT(*) FROM orders WHERE number IN ('ZEN-M1', 'ZEN-M2')"), 2);
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
+}
+
+// The order print queue by keyboard, the user's printer a PDF file: on
+// "Print Orders" Down, Shift+Down and "Print" print the queued order (the
+// other is gone from the desk) and Enter in the Print window; the printed
+// order leaves the queue, the missing one stays.
+TEST(EdifactTrackerRoad, TheQueuedOrdersArePrintedByKeys)
+{
+    const std::string pdftotext = test_support::FindProgram("pdftotext");
+    if (pdftotext.empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; the PDF is not read back";
+    TRoad road(Programs());
+    const std::string pdf = road.Folder() + "/letters.pdf";
+    ASSERT_TRUE(road.StartServer()) << road.Why();
+    {
+        std::filesystem::create_directories(road.ConfigFolder());
+        mail_test::TEnvironment config("HALVEX_CONFIG_DIR", road.ConfigFolder());
+        TRegistryPrinterConfiguration().SetMainPrinter(pdf);
+    }
+    ASSERT_TRUE(road.StartClient()) << road.Why();
+    ASSERT_TRUE(LogIn(road)) << road.Why() << "\n" << Shown(road);
+
+    MenuEntry(road, "a", "EDIFACT Tracker");
+    ASSERT_TRUE(WaitForFocus(road, "EDIFACT Request", "VendorCombo")) << road.Why() << Shown(road);
+    ASSERT_TRUE(ChooseEdifactVendor(road, "Zenith EDI Books")) << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(WaitForFocus(road, "EDIFACT Tracker - Zenith EDI Books", "InvoiceTree")) << road.Why() << Shown(road);
+    road.Keys("ctrl+Tab");
+    ASSERT_TRUE(WaitForFocus(road, "EDIFACT Tracker - Zenith EDI Books", "OrdersTree")) << road.Why() << Shown(road);
+    road.Keys("ctrl+Tab");
+    ASSERT_TRUE(WaitForFocus(road, "EDIFACT Tracker - Zenith EDI Books", "PrintOrdersTree")) << road.Why() << Shown(road);
+    ASSERT_TRUE(road.WaitForShown("EDIFACT Tracker - Zenith EDI Books", "ED-5022")) << Shown(road);
+    road.Keys("Down shift+Down");
+    ASSERT_TRUE(TabUntilFocus(road, "PrintButton")) << Shown(road);
+    road.Keys("space");
+    ASSERT_TRUE(road.WaitForShown("Print", "Number of copies:")) << road.Why() << Shown(road);
+    road.Keys("Return");
+    std::vector<std::string> lines;
+    std::string text;
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<test_support::TShownWindow>&) {
+        return std::filesystem::exists(pdf) && test_support::PdfTextLines(pdftotext, pdf, lines, text) &&
+               text.find("ED-5022") != std::string::npos;
+    })) << road.Why() << Shown(road) << text;
+    EXPECT_TRUE(road.WaitUntil([&road](const std::vector<test_support::TShownWindow>&) {
+        return ServerScalar(road, "SELECT COUNT(*) FROM edi_tracker WHERE schema = 22 AND vendor = 111") == 1;
+    })) << Shown(road);
+    EXPECT_EQ(ServerScalar(road, "SELECT COUNT(*) FROM edi_tracker WHERE schema = 22 AND vendor = 111 AND fields LIKE '%5669%'"), 1);
+
     EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
 }
 
