@@ -913,5 +913,78 @@ TEST_F(QelOrderLineLoopback, AClaimThatCancelsReopensTheLineInCancelMode)
     EXPECT_FALSE(form->AddButton->GetEnabled());
 }
 
+// A copied order's opener asks for the fiscal-year check: the disabled year
+// is said even when the line is only viewed.
+TEST_F(QelOrderLineLoopback, ACopiedOrdersDisabledFiscalYearIsSaidWhenViewed)
+{
+    OpenOrder(5823, pmViewOrder);
+    TOrderLineWindowContext context;
+    context.Mode = TAcqzPO_Dtl_QelForm::kView;
+    context.CopiedOrder = true;
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtInformation,
+                              "An account being used for this line item is associated with a disabled "
+                              "fiscal year. Please select a different account.");
+    ASSERT_TRUE(TAcqzPO_Dtl_QelForm::OpenForOrderWindow(&session_->Connection(), FirstLine(), *header_->GetOrder(),
+                                                        context));
+    Responder().VerifyAndClear();
+    TAcqzPO_Dtl_QelForm* form = LineWindow();
+    ASSERT_NE(form, nullptr);
+    form->CancelBtnClick();
+}
+
+// Viewed with limited update, a key typed on the due date offers Save; a
+// key elsewhere does not.
+TEST_F(QelOrderLineLoopback, AKeyOnTheDueDateEnablesSave)
+{
+    for (const bool onDueDate : {true, false}) {
+        SCOPED_TRACE(onDueDate ? "due date" : "vendor title");
+        OpenOrder(5681, pmViewOrder);
+        TOrderLineWindowContext context;
+        context.Mode = TAcqzPO_Dtl_QelForm::kView;
+        context.LimitedUpdate = true;
+        ASSERT_TRUE(TAcqzPO_Dtl_QelForm::OpenForOrderWindow(&session_->Connection(), FirstLine(),
+                                                            *header_->GetOrder(), context));
+        TAcqzPO_Dtl_QelForm* form = LineWindow();
+        ASSERT_NE(form, nullptr);
+        EXPECT_FALSE(form->DoneBtn->GetEnabled());
+        ui::testing::Type(onDueDate ? static_cast<ui::TControl*>(form->DueDateTimePicker) : form->RequestorBarcodeEdit,
+                          "5");
+        EXPECT_EQ(form->DoneBtn->GetEnabled(), onDueDate);
+        form->CancelBtnClick();
+        ui::testing::ProcessEvents();
+    }
+}
+
+// A renewal hides the header: Save prices the line from the renewal tab and
+// leaves the header's values as the line had them.
+TEST_F(QelOrderLineLoopback, ARenewalLeavesTheHiddenHeaderUnwritten)
+{
+    OpenOrder(5820, pmViewOrder);
+    const int32_t subject = FirstLine().SubjectCodeId, status = FirstLine().StatusId;
+    const TDateTime due = FirstLine().DueDate;
+    const std::string vendorTitle = FirstLine().VendorTitleId;
+    TOrderLineWindowContext context;
+    context.Renewal = true;
+    context.Mode = TAcqzPO_Dtl_QelForm::kRenew;
+    ASSERT_TRUE(TAcqzPO_Dtl_QelForm::OpenForOrderWindow(&session_->Connection(), FirstLine(), *header_->GetOrder(),
+                                                        context));
+    TAcqzPO_Dtl_QelForm* form = LineWindow();
+    ASSERT_NE(form, nullptr);
+    ASSERT_FALSE(form->HeaderSheet->GetTabVisible());
+    // What the header's controls hold does not reach the line while hidden.
+    ASSERT_GT(form->SubjectCombo->GetItems().GetCount(), 1);
+    form->SubjectCombo->SetItemIndex(form->SubjectCombo->GetItemIndex() == 0 ? 1 : 0);
+    form->DueDateTimePicker->SetDate(due + 30);
+    form->VendorTitleEdit->SetText("VT-1");
+    form->RenewalPriceEdit->SetValue(750000);  // 75.00
+    form->DoneBtnClick();
+    EXPECT_EQ(LineWindow(), nullptr);
+    EXPECT_EQ(FirstLine().GetUnitPrice()->GetValue().Normalized(), Dec("75"));
+    EXPECT_EQ(FirstLine().SubjectCodeId, subject);
+    EXPECT_EQ(FirstLine().DueDate, due);
+    EXPECT_EQ(FirstLine().VendorTitleId, vendorTitle);
+    EXPECT_EQ(FirstLine().StatusId, status);
+}
+
 }  // namespace
 }  // namespace halvex
