@@ -861,16 +861,26 @@ TEST_F(QelOrderLineLoopback, ASerialCancelledAsProposedIsSplitByItsIssues)
 // institution with its symbol in front.
 TEST_F(QelOrderLineLoopback, LocationsOfTheOneLibraryRuleAndOfTheSuperUser)
 {
+    // The demo's lina/onelibrary and opal/allsites at the test catalogues' round count.
+    constexpr const char* kLinaStored =
+        "pbkdf2-sha256$1000$3ea96d493769e956018b753929f2e76e$0ada989345d788ed2524a4f7e8200d28f42cca4f0a46b29fe9b5c8cde2794679";
+    constexpr const char* kOpalStored =
+        "pbkdf2-sha256$1000$fef19b7a435b9927801d37205a7e47ee$38bde284fe3b7fcf05f301aa913542ae091bbf854a7d7f73202cfae5c47a682c";
+    // The demo's users of the two profiles.
     const struct {
-        const char* line;
+        const char* user;
+        const char* password;
+        const char* stored;
+        const char* profile;
         bool super;
-    } profiles[] = {{"1 10062/customer tree [1]", false}, {"0 92/customer tree 1", true}};
+    } profiles[] = {{"lina", "onelibrary", kLinaStored, "qellibrary", false},
+                    {"opal", "allsites", kOpalStored, "qelsuper", true}};
     for (const auto& profile : profiles) {
-        SCOPED_TRACE(profile.line);
-        server_->Parameters().LoadText(profile.line, "test");
+        SCOPED_TRACE(profile.user);
+        server_->Catalogue().SetUser({profile.user, profile.stored, false, profile.profile});
         if (header_) ui::TComponent::Free(header_);
         header_ = nullptr;
-        session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "dora", "reasons");
+        session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), profile.user, profile.password);
         ASSERT_TRUE(session_->IsInitialized());
         po_hdr_test::RequestOrderWindowParameters(session_->Connection());
         TAcqzPO_Dtl_QelForm* form = OpenFirstLine(5683, pmUpdateOrder);
