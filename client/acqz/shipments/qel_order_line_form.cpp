@@ -79,6 +79,8 @@ const std::map<std::string, std::string>& QelLineTexts()
         {"InvalidPercent", "Percents must be greater than zero."},
         {"InvalidAmount", "Amounts must be greater than zero."},
         {"PercentNot100", "Percent must sum to 100%."},
+        {"DuplicateRecord", "Order contains duplicate records /updated records would create duplicate record to "
+                            "previously saved values. "},
         {"SelectFYAccount", "Please select a fiscal year and account."},
         {"InvalidLineItemQuantity", "Please enter a valid, non-zero quantity."},
         {"InvalidDiscount", "Discount amount is greater than the average unit price. Please correct."},
@@ -1728,6 +1730,38 @@ bool TAcqzPO_Dtl_QelForm::Validate()
     }
     if (!(qm::Round(sum, digits_) == po_decimal::Whole())) {
         Refuse("PercentNot100", AccountSheet, nullptr);
+        return false;
+    }
+    return DuplicateCheck();
+}
+
+bool TAcqzPO_Dtl_QelForm::DuplicateCheck()
+{
+    if (mode_ != kUpdate && mode_ != kView) return true;
+    // Slot 1 of an entry (slot 5 of a part) is the server's reference id,
+    // the last slot the stored entry's id.
+    const auto entries = [](const TXarAcqzMultipleLocationList* list) {
+        std::vector<qm::TStoredEntry> out;
+        for (int i = 0; list && i < list->Count(); ++i) {
+            const TXarAcqzMultipleLocationRecord& e = list->GetLocation(i);
+            out.push_back({e.ShipToId, e.LocationId, e.Treatment, e.ShipMethodId, std::string(), e.Value11});
+        }
+        return out;
+    };
+    const auto parts = [](const TXarAcqzVolumePartList* list) {
+        std::vector<qm::TStoredEntry> out;
+        for (int i = 0; list && i < list->Count(); ++i) {
+            const TXarAcqzVolumeRecord& p = list->GetVolumePart(i);
+            out.push_back({p.ShipToId, p.LocationId, p.Treatment, p.ShipMethodId, p.VolumeDesignation, p.Value13});
+        }
+        return out;
+    };
+    if (qm::DuplicatesStored(entries(places_.get()), entries(shownPlaces_.get()))) {
+        Refuse("DuplicateRecord", LocationsSheet, nullptr);
+        return false;
+    }
+    if (qm::DuplicatesStored(parts(volumes_.get()), parts(shownVolumes_.get()))) {
+        Refuse("DuplicateRecord", VolumeSheet, nullptr);
         return false;
     }
     return true;
