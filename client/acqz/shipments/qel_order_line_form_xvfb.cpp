@@ -84,7 +84,10 @@ protected:
         if (!order_) return nullptr;
         form_ = ui::Create<TAcqzPO_Dtl_QelForm>(&ui::Application());
         form_->SetConnection(connection_);
-        form_->OnClosed = [this] { form_ = nullptr; };
+        form_->OnClosed = [this] {
+            closed_ = true;
+            form_ = nullptr;
+        };
         if (!form_->ShowOrderLine(order_->GetLines()->GetDetail(0), *order_, renewal, mode)) return nullptr;
         return form_;
     }
@@ -103,6 +106,7 @@ protected:
     TConnection* connection_ = nullptr;
     TPartialPtr<TXarRecAcqzPO> order_;
     TAcqzPO_Dtl_QelForm* form_ = nullptr;
+    bool closed_ = false;
 };
 
 using QelOrderLineScreenshot = QelOrderLineXvfb;
@@ -291,11 +295,6 @@ TEST_F(QelOrderLineKeyboard, ASerialsEndDateAndExpectedIssuesSavedPastTheWarning
     TAcqzPO_Dtl_QelForm* form = OpenLine(5820, TAcqzPO_Dtl_QelForm::kUpdate);
     ASSERT_NE(form, nullptr);
     TXarAcqzPODetail* line = &order_->GetLines()->GetDetail(0);
-    bool closed = false;
-    form->OnClosed = [this, &closed] {
-        closed = true;
-        form_ = nullptr;
-    };
     TKeyScript script;
     script.WaitForWindow("Order Line Editor")
         .ExpectFocus("UnitPriceEdit")
@@ -320,11 +319,11 @@ TEST_F(QelOrderLineKeyboard, ASerialsEndDateAndExpectedIssuesSavedPastTheWarning
         .Keys("alt+s")
         .WaitForWindow("Warning")
         .Keys("Return")
-        .WaitFor("the line saved", [&closed] { return closed; });
+        .WaitFor("the line saved", [this] { return closed_; });
     script.Start();
     ASSERT_TRUE(ui::testing::ShowAndWait(*form));
     EXPECT_TRUE(script.Finish());
-    ASSERT_TRUE(closed);
+    ASSERT_TRUE(closed_);
     EXPECT_EQ(line->SubscriptionEnd, EncodeDate(2026, 6, 30));
     EXPECT_EQ(line->SubscriptionStart, EncodeDate(2027, 1, 1));
     EXPECT_EQ(line->ExpectedIssues, 10);
@@ -336,11 +335,6 @@ TEST_F(QelOrderLineKeyboard, ARenewalPricedAndSaved)
     TAcqzPO_Dtl_QelForm* form = OpenLine(5820, TAcqzPO_Dtl_QelForm::kRenew, true);
     ASSERT_NE(form, nullptr);
     TXarAcqzPODetail* line = &order_->GetLines()->GetDetail(0);
-    bool closed = false;
-    form->OnClosed = [this, &closed] {
-        closed = true;
-        form_ = nullptr;
-    };
     TKeyScript script;
     script.WaitForWindow("Order Line Editor")
         .ExpectFocus("RenewalPriceEdit")
@@ -350,11 +344,11 @@ TEST_F(QelOrderLineKeyboard, ARenewalPricedAndSaved)
             return TDecimalAmount(form->RenewalTotalLabel->GetValue(), CurrencyAmountScale).Normalized() == TDecimalAmount::Parse("75");
         })
         .Keys("alt+s")
-        .WaitFor("the line saved", [&closed] { return closed; });
+        .WaitFor("the line saved", [this] { return closed_; });
     script.Start();
     ASSERT_TRUE(ui::testing::ShowAndWait(*form));
     EXPECT_TRUE(script.Finish());
-    ASSERT_TRUE(closed);
+    ASSERT_TRUE(closed_);
     ASSERT_NE(line->GetUnitPrice(), nullptr);
     EXPECT_EQ(line->GetUnitPrice()->GetValue(), TDecimalAmount::Parse("75"));
 }
