@@ -79,6 +79,8 @@ const std::map<std::string, std::string>& QelLineTexts()
         {"InvalidPercent", "Percents must be greater than zero."},
         {"InvalidAmount", "Amounts must be greater than zero."},
         {"PercentNot100", "Percent must sum to 100%."},
+        {"DuplicateRecord", "Order contains duplicate records /updated records would create duplicate record to "
+                            "previously saved values. "},
         {"SelectFYAccount", "Please select a fiscal year and account."},
         {"InvalidLineItemQuantity", "Please enter a valid, non-zero quantity."},
         {"InvalidDiscount", "Discount amount is greater than the average unit price. Please correct."},
@@ -551,6 +553,7 @@ TAcqzPO_Dtl_QelForm::TAcqzPO_Dtl_QelForm(ui::TComponent* owner)
     DueDateTimePicker->OnChange = [this](ui::TObject*) {
         if (!loading_) modified_ = true;
     };
+    DueDateTimePicker->OnKeyPress = [this](ui::TObject*, char32_t&) { DoneBtn->SetEnabled(true); };
     AddButton->OnClick = [this](ui::TObject*) { AddButtonClick(); };
     DeleteButton->OnClick = [this](ui::TObject*) { DeleteButtonClick(); };
     DistributeButton->OnClick = [this](ui::TObject*) { DistributeButtonClick(); };
@@ -660,6 +663,7 @@ bool TAcqzPO_Dtl_QelForm::OpenForOrderWindow(TConnection* connection, TXarAcqzPO
     auto* window = ui::Create<TAcqzPO_Dtl_QelForm>(&ui::Application());
     window->SetConnection(connection);
     window->SetLimitedUpdate(context.LimitedUpdate);
+    window->SetFiscalYearCheck(context.CopiedOrder);
     window->OnLineSaved = context.LineSaved;
     window->OnClosed = context.Closed;
     window->OnSerialCancelMarked = context.SerialCancelMarked;
@@ -1038,8 +1042,9 @@ void TAcqzPO_Dtl_QelForm::RenewalTotals()
 
 bool TAcqzPO_Dtl_QelForm::ListFiscalYears()
 {
-    bool includeDisabled = mode_ == kView;
-    if ((mode_ == kUpdate || mode_ == kRenew) && accounts_->Count() > 0 &&
+    const bool checked = (IsEditMode() && (mode_ == kUpdate || mode_ == kRenew)) || fiscalYearCheck_;
+    bool includeDisabled = mode_ == kView && !checked;
+    if (checked && accounts_->Count() > 0 &&
         accounts_->GetAccount(0).GetFiscalYearId() != -1 && !line_->FiscalYearExemption) {
         // Told once; the line's disabled year stays listed so it can be seen and replaced.
         TFiscalYearManager years(GetConnection());
@@ -1666,11 +1671,12 @@ void TAcqzPO_Dtl_QelForm::Refuse(const char* key, ui::TTabSheet* sheet, ui::TCon
 
 bool TAcqzPO_Dtl_QelForm::Validate()
 {
-    if (Price() < TDecimalAmount{}) {
+    const bool header = HeaderSheet->GetTabVisible();
+    if (header && Price() < TDecimalAmount{}) {
         Refuse("NegativeValue", HeaderSheet, UnitPriceEdit);
         return false;
     }
-    if (StatusCombo->GetItemIndex() < 0) {
+    if (header && StatusCombo->GetItemIndex() < 0) {
         Refuse(nullptr, HeaderSheet, StatusCombo);
         return false;
     }
@@ -1724,6 +1730,38 @@ bool TAcqzPO_Dtl_QelForm::Validate()
     }
     if (!(qm::Round(sum, digits_) == po_decimal::Whole())) {
         Refuse("PercentNot100", AccountSheet, nullptr);
+        return false;
+    }
+    return DuplicateCheck();
+}
+
+bool TAcqzPO_Dtl_QelForm::DuplicateCheck()
+{
+    if (mode_ != kUpdate && mode_ != kView) return true;
+    // Slot 1 of an entry (slot 5 of a part) is the server's reference id,
+    // the last slot the stored entry's id.
+    const auto entries = [](const TXarAcqzMultipleLocationList* list) {
+        std::vector<qm::TStoredEntry> out;
+        for (int i = 0; list && i < list->Count(); ++i) {
+            const TXarAcqzMultipleLocationRecord& e = list->GetLocation(i);
+            out.push_back({e.ShipToId, e.LocationId, e.Treatment, e.ShipMethodId, std::string(), e.Value11});
+        }
+        return out;
+    };
+    const auto parts = [](const TXarAcqzVolumePartList* list) {
+        std::vector<qm::TStoredEntry> out;
+        for (int i = 0; list && i < list->Count(); ++i) {
+            const TXarAcqzVolumeRecord& p = list->GetVolumePart(i);
+            out.push_back({p.ShipToId, p.LocationId, p.Treatment, p.ShipMethodId, p.VolumeDesignation, p.Value13});
+        }
+        return out;
+    };
+    if (qm::DuplicatesStored(entries(places_.get()), entries(shownPlaces_.get()))) {
+        Refuse("DuplicateRecord", LocationsSheet, nullptr);
+        return false;
+    }
+    if (qm::DuplicatesStored(parts(volumes_.get()), parts(shownVolumes_.get()))) {
+        Refuse("DuplicateRecord", VolumeSheet, nullptr);
         return false;
     }
     return true;
@@ -1824,20 +1862,27 @@ void TAcqzPO_Dtl_QelForm::Commit()
     line_->SetMultipleLocations(TXarAcqzMultipleLocationList::CreateCopy(places_.get()));
     if (volumes_) line_->SetVolumeParts(TXarAcqzVolumePartList::CreateCopy(volumes_.get()));
     if (line_->ActionCode == 3) line_->ActionCode = mode_ == kView ? 7 : 1;
-    if (mode_ != kCancel && StatusCombo->GetItemIndex() >= 0)
-        line_->StatusId = statusIds_[static_cast<size_t>(StatusCombo->GetItemIndex())];
-    if (!serialUnchanged) line_->Quantity = static_cast<int32_t>(Copies());
-    if (serialUnchanged) {
-        // Its charges by issues of the copies it keeps, not of the copies left after the cancel.
-        discountTotal_ = qm::ChargeTotal(DiscountPerUnit(), line_->Quantity, ExpectedIssues(), true);
-        surchargeTotal_ = qm::ChargeTotal(SurchargePerUnit(), line_->Quantity, ExpectedIssues(), true);
-    }
     if (relinked_) {
         line_->StandardNumber = relink_.StandardNumber;
         line_->Author = relink_.Author;
         line_->Title = relink_.Title;
         line_->BibId = relink_.BibId;
     }
+    line_->ItemBarcodes = barcodes_;
+    // A hidden header (a renewal's) leaves the line's header values alone;
+    // the renewal tab prices the line and charges it.
+    const bool header = HeaderSheet->GetTabVisible();
+    if (header) CommitHeader(serialUnchanged);
+    else if (renewal_) CommitCharges(serialUnchanged);
+    line_->Changed = true;
+    if (serialUnchanged && line_->ReceivedQuantity > 0 && OnSerialCancelMarked) OnSerialCancelMarked();
+    Finish(cancelQuantity, cancelDate);
+}
+
+void TAcqzPO_Dtl_QelForm::CommitHeader(bool serialUnchanged)
+{
+    if (mode_ != kCancel && StatusCombo->GetItemIndex() >= 0)
+        line_->StatusId = statusIds_[static_cast<size_t>(StatusCombo->GetItemIndex())];
     line_->PublisherBound = PublisherBoundCheckBox->GetChecked();
     if (SubjectCombo->GetItemIndex() >= 0)
         line_->SubjectCodeId = subjectIds_[static_cast<size_t>(SubjectCombo->GetItemIndex())];
@@ -1849,7 +1894,18 @@ void TAcqzPO_Dtl_QelForm::Commit()
         line_->MaterialType = material == MaterialCombo->GetItems().GetCount() - 1 ? -1 : material + 1;
     line_->VendorTitleId = VendorTitleEdit->GetText();
     line_->RequestorBarcode = RequestorBarcodeEdit->GetText();
-    line_->ItemBarcodes = barcodes_;
+    line_->DueDate = DueDateTimePicker->GetDate();
+    CommitCharges(serialUnchanged);
+}
+
+void TAcqzPO_Dtl_QelForm::CommitCharges(bool serialUnchanged)
+{
+    if (!serialUnchanged) line_->Quantity = static_cast<int32_t>(Copies());
+    if (serialUnchanged) {
+        // Its charges by issues of the copies it keeps, not of the copies left after the cancel.
+        discountTotal_ = qm::ChargeTotal(DiscountPerUnit(), line_->Quantity, ExpectedIssues(), true);
+        surchargeTotal_ = qm::ChargeTotal(SurchargePerUnit(), line_->Quantity, ExpectedIssues(), true);
+    }
     if (order_->OrderType != kMultiVolume) {
         if (!line_->GetUnitPrice()) line_->SetUnitPrice(std::make_unique<TCurrencyUnit>());
         line_->GetUnitPrice()->SetCurrencyCode(currency_);
@@ -1861,10 +1917,6 @@ void TAcqzPO_Dtl_QelForm::Commit()
     if (!line_->GetSurcharge()) line_->SetSurcharge(std::make_unique<TCurrencyUnit>());
     line_->GetSurcharge()->SetCurrencyCode(currency_);
     line_->GetSurcharge()->SetValue(surchargeTotal_);
-    line_->DueDate = DueDateTimePicker->GetDate();
-    line_->Changed = true;
-    if (serialUnchanged && line_->ReceivedQuantity > 0 && OnSerialCancelMarked) OnSerialCancelMarked();
-    Finish(cancelQuantity, cancelDate);
 }
 
 void TAcqzPO_Dtl_QelForm::Finish(int32_t quantity, TDateTime date)

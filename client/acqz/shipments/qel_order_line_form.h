@@ -74,6 +74,9 @@ public:
     // fiscal year for the line).
     bool ShowOrderLine(TXarAcqzPODetail& line, TXarRecAcqzPO& order, bool renewal, int mode);
     void SetLimitedUpdate(bool value) { limitedUpdate_ = value; }
+    // The opener asks for the disabled-fiscal-year check whatever the mode
+    // (a copied order's accounts may be of years closed since).
+    void SetFiscalYearCheck(bool value) { fiscalYearCheck_ = value; }
     bool IsEditMode() const;
     int GetMode() const { return mode_; }
 
@@ -259,6 +262,8 @@ private:
     void SearchBibRecord();
     void ShowBibRecord(const TMARCRec& record);
     void Commit();
+    void CommitHeader(bool serialUnchanged);
+    void CommitCharges(bool serialUnchanged);
     void Finish(int32_t quantity, TDateTime date);
     void Refuse(const char* key, ui::TTabSheet* sheet, ui::TControl* focus);
     std::string Text(const char* key) const;
@@ -278,6 +283,7 @@ private:
     int mode_ = kView;
     bool renewal_ = false;
     bool limitedUpdate_ = false;
+    bool fiscalYearCheck_ = false;
     int32_t location_ = 10000;
     int32_t institution_ = -1;
     int32_t digits_ = 2;

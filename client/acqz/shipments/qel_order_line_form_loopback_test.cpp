@@ -861,16 +861,26 @@ TEST_F(QelOrderLineLoopback, ASerialCancelledAsProposedIsSplitByItsIssues)
 // institution with its symbol in front.
 TEST_F(QelOrderLineLoopback, LocationsOfTheOneLibraryRuleAndOfTheSuperUser)
 {
+    // The demo's lina/onelibrary and opal/allsites at the test catalogues' round count.
+    constexpr const char* kLinaStored =
+        "pbkdf2-sha256$1000$3ea96d493769e956018b753929f2e76e$0ada989345d788ed2524a4f7e8200d28f42cca4f0a46b29fe9b5c8cde2794679";
+    constexpr const char* kOpalStored =
+        "pbkdf2-sha256$1000$fef19b7a435b9927801d37205a7e47ee$38bde284fe3b7fcf05f301aa913542ae091bbf854a7d7f73202cfae5c47a682c";
+    // The demo's users of the two profiles.
     const struct {
-        const char* line;
+        const char* user;
+        const char* password;
+        const char* stored;
+        const char* profile;
         bool super;
-    } profiles[] = {{"1 10062/customer tree [1]", false}, {"0 92/customer tree 1", true}};
+    } profiles[] = {{"lina", "onelibrary", kLinaStored, "qellibrary", false},
+                    {"opal", "allsites", kOpalStored, "qelsuper", true}};
     for (const auto& profile : profiles) {
-        SCOPED_TRACE(profile.line);
-        server_->Parameters().LoadText(profile.line, "test");
+        SCOPED_TRACE(profile.user);
+        server_->Catalogue().SetUser({profile.user, profile.stored, false, profile.profile});
         if (header_) ui::TComponent::Free(header_);
         header_ = nullptr;
-        session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "dora", "reasons");
+        session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), profile.user, profile.password);
         ASSERT_TRUE(session_->IsInitialized());
         po_hdr_test::RequestOrderWindowParameters(session_->Connection());
         TAcqzPO_Dtl_QelForm* form = OpenFirstLine(5683, pmUpdateOrder);
@@ -911,6 +921,79 @@ TEST_F(QelOrderLineLoopback, AClaimThatCancelsReopensTheLineInCancelMode)
     EXPECT_EQ(form->GetMode(), TAcqzPO_Dtl_QelForm::kCancel);
     EXPECT_EQ(form->CancelledTotal(), 2);
     EXPECT_FALSE(form->AddButton->GetEnabled());
+}
+
+// A copied order's opener asks for the fiscal-year check: the disabled year
+// is said even when the line is only viewed.
+TEST_F(QelOrderLineLoopback, ACopiedOrdersDisabledFiscalYearIsSaidWhenViewed)
+{
+    OpenOrder(5823, pmViewOrder);
+    TOrderLineWindowContext context;
+    context.Mode = TAcqzPO_Dtl_QelForm::kView;
+    context.CopiedOrder = true;
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtInformation,
+                              "An account being used for this line item is associated with a disabled "
+                              "fiscal year. Please select a different account.");
+    ASSERT_TRUE(TAcqzPO_Dtl_QelForm::OpenForOrderWindow(&session_->Connection(), FirstLine(), *header_->GetOrder(),
+                                                        context));
+    Responder().VerifyAndClear();
+    TAcqzPO_Dtl_QelForm* form = LineWindow();
+    ASSERT_NE(form, nullptr);
+    form->CancelBtnClick();
+}
+
+// Viewed with limited update, a key typed on the due date offers Save; a
+// key elsewhere does not.
+TEST_F(QelOrderLineLoopback, AKeyOnTheDueDateEnablesSave)
+{
+    for (const bool onDueDate : {true, false}) {
+        SCOPED_TRACE(onDueDate ? "due date" : "vendor title");
+        OpenOrder(5681, pmViewOrder);
+        TOrderLineWindowContext context;
+        context.Mode = TAcqzPO_Dtl_QelForm::kView;
+        context.LimitedUpdate = true;
+        ASSERT_TRUE(TAcqzPO_Dtl_QelForm::OpenForOrderWindow(&session_->Connection(), FirstLine(),
+                                                            *header_->GetOrder(), context));
+        TAcqzPO_Dtl_QelForm* form = LineWindow();
+        ASSERT_NE(form, nullptr);
+        EXPECT_FALSE(form->DoneBtn->GetEnabled());
+        ui::testing::Type(onDueDate ? static_cast<ui::TControl*>(form->DueDateTimePicker) : form->RequestorBarcodeEdit,
+                          "5");
+        EXPECT_EQ(form->DoneBtn->GetEnabled(), onDueDate);
+        form->CancelBtnClick();
+        ui::testing::ProcessEvents();
+    }
+}
+
+// A renewal hides the header: Save prices the line from the renewal tab and
+// leaves the header's values as the line had them.
+TEST_F(QelOrderLineLoopback, ARenewalLeavesTheHiddenHeaderUnwritten)
+{
+    OpenOrder(5820, pmViewOrder);
+    const int32_t subject = FirstLine().SubjectCodeId, status = FirstLine().StatusId;
+    const TDateTime due = FirstLine().DueDate;
+    const std::string vendorTitle = FirstLine().VendorTitleId;
+    TOrderLineWindowContext context;
+    context.Renewal = true;
+    context.Mode = TAcqzPO_Dtl_QelForm::kRenew;
+    ASSERT_TRUE(TAcqzPO_Dtl_QelForm::OpenForOrderWindow(&session_->Connection(), FirstLine(), *header_->GetOrder(),
+                                                        context));
+    TAcqzPO_Dtl_QelForm* form = LineWindow();
+    ASSERT_NE(form, nullptr);
+    ASSERT_FALSE(form->HeaderSheet->GetTabVisible());
+    // What the header's controls hold does not reach the line while hidden.
+    ASSERT_GT(form->SubjectCombo->GetItems().GetCount(), 1);
+    form->SubjectCombo->SetItemIndex(form->SubjectCombo->GetItemIndex() == 0 ? 1 : 0);
+    form->DueDateTimePicker->SetDate(due + 30);
+    form->VendorTitleEdit->SetText("VT-1");
+    form->RenewalPriceEdit->SetValue(750000);  // 75.00
+    form->DoneBtnClick();
+    EXPECT_EQ(LineWindow(), nullptr);
+    EXPECT_EQ(FirstLine().GetUnitPrice()->GetValue().Normalized(), Dec("75"));
+    EXPECT_EQ(FirstLine().SubjectCodeId, subject);
+    EXPECT_EQ(FirstLine().DueDate, due);
+    EXPECT_EQ(FirstLine().VendorTitleId, vendorTitle);
+    EXPECT_EQ(FirstLine().StatusId, status);
 }
 
 }  // namespace

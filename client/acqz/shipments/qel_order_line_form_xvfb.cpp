@@ -3,7 +3,9 @@
 // alone from "Unit Price:": a price, Tab to the discount, Ctrl+Tab to
 // Locations, Tab to Add and Space, a participant from the cell's list, its
 // copies, and Alt+S saving the line with its accounts at 100 %; and from
-// "Set" on a set's volume tab: a set price over a range of volumes.
+// "Set" on a set's volume tab: a set price over a range of volumes; a
+// serial's end date and expected issues on its enumeration tab, saved past
+// the date warning; a renewal's price; a note added through the notes window.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include "client/acqz/orders/po_line_lists.h"
 #include "client/acqz/orders/po_record.h"
 #include "client/acqz/orders/window/po_hdr_form_test_support.h"
+#include "client/acqz/shared/acqz_notes.h"
 #include "client/acqz/shipments/qel_order_line_form.h"
 #include "client/opac/opac_commands.h"
 #include "client/protocol/cat/extended_services.h"
@@ -25,6 +28,7 @@
 #include "client/shell/general_data_module.h"
 #include "components/currency_controller.h"
 #include "components/currency_edit.h"
+#include "components/currency_label.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/real_display.h"
@@ -33,6 +37,7 @@
 #include "platform/ui/ui_testing.h"
 #include "server/client_test_support.h"
 #include "server/server_test_support.h"
+#include "utilities/date_time.h"
 #include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex {
@@ -79,7 +84,10 @@ protected:
         if (!order_) return nullptr;
         form_ = ui::Create<TAcqzPO_Dtl_QelForm>(&ui::Application());
         form_->SetConnection(connection_);
-        form_->OnClosed = [this] { form_ = nullptr; };
+        form_->OnClosed = [this] {
+            closed_ = true;
+            form_ = nullptr;
+        };
         if (!form_->ShowOrderLine(order_->GetLines()->GetDetail(0), *order_, renewal, mode)) return nullptr;
         return form_;
     }
@@ -98,6 +106,7 @@ protected:
     TConnection* connection_ = nullptr;
     TPartialPtr<TXarRecAcqzPO> order_;
     TAcqzPO_Dtl_QelForm* form_ = nullptr;
+    bool closed_ = false;
 };
 
 using QelOrderLineScreenshot = QelOrderLineXvfb;
@@ -262,6 +271,128 @@ TEST_F(QelOrderLineKeyboard, ASetOfThreeVolumesAtASetPrice)
     ASSERT_EQ(form->WorkingAccounts()->Count(), 1);
     EXPECT_EQ(form->WorkingAccounts()->GetAccount(0).GetAccountId(), 2);
     EXPECT_EQ(form->WorkingAccounts()->GetAccount(0).GetPercent(), po_decimal::Whole());
+}
+
+// Ctrl+Tab from the header to a tab further on: as many presses as there
+// are tabs shown on the way.
+std::string CtrlTabsTo(const TAcqzPO_Dtl_QelForm& form, const ui::TTabSheet* target)
+{
+    std::string keys;
+    bool counting = false;
+    for (int i = 0; i < form.LineItemPageControl->GetPageCount(); ++i) {
+        ui::TTabSheet* sheet = form.LineItemPageControl->GetPage(i);
+        if (sheet == form.HeaderSheet) counting = true;
+        else if (counting && sheet->GetTabVisible()) keys += keys.empty() ? "ctrl+Tab" : " ctrl+Tab";
+        if (sheet == target) break;
+    }
+    return keys;
+}
+
+// A serial's subscription ending before it starts is saved once the
+// warning is answered Yes, with the expected issues typed beside it.
+TEST_F(QelOrderLineKeyboard, ASerialsEndDateAndExpectedIssuesSavedPastTheWarning)
+{
+    TAcqzPO_Dtl_QelForm* form = OpenLine(5820, TAcqzPO_Dtl_QelForm::kUpdate);
+    ASSERT_NE(form, nullptr);
+    TXarAcqzPODetail* line = &order_->GetLines()->GetDetail(0);
+    TKeyScript script;
+    script.WaitForWindow("Order Line Editor")
+        .ExpectFocus("UnitPriceEdit")
+        .Keys(CtrlTabsTo(*form, form->EnumerationSheet))
+        .WaitFor("the Enumeration tab", [form] { return form->LineItemPageControl->GetActivePage() == form->EnumerationSheet; })
+        .ExpectFocus("EnumerationMemo")
+        .Keys("Tab")
+        .ExpectFocus("StartDateTimePicker")
+        // Month, day and year take a Tab each.
+        .Keys("Tab Tab Tab")
+        .ExpectFocus("EndDateTimePicker")
+        .Type("06302026")
+        .WaitFor("the end date", [form] { return form->EndDateTimePicker->GetDate() == EncodeDate(2026, 6, 30); })
+        .Keys("Tab")
+        .ExpectFocus("CancelDateTimePicker")
+        .Keys("Tab Tab Tab")
+        .ExpectFocus("IssuesToBindEdit")
+        .Keys("Tab")
+        .ExpectFocus("ExpectedIssuesEdit")
+        .Keys("ctrl+a")
+        .Type("10")
+        .Keys("alt+s")
+        .WaitForWindow("Warning")
+        .Keys("Return")
+        .WaitFor("the line saved", [this] { return closed_; });
+    script.Start();
+    ASSERT_TRUE(ui::testing::ShowAndWait(*form));
+    EXPECT_TRUE(script.Finish());
+    ASSERT_TRUE(closed_);
+    EXPECT_EQ(line->SubscriptionEnd, EncodeDate(2026, 6, 30));
+    EXPECT_EQ(line->SubscriptionStart, EncodeDate(2027, 1, 1));
+    EXPECT_EQ(line->ExpectedIssues, 10);
+}
+
+// A renewal priced from the focus its tab gives, saved with Alt+S.
+TEST_F(QelOrderLineKeyboard, ARenewalPricedAndSaved)
+{
+    TAcqzPO_Dtl_QelForm* form = OpenLine(5820, TAcqzPO_Dtl_QelForm::kRenew, true);
+    ASSERT_NE(form, nullptr);
+    TXarAcqzPODetail* line = &order_->GetLines()->GetDetail(0);
+    TKeyScript script;
+    script.WaitForWindow("Order Line Editor")
+        .ExpectFocus("RenewalPriceEdit")
+        .Keys("ctrl+a")
+        .Type("75")
+        .WaitFor("the renewal total", [form] {
+            return TDecimalAmount(form->RenewalTotalLabel->GetValue(), CurrencyAmountScale).Normalized() == TDecimalAmount::Parse("75");
+        })
+        .Keys("alt+s")
+        .WaitFor("the line saved", [this] { return closed_; });
+    script.Start();
+    ASSERT_TRUE(ui::testing::ShowAndWait(*form));
+    EXPECT_TRUE(script.Finish());
+    ASSERT_TRUE(closed_);
+    ASSERT_NE(line->GetUnitPrice(), nullptr);
+    EXPECT_EQ(line->GetUnitPrice()->GetValue(), TDecimalAmount::Parse("75"));
+}
+
+// A note added by keys through the notes window; the button shows it.
+TEST_F(QelOrderLineKeyboard, ANoteAddedThroughTheNotesWindow)
+{
+    TAcqzPO_Dtl_QelForm* form = OpenLine(5682, TAcqzPO_Dtl_QelForm::kUpdate);
+    ASSERT_NE(form, nullptr);
+    TXarAcqzPODetail* line = &order_->GetLines()->GetDetail(0);
+    TKeyScript script;
+    script.WaitForWindow("Order Line Editor")
+        .ExpectFocus("UnitPriceEdit")
+        .Keys("shift+Tab")
+        .ExpectFocus("LineItemPageControl")
+        .Keys("shift+Tab")
+        .ExpectFocus("OuterPages")
+        .Keys("shift+Tab")
+        .ExpectFocus("NotesBtn")
+        .Keys("space")
+        .WaitForWindow("Acquisitions Notes")
+        .ExpectFocus("NotesTree")
+        .Keys("Tab")
+        .ExpectFocus("AddButton")
+        .Keys("space")
+        .WaitForWindow("Edit Note")
+        .ExpectFocus("NoteMemo")
+        .Type("Bind in blue")
+        .Keys("Tab")
+        .ExpectFocus("PriorityCheckBox")
+        .Keys("Return")
+        .WaitForWindow("Acquisitions Notes")
+        .ExpectFocus("AddButton")
+        .Keys("Tab Tab Tab")
+        .ExpectFocus("SaveButton")
+        .Keys("space")
+        .WaitForWindow("Order Line Editor")
+        .WaitFor("the notes marked", [form] { return form->NotesBtn->GetCaption() == "Notes*"; });
+    script.Start();
+    ASSERT_TRUE(ui::testing::ShowAndWait(*form));
+    EXPECT_TRUE(script.Finish());
+    ASSERT_NE(line->GetNotes(), nullptr);
+    ASSERT_EQ(line->GetNotes()->GetNotes().GetCount(), 1);
+    EXPECT_EQ(line->GetNotes()->GetNotes().GetNote(0).Text, "Bind in blue");
 }
 
 }  // namespace

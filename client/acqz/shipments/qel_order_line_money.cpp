@@ -259,4 +259,15 @@ TCancelSplit SplitVolumeCancel(const std::vector<TVolume>& parts, int64_t lineCo
     return split;
 }
 
+bool DuplicatesStored(const std::vector<TStoredEntry>& rows, const std::vector<TStoredEntry>& loaded)
+{
+    for (const TStoredEntry& row : rows)
+        for (const TStoredEntry& stored : loaded)
+            if (row.ReferenceId == stored.ReferenceId && row.LocationId == stored.LocationId &&
+                row.Treatment == stored.Treatment && row.ShipMethodId == stored.ShipMethodId &&
+                row.Volume == stored.Volume && row.RecordId != stored.RecordId)
+                return true;
+    return false;
+}
+
 }  // namespace halvex::qel_line_money

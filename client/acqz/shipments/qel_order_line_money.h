@@ -10,6 +10,7 @@
 // even at the currency's decimals.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "utilities/int_unit.h"
@@ -124,5 +125,20 @@ std::vector<TShare> SharesOfVolumes(const std::vector<TVolume>& parts, const TDe
 // part; amounts are quantity x (price + surcharge - discount).
 TCancelSplit SplitVolumeCancel(const std::vector<TVolume>& parts, int64_t lineCopies, const TDecimalAmount& surcharge,
                                const TDecimalAmount& discount, int32_t decimals);
+
+// A participant entry or volume part as stored: the server's reference id,
+// where it goes and how, and the id of its stored entry.
+struct TStoredEntry {
+    int32_t ReferenceId = -1;
+    int32_t LocationId = -1;
+    int32_t Treatment = -1;
+    int32_t ShipMethodId = -1;
+    std::string Volume;
+    int32_t RecordId = -1;
+};
+// A row that would be stored as a second entry of one already saved: the
+// same reference, place, treatment, shipping (and volume) as a loaded entry
+// but another record id.
+bool DuplicatesStored(const std::vector<TStoredEntry>& rows, const std::vector<TStoredEntry>& loaded);
 
 }  // namespace halvex::qel_line_money

@@ -166,5 +166,28 @@ TEST(QelLineMoney, VolumeAccountsAndCancelSplit)
     EXPECT_EQ(split.Cancelled[1].Amount, D("42"));
 }
 
+// Entries as loaded: North (record 801) and South (802), both reference 1.
+TEST(QelLineMoney, ARowRepeatingAnotherStoredEntryIsADuplicate)
+{
+    const std::vector<qm::TStoredEntry> loaded{{1, 30000, 0, 1, "", 801}, {1, 31000, 0, 1, "", 802}};
+    const struct {
+        const char* what;
+        std::vector<qm::TStoredEntry> rows;
+        bool duplicate;
+    } cases[] = {
+        {"as loaded", loaded, false},
+        {"South moved onto North", {{1, 30000, 0, 1, "", 801}, {1, 30000, 0, 1, "", 802}}, true},
+        {"a new row like North", {{1, 30000, 0, 1, "", 801}, {1, 30000, 0, 1, "", -1}}, true},
+        {"moved onto North, other treatment", {{1, 30000, 0, 1, "", 801}, {1, 30000, 6, 1, "", 802}}, false},
+        {"moved onto North, other shipping", {{1, 30000, 0, 1, "", 801}, {1, 30000, 0, 2, "", 802}}, false},
+        {"a new row of another reference", {{-1, 30000, 0, 1, "", -1}}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(qm::DuplicatesStored(c.rows, loaded), c.duplicate) << c.what;
+    // Volumes differ by their name too.
+    const std::vector<qm::TStoredEntry> parts{{1, 30000, 0, 1, "1", 901}, {1, 30000, 0, 1, "2", 902}};
+    EXPECT_FALSE(qm::DuplicatesStored(parts, parts));
+    EXPECT_TRUE(qm::DuplicatesStored({{1, 30000, 0, 1, "1", 902}}, parts));
+}
+
 }  // namespace
 }  // namespace halvex
