@@ -30,36 +30,6 @@ const std::string kInvoiceUpdate = "Update Binding Invoice Request";
 const std::string kInvoice = "Binding Invoice - ";
 const std::string kInvoiceLine = "Edit Binding Invoice Line - ";
 
-// Qel > Binding Invoice > entry; the Qel menu has no Alt key of its own:
-// from Cataloging to the right until its entries show.
-void BiInvoiceMenu(TRoad& road, const std::string& entry)
-{
-    ASSERT_TRUE(CloseDownToTheMenus(road)) << Shown(road);
-    road.Keys("alt+g");
-    bool qel = false;
-    for (int i = 0; i < 4 && !qel; ++i) {
-        road.Keys("Right");
-        qel = road.WaitUntil(
-            [](const std::vector<TShownWindow>& windows) {
-                for (const std::string& e : CurrentMenuEntries(windows))
-                    if (e.rfind("Binding List", 0) == 0) return true;
-                return false;
-            },
-            2000);
-    }
-    ASSERT_TRUE(qel) << Shown(road);
-    RunOpenMenuEntry(road, "Binding Invoice");
-    ASSERT_TRUE(road.WaitUntil(
-        [](const std::vector<TShownWindow>& windows) {
-            for (const std::string& e : CurrentMenuEntries(windows))
-                if (e.rfind("Add", 0) == 0 || e.rfind("Update", 0) == 0) return true;
-            return false;
-        },
-        3000))
-        << Shown(road);
-    RunOpenMenuEntry(road, entry);
-}
-
 // The invoice id, then Riverside Bindery below the first binder.
 ::testing::AssertionResult BiAskFor(TRoad& road, const std::string& caption, const std::string& invoiceId)
 {
@@ -113,7 +83,7 @@ TEST_F(BindingInvoiceRoad, AListsInvoiceIsCorrectedSavedWithTheFundWarningOpened
     ASSERT_TRUE(road.StartClient()) << road.Why();
     ASSERT_TRUE(LogInAs(road, "dora", "reasons")) << road.Why() << "\n" << Shown(road);
 
-    BiInvoiceMenu(road, "Add");
+    QelSubmenuEntry(road, "Binding Invoice", "Add");
     ASSERT_TRUE(BiAskFor(road, kInvoiceRequest, "RB-2026-90")) << road.Why() << Shown(road);
     road.Keys("Tab");
     ASSERT_TRUE(WaitForFocus(road, kInvoiceRequest, "ListNumberEdit")) << Shown(road);
@@ -143,7 +113,7 @@ TEST_F(BindingInvoiceRoad, AListsInvoiceIsCorrectedSavedWithTheFundWarningOpened
               500);
     EXPECT_EQ(ServerScalar(road, "SELECT status FROM binding_lists WHERE list_id = ?", "BL-2026-0004"), 5);
 
-    BiInvoiceMenu(road, "Update");
+    QelSubmenuEntry(road, "Binding Invoice", "Update");
     ASSERT_TRUE(BiAskFor(road, kInvoiceUpdate, "RB-2026-90")) << road.Why() << Shown(road);
     road.Keys("Return");
     ASSERT_TRUE(WaitForFocus(road, kInvoice, "LineTree")) << road.Why() << Shown(road);

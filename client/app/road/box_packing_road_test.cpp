@@ -36,36 +36,6 @@ std::string BoxFileText(const std::string& path)
     return text.str();
 }
 
-// The main window's Qel menu (it has no Alt key of its own): from
-// Cataloging to the right until its entries show, then the Box entry.
-void QelBoxEntry(TRoad& road, const std::string& entry)
-{
-    ASSERT_TRUE(CloseDownToTheMenus(road)) << Shown(road);
-    road.Keys("alt+g");
-    bool qel = false;
-    for (int i = 0; i < 4 && !qel; ++i) {
-        road.Keys("Right");
-        qel = road.WaitUntil(
-            [](const std::vector<TShownWindow>& windows) {
-                for (const std::string& e : CurrentMenuEntries(windows))
-                    if (e.rfind("Binding List", 0) == 0) return true;
-                return false;
-            },
-            2000);
-    }
-    ASSERT_TRUE(qel) << Shown(road);
-    RunOpenMenuEntry(road, "Box");
-    ASSERT_TRUE(road.WaitUntil(
-        [](const std::vector<TShownWindow>& windows) {
-            for (const std::string& e : CurrentMenuEntries(windows))
-                if (e.rfind("Add", 0) == 0 || e.rfind("Update", 0) == 0) return true;
-            return false;
-        },
-        3000))
-        << Shown(road);
-    RunOpenMenuEntry(road, entry);
-}
-
 bool Shows(TRoad& road, const std::string& control, const std::string& text)
 {
     return road.WaitUntil([&](const std::vector<TShownWindow>& windows) {
@@ -161,7 +131,7 @@ TEST(BoxPackingRoad, ABoxPackedByScansAndATitleSavedWithItsFilesAndOpenedForUpda
     ASSERT_TRUE(road.Start()) << road.Why();
     ASSERT_TRUE(LogInAs(road, "dora", "reasons")) << road.Why() << "\n" << Shown(road);
 
-    STEP(QelBoxEntry(road, "Add"));
+    STEP(QelSubmenuEntry(road, "Box", "Add"));
     ASSERT_TRUE(WaitForFocus(road, kAddBox, "ParticipantCombo")) << road.Why() << Shown(road);
     // Main Library, after Branch, County and East.
     road.Keys("Down Down Down Down");
@@ -204,7 +174,7 @@ TEST(BoxPackingRoad, ABoxPackedByScansAndATitleSavedWithItsFilesAndOpenedForUpda
     EXPECT_EQ(BoxFileText(label), "Main Library\r\n\"Main Library, Kirjastokatu 1, 00100 Halvex\"\r\nB10000-0001\r\n")
         << "the label's address is quoted";
 
-    STEP(QelBoxEntry(road, "Update"));
+    STEP(QelSubmenuEntry(road, "Box", "Update"));
     ASSERT_TRUE(WaitForFocus(road, "View/Update Box Request", "IDEdit")) << road.Why() << Shown(road);
     road.Type("B10000-0001");
     road.Keys("Return");

@@ -226,6 +226,32 @@ inline void MainMenuEntry(test_support::TRoad& road, const std::string& altKey, 
     MenuEntry(road, altKey, entry);
 }
 
+// Qel > submenu > entry. The Qel menu has no Alt key of its own: from
+// Cataloging to the right until its entries show.
+inline void QelSubmenuEntry(test_support::TRoad& road, const std::string& submenu, const std::string& entry)
+{
+    ASSERT_TRUE(CloseDownToTheMenus(road)) << Shown(road);
+    road.Keys("alt+g");
+    const auto shows = [&](const std::string& start, int ms) {
+        return road.WaitUntil(
+            [&](const std::vector<test_support::TShownWindow>& windows) {
+                for (const std::string& e : CurrentMenuEntries(windows))
+                    if (e.rfind(start, 0) == 0) return true;
+                return false;
+            },
+            ms);
+    };
+    bool qel = false;
+    for (int i = 0; i < 4 && !qel; ++i) {
+        road.Keys("Right");
+        qel = shows("Binding List", 2000);
+    }
+    ASSERT_TRUE(qel) << Shown(road);
+    RunOpenMenuEntry(road, submenu);
+    ASSERT_TRUE(shows(entry, 3000)) << Shown(road);
+    RunOpenMenuEntry(road, entry);
+}
+
 // Search > Change Location..., Home and Down to the location in the chooser, OK.
 inline void ChangeLocation(test_support::TRoad& road, const std::string& from, const std::string& to)
 {
