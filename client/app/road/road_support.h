@@ -247,8 +247,15 @@ inline void QelSubmenuEntry(test_support::TRoad& road, const std::string& submen
         qel = shows("Binding List", 2000);
     }
     ASSERT_TRUE(qel) << Shown(road);
+    // The submenu is open when a menu more has a highlighted entry.
+    const size_t depth = CurrentMenuEntries(road.Windows()).size();
     RunOpenMenuEntry(road, submenu);
-    ASSERT_TRUE(shows(entry, 3000)) << Shown(road);
+    ASSERT_TRUE(road.WaitUntil(
+        [&](const std::vector<test_support::TShownWindow>& windows) {
+            return CurrentMenuEntries(windows).size() > depth;
+        },
+        3000))
+        << Shown(road);
     RunOpenMenuEntry(road, entry);
 }
 
