@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/acqz/binding/binding_invoice_output.h"
+#include "client/acqz/binding/binding_list_ui.h"
 #include "client/acqz/binding/binding_parameters.h"
 #include "client/acqz/binding/binding_searches.h"
 #include "client/acqz/shared/acq_common_routines.h"
@@ -47,14 +48,6 @@ const char* const kInvoiceColumns[] = {"Line",          "Order - Line No.", "Tit
 
 TDecimalAmount BiNegated(const TDecimalAmount& value) { return TDecimalAmount{-value.Digits, value.Scale}; }
 
-ui::TLabel* BiLabel(ui::TComponent* owner, const char* name, const char* caption)
-{
-    auto* label = new ui::TLabel(owner);
-    label->SetName(name);
-    label->SetCaption(caption);
-    return label;
-}
-
 ui::TButton* BiButton(ui::TComponent* owner, const char* name, const char* caption, std::function<void()> click)
 {
     auto* button = new ui::TButton(owner);
@@ -94,10 +87,10 @@ TBindingInvoiceForm::TBindingInvoiceForm(ui::TComponent* owner) : THalvexForm(ow
 {
     SetUniqueName("BindingInvoiceForm");
     SetCaption("Binding Invoice - QEL");
-    BinderValue = BiLabel(this, "BinderValue", "");
-    ListValue = BiLabel(this, "ListValue", "");
-    InvoiceIdValue = BiLabel(this, "InvoiceIdValue", "");
-    CurrencyValue = BiLabel(this, "CurrencyValue", "");
+    BinderValue = binding_list_ui::Label(this, "BinderValue", "");
+    ListValue = binding_list_ui::Label(this, "ListValue", "");
+    InvoiceIdValue = binding_list_ui::Label(this, "InvoiceIdValue", "");
+    CurrencyValue = binding_list_ui::Label(this, "CurrencyValue", "");
     TotalLabel = new TOvelCurrencyLabel(this);
     TotalLabel->SetName("TotalLabel");
     TotalLabel->SetController(GetSharedCurrencyController());
@@ -129,7 +122,7 @@ TBindingInvoiceForm::TBindingInvoiceForm(ui::TComponent* owner) : THalvexForm(ow
     CancelButton->SetCancel(true);
 
     const auto labelled = [this](ui::TBoxLayout& row, const char* name, const char* caption, ui::TControl* value) {
-        auto* label = BiLabel(this, name, caption);
+        auto* label = binding_list_ui::Label(this, name, caption);
         label->SetFocusControl(value);
         row.Add(label);
         row.Add(value, 1);
@@ -463,14 +456,14 @@ TBindingInvoiceDetailForm::TBindingInvoiceDetailForm(ui::TComponent* owner, std:
 {
     SetUniqueName("BindingInvoiceDetailForm");
     SetCaption("Edit Binding Invoice Line - QEL");
-    TitleValue = BiLabel(this, "TitleValue", "");
-    ParticipantValue = BiLabel(this, "ParticipantValue", "");
-    BindingTypeValue = BiLabel(this, "BindingTypeValue", "");
-    CountryValue = BiLabel(this, "CountryValue", "");
-    SizeValue = BiLabel(this, "SizeValue", "");
-    ColorValue = BiLabel(this, "ColorValue", "");
-    CopyValue = BiLabel(this, "CopyValue", "");
-    NoteSheetsValue = BiLabel(this, "NoteSheetsValue", "");
+    TitleValue = binding_list_ui::Label(this, "TitleValue", "");
+    ParticipantValue = binding_list_ui::Label(this, "ParticipantValue", "");
+    BindingTypeValue = binding_list_ui::Label(this, "BindingTypeValue", "");
+    CountryValue = binding_list_ui::Label(this, "CountryValue", "");
+    SizeValue = binding_list_ui::Label(this, "SizeValue", "");
+    ColorValue = binding_list_ui::Label(this, "ColorValue", "");
+    CopyValue = binding_list_ui::Label(this, "CopyValue", "");
+    NoteSheetsValue = binding_list_ui::Label(this, "NoteSheetsValue", "");
     const auto edit = [this](const char* name) {
         auto* made = new TOvelCurrencyEdit(this);
         made->SetName(name);
@@ -504,7 +497,7 @@ TBindingInvoiceDetailForm::TBindingInvoiceDetailForm(ui::TComponent* owner, std:
     auto& column = SetColumnLayout();
     const auto row = [this, &column](const char* name, const char* caption, ui::TControl* value) {
         auto& r = column.AddRow();
-        auto* label = BiLabel(this, name, caption);
+        auto* label = binding_list_ui::Label(this, name, caption);
         label->SetFocusControl(value);
         r.Add(label);
         r.Add(value, 1);
@@ -519,7 +512,7 @@ TBindingInvoiceDetailForm::TBindingInvoiceDetailForm(ui::TComponent* owner, std:
     row("NoteSheetsLabel", "Number of Note Sheets:", NoteSheetsValue);
     row("BindingChargeLabel", "Binding Charge:", BindingChargeEdit);
     row("CorrectionChargeLabel", "Correction Charges:", CorrectionChargeEdit);
-    column.Add(BiLabel(this, "AttributeLabel", "Attribute Charges:"));
+    column.Add(binding_list_ui::Label(this, "AttributeLabel", "Attribute Charges:"));
     column.Add(AttributeTree, 1);
     auto& buttons = column.AddRow();
     buttons.AddStretch();

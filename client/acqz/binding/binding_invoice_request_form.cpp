@@ -5,6 +5,7 @@
 #include "client/acqz/binding/binding_invoice_form.h"
 #include "client/acqz/binding/binding_list_chooser_form.h"
 #include "client/acqz/binding/binding_list_filter.h"
+#include "client/acqz/binding/binding_list_ui.h"
 #include "client/acqz/binding/binding_searches.h"
 #include "client/acqz/vendors.h"
 #include "client/organisation/reference_rows.h"
@@ -23,15 +24,6 @@ namespace {
 constexpr const char* kInvalidInputText = "An invoice ID is required to continue.";
 constexpr int32_t kPartiallyBoundStatus = 3;
 constexpr int32_t kBoundStatus = 4;
-
-ui::TLabel* BqLabel(ui::TComponent* owner, const char* name, const char* caption, ui::TControl* focus)
-{
-    auto* label = new ui::TLabel(owner);
-    label->SetName(name);
-    label->SetCaption(caption);
-    label->SetFocusControl(focus);
-    return label;
-}
 
 const char* BqCaption(int mode)
 {
@@ -67,13 +59,13 @@ TBindingInvoiceRequestForm::TBindingInvoiceRequestForm(ui::TComponent* owner) : 
     CancelButton->OnClick = [this](ui::TObject*) { Close(); };
     auto& column = SetColumnLayout();
     auto& invoice = column.AddRow();
-    invoice.Add(BqLabel(this, "InvoiceIdLabel", "Invoice ID:", InvoiceIdEdit));
+    invoice.Add(binding_list_ui::Label(this, "InvoiceIdLabel", "Invoice ID:", InvoiceIdEdit));
     invoice.Add(InvoiceIdEdit, 1);
     auto& binder = column.AddRow();
-    binder.Add(BqLabel(this, "BinderLabel", "Binder:", BinderCombo));
+    binder.Add(binding_list_ui::Label(this, "BinderLabel", "Binder:", BinderCombo));
     binder.Add(BinderCombo, 1);
     auto& list = column.AddRow();
-    ListNumberLabel = BqLabel(this, "ListNumberLabel", "Binding List Number:", ListNumberEdit);
+    ListNumberLabel = binding_list_ui::Label(this, "ListNumberLabel", "Binding List Number:", ListNumberEdit);
     list.Add(ListNumberLabel);
     list.Add(ListNumberEdit, 1);
     auto& buttons = column.AddRow();

@@ -66,14 +66,6 @@ ui::TButton* BlButton(ui::TComponent* owner, const char* name, const char* capti
     return button;
 }
 
-ui::TLabel* BlLabel(ui::TComponent* owner, const char* name, const char* caption)
-{
-    auto* label = new ui::TLabel(owner);
-    label->SetName(name);
-    label->SetCaption(caption);
-    return label;
-}
-
 void FillStatusChoice(ui::TComboBox& combo)
 {
     combo.SetStyle(ui::TComboBoxStyle::csDropDownList);
@@ -109,22 +101,22 @@ TBindingListForm::TBindingListForm(ui::TComponent* owner)
 {
     SetUniqueName("BindingListForm");
     SetCaption("Binding List - QEL");
-    auto* binderCaption = BlLabel(this, "BinderCaptionLabel", "Binder:");
-    BinderLabel = BlLabel(this, "BinderLabel", "");
-    auto* listIdCaption = BlLabel(this, "ListIdCaptionLabel", "List ID:");
-    ListIdLabel = BlLabel(this, "ListIdLabel", "");
-    auto* statusCaption = BlLabel(this, "StatusCaptionLabel", "Status:");
-    StatusLabel = BlLabel(this, "StatusLabel", "");
-    auto* scopeCaption = BlLabel(this, "ScopeCaptionLabel", "Scope:");
-    ScopeLabel = BlLabel(this, "ScopeLabel", "");
-    auto* currencyCaption = BlLabel(this, "CurrencyCaptionLabel", "Currency:");
-    CurrencyLabel = BlLabel(this, "CurrencyLabel", "");
-    auto* sendCaption = BlLabel(this, "SendDateLabel", "Send Date:");
+    auto* binderCaption = binding_list_ui::Label(this, "BinderCaptionLabel", "Binder:");
+    BinderLabel = binding_list_ui::Label(this, "BinderLabel", "");
+    auto* listIdCaption = binding_list_ui::Label(this, "ListIdCaptionLabel", "List ID:");
+    ListIdLabel = binding_list_ui::Label(this, "ListIdLabel", "");
+    auto* statusCaption = binding_list_ui::Label(this, "StatusCaptionLabel", "Status:");
+    StatusLabel = binding_list_ui::Label(this, "StatusLabel", "");
+    auto* scopeCaption = binding_list_ui::Label(this, "ScopeCaptionLabel", "Scope:");
+    ScopeLabel = binding_list_ui::Label(this, "ScopeLabel", "");
+    auto* currencyCaption = binding_list_ui::Label(this, "CurrencyCaptionLabel", "Currency:");
+    CurrencyLabel = binding_list_ui::Label(this, "CurrencyLabel", "");
+    auto* sendCaption = binding_list_ui::Label(this, "SendDateLabel", "Send Date:");
     SendDatePicker = new ui::TDateTimePicker(this);
     SendDatePicker->SetName("SendDatePicker");
     SendDatePicker->SetKind(ui::TDateTimeKind::dtkDate);
     SendDatePicker->SetEnabled(false);
-    auto* dueCaption = BlLabel(this, "DueDateLabel", "Due Date:");
+    auto* dueCaption = binding_list_ui::Label(this, "DueDateLabel", "Due Date:");
     DueDatePicker = new ui::TDateTimePicker(this);
     DueDatePicker->SetName("DueDatePicker");
     DueDatePicker->SetKind(ui::TDateTimeKind::dtkDate);
@@ -277,11 +269,11 @@ TBindingListForm::TBindingListForm(ui::TComponent* owner)
         auto& column = page->SetColumnLayout();
         column.Add(tree, 1);
         auto& row = column.AddRow();
-        auto* chargeLabel = BlLabel(this, (std::string(prefix) + "ChargeLabel").c_str(), "Correction Charge:");
+        auto* chargeLabel = binding_list_ui::Label(this, (std::string(prefix) + "ChargeLabel").c_str(), "Correction Charge:");
         chargeLabel->SetFocusControl(charge);
         row.Add(chargeLabel);
         row.Add(charge);
-        auto* statusLabel = BlLabel(this, (std::string(prefix) + "StatusLabel").c_str(), "Status");
+        auto* statusLabel = binding_list_ui::Label(this, (std::string(prefix) + "StatusLabel").c_str(), "Status");
         statusLabel->SetFocusControl(status);
         row.Add(statusLabel);
         row.Add(status);
@@ -316,9 +308,9 @@ TBindingListForm::TBindingListForm(ui::TComponent* owner)
     AddBarcodeButton = BlButton(this, "AddBarcodeButton", "Add", [this] { AddBarcodeClick(); });
     {
         auto& range = rangeGroup->SetColumnLayout();
-        auto* beginLabel = BlLabel(this, "BeginBarcodeLabel", "Beginning Barcode:");
+        auto* beginLabel = binding_list_ui::Label(this, "BeginBarcodeLabel", "Beginning Barcode:");
         beginLabel->SetFocusControl(BeginBarcodeEdit);
-        auto* endLabel = BlLabel(this, "EndBarcodeLabel", "Ending Barcode:");
+        auto* endLabel = binding_list_ui::Label(this, "EndBarcodeLabel", "Ending Barcode:");
         endLabel->SetFocusControl(EndBarcodeEdit);
         auto& first = range.AddRow();
         first.Add(beginLabel);
@@ -330,7 +322,7 @@ TBindingListForm::TBindingListForm(ui::TComponent* owner)
         auto& list = listGroup->SetColumnLayout();
         list.Add(BarcodeListBox, 1);
         list.Add(RemoveBarcodeButton);
-        auto* barcodeLabel = BlLabel(this, "BarcodeLabel", "Barcode:");
+        auto* barcodeLabel = binding_list_ui::Label(this, "BarcodeLabel", "Barcode:");
         barcodeLabel->SetFocusControl(BarcodeEdit);
         auto& single = list.AddRow();
         single.Add(barcodeLabel);

@@ -45,15 +45,6 @@ ui::TListBox* LineInfoAttributes(ui::TComponent* owner, const char* name)
     return list;
 }
 
-ui::TLabel* LineInfoLabel(ui::TComponent* owner, const char* name, const char* caption, ui::TControl* focus)
-{
-    auto* label = new ui::TLabel(owner);
-    label->SetName(name);
-    label->SetCaption(caption);
-    if (focus) label->SetFocusControl(focus);
-    return label;
-}
-
 TIntegerList TickedIds(ui::TListBox& list)
 {
     TIntegerList ids;
@@ -112,8 +103,8 @@ void TBindingListForm::BuildLineInfoTab()
     ParticipantAttributeList = LineInfoAttributes(this, "ParticipantAttributeList");
     SizeCombo = LineInfoCombo(this, "SizeCombo");
     ColorCombo = LineInfoCombo(this, "ColorCombo");
-    QelCopiesLabel = LineInfoLabel(this, "QelCopiesLabel", "", nullptr);
-    ParticipantCopiesLabel = LineInfoLabel(this, "ParticipantCopiesLabel", "", nullptr);
+    QelCopiesLabel = binding_list_ui::Label(this, "QelCopiesLabel", "", nullptr);
+    ParticipantCopiesLabel = binding_list_ui::Label(this, "ParticipantCopiesLabel", "", nullptr);
     RemarksMemo = new ui::TMemo(this);
     RemarksMemo->SetName("RemarksMemo");
     RemarksMemo->SetMaxLength(2000);
@@ -128,29 +119,29 @@ void TBindingListForm::BuildLineInfoTab()
 
     auto& page = LineInfoTab->SetRowLayout();
     auto& qel = page.AddColumn();
-    qel.Add(LineInfoLabel(this, "QelAttributeLabel", "Qel Binding Attributes:", QelAttributeList));
+    qel.Add(binding_list_ui::Label(this, "QelAttributeLabel", "Qel Binding Attributes:", QelAttributeList));
     qel.Add(QelAttributeList, 1);
-    qel.Add(LineInfoLabel(this, "QelTypeLabel", "Qel Binding Type:", QelTypeCombo));
+    qel.Add(binding_list_ui::Label(this, "QelTypeLabel", "Qel Binding Type:", QelTypeCombo));
     qel.Add(QelTypeCombo);
     auto& participant = page.AddColumn();
-    participant.Add(LineInfoLabel(this, "ParticipantTypeLabel", "Participant Binding Type:", ParticipantTypeCombo));
+    participant.Add(binding_list_ui::Label(this, "ParticipantTypeLabel", "Participant Binding Type:", ParticipantTypeCombo));
     participant.Add(ParticipantTypeCombo);
     participant.Add(
-        LineInfoLabel(this, "ParticipantAttributeLabel", "Participant Binding Attributes:", ParticipantAttributeList));
+        binding_list_ui::Label(this, "ParticipantAttributeLabel", "Participant Binding Attributes:", ParticipantAttributeList));
     participant.Add(ParticipantAttributeList, 1);
     auto& rest = page.AddColumn();
-    rest.Add(LineInfoLabel(this, "SizeLabel", "Select Size:", SizeCombo));
+    rest.Add(binding_list_ui::Label(this, "SizeLabel", "Select Size:", SizeCombo));
     rest.Add(SizeCombo);
-    rest.Add(LineInfoLabel(this, "ColorLabel", "Select Color:", ColorCombo));
+    rest.Add(binding_list_ui::Label(this, "ColorLabel", "Select Color:", ColorCombo));
     rest.Add(ColorCombo);
     auto& qelCopies = rest.AddRow();
-    qelCopies.Add(LineInfoLabel(this, "QelCopiesCaption", "Qel Copies:", nullptr));
+    qelCopies.Add(binding_list_ui::Label(this, "QelCopiesCaption", "Qel Copies:", nullptr));
     qelCopies.Add(QelCopiesLabel);
     auto& participantCopies = rest.AddRow();
-    participantCopies.Add(LineInfoLabel(this, "ParticipantCopiesCaption", "Participant Copies:", nullptr));
+    participantCopies.Add(binding_list_ui::Label(this, "ParticipantCopiesCaption", "Participant Copies:", nullptr));
     participantCopies.Add(ParticipantCopiesLabel);
     auto& remarks = page.AddColumn();
-    remarks.Add(LineInfoLabel(this, "RemarksLabel", "Remarks:", RemarksMemo));
+    remarks.Add(binding_list_ui::Label(this, "RemarksLabel", "Remarks:", RemarksMemo));
     remarks.Add(RemarksMemo, 1);
     remarks.Add(LineInfoApplyButton);
 }

@@ -6,6 +6,7 @@
 
 #include "client/acqz/account_fiscal_years.h"
 #include "client/acqz/binding/binding_list_form.h"
+#include "client/acqz/binding/binding_list_ui.h"
 #include "client/acqz/vendors.h"
 #include "client/organisation/reference_rows.h"
 #include "client/protocol/connection/connection.h"
@@ -27,15 +28,6 @@ constexpr const char* kSelectFiltersMsg = "Please select a binder and binding li
 constexpr const char* kNoRecordsMsg = "No binding lists eligible for update were found.";
 
 void BrInformation(const std::string& text) { ui::MessageDlg(text, ui::TMsgDlgType::mtInformation, ui::mbOK); }
-
-ui::TLabel* BrLabel(ui::TComponent* owner, const char* name, const char* caption, ui::TControl* focus)
-{
-    auto* label = new ui::TLabel(owner);
-    label->SetName(name);
-    label->SetCaption(caption);
-    if (focus) label->SetFocusControl(focus);
-    return label;
-}
 
 ui::TRadioGroup* BrGroup(ui::TComponent* owner, const char* name, const char* caption,
                          std::initializer_list<const char*> items)
@@ -98,10 +90,10 @@ TBindingListRequestForm::TBindingListRequestForm(ui::TComponent* owner) : THalve
     CancelButton->OnClick = [this](ui::TObject*) { Close(); };
     auto& column = SetColumnLayout();
     auto& binder = column.AddRow();
-    binder.Add(BrLabel(this, "BinderLabel", "Binder:", BinderCombo));
+    binder.Add(binding_list_ui::Label(this, "BinderLabel", "Binder:", BinderCombo));
     binder.Add(BinderCombo, 1);
     auto& list = column.AddRow();
-    list.Add(BrLabel(this, "ListLabel", "Binding List:", ListCombo));
+    list.Add(binding_list_ui::Label(this, "ListLabel", "Binding List:", ListCombo));
     list.Add(ListCombo, 1);
     column.Add(ModeGroup);
     auto& groups = column.AddRow();

@@ -6,6 +6,7 @@
 
 #include "client/acqz/account_fiscal_years.h"
 #include "client/acqz/binding/binding_list_form.h"
+#include "client/acqz/binding/binding_list_ui.h"
 #include "client/acqz/vendors.h"
 #include "client/organisation/reference_rows.h"
 #include "client/protocol/connection/connection.h"
@@ -22,15 +23,6 @@
 namespace halvex {
 
 namespace {
-
-ui::TLabel* BsLabel(ui::TComponent* owner, const char* name, const char* caption, ui::TControl* focus)
-{
-    auto* label = new ui::TLabel(owner);
-    label->SetName(name);
-    label->SetCaption(caption);
-    if (focus) label->SetFocusControl(focus);
-    return label;
-}
 
 const TQelBindingListRecord* BsList(const ui::TVirtualNode* node)
 {
@@ -141,11 +133,11 @@ TBindingListSearchForm::TBindingListSearchForm(ui::TComponent* owner) : THalvexF
     };
     auto& f = filters->SetColumnLayout();
     auto& first = f.AddRow();
-    first.Add(BsLabel(this, "FiscalYearLabel", "Fiscal Year:", FiscalYearCombo));
+    first.Add(binding_list_ui::Label(this, "FiscalYearLabel", "Fiscal Year:", FiscalYearCombo));
     first.Add(FiscalYearCombo, 1);
-    first.Add(BsLabel(this, "ListIdLabel", "Binding List ID:", ListIdEdit));
+    first.Add(binding_list_ui::Label(this, "ListIdLabel", "Binding List ID:", ListIdEdit));
     first.Add(ListIdEdit, 1);
-    first.Add(BsLabel(this, "ListTypeLabel", "Binding List Type:", ListTypeCombo));
+    first.Add(binding_list_ui::Label(this, "ListTypeLabel", "Binding List Type:", ListTypeCombo));
     first.Add(ListTypeCombo, 1);
     auto& boxes = f.AddRow();
     auto& binders = boxes.AddColumn();
@@ -157,10 +149,10 @@ TBindingListSearchForm::TBindingListSearchForm(ui::TComponent* owner) : THalvexF
     auto& dates = boxes.AddColumn();
     dates.Add(CreateDateCheckBox);
     auto& start = dates.AddRow();
-    start.Add(BsLabel(this, "StartDateLabel", "Start Date", StartDatePicker));
+    start.Add(binding_list_ui::Label(this, "StartDateLabel", "Start Date", StartDatePicker));
     start.Add(StartDatePicker, 1);
     auto& stop = dates.AddRow();
-    stop.Add(BsLabel(this, "StopDateLabel", "Stop Date", StopDatePicker));
+    stop.Add(binding_list_ui::Label(this, "StopDateLabel", "Stop Date", StopDatePicker));
     stop.Add(StopDatePicker, 1);
     auto& buttons = f.AddRow();
     buttons.AddStretch();

@@ -18,6 +18,16 @@ inline constexpr const char* kSelectTitleMsg = "Please select at least one title
 
 inline void Error(const std::string& text) { ui::MessageDlg(text, ui::TMsgDlgType::mtError, ui::mbOK); }
 
+// A named label, with the control its accelerator focuses when it has one.
+inline ui::TLabel* Label(ui::TComponent* owner, const char* name, const char* caption, ui::TControl* focus = nullptr)
+{
+    auto* label = new ui::TLabel(owner);
+    label->SetName(name);
+    label->SetCaption(caption);
+    if (focus) label->SetFocusControl(focus);
+    return label;
+}
+
 // A barcode's number: any length of digits, read as 64 bits; -1 when it is
 // blank, negative or no number.
 inline int64_t BarcodeNumber(const std::string& text)

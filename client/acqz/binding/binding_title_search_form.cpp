@@ -5,14 +5,15 @@
 #include <utility>
 
 #include "client/acqz/binding/binding_list_form.h"
+#include "client/acqz/binding/binding_list_ui.h"
 #include "client/acqz/binding/binding_parameters.h"
 #include "client/acqz/binding/binding_records.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/vendors.h"
 #include "client/cat/items/currency_converter.h"
-#include "client/protocol/connection/connection.h"
 #include "client/organisation/locations.h"
 #include "client/organisation/reference_rows.h"
+#include "client/protocol/connection/connection.h"
 #include "client/protocol/records/code_lists.h"
 #include "client/protocol/records/qel_binding_invoice_record.h"
 #include "client/shell/window_registry.h"
@@ -34,15 +35,6 @@ constexpr const char* kInsertTitleCaption = "Insert Binding List Title- QEL";
 constexpr const char* kNoCountry = "-------";
 constexpr const char* kMaterialTypes[] = {"Books", "Computer Files", "Maps", "Music",
                                           "Serials", "Visual Materials", "Mixed Materials"};
-
-ui::TLabel* TsLabel(ui::TComponent* owner, const char* name, const char* caption, ui::TControl* focus)
-{
-    auto* label = new ui::TLabel(owner);
-    label->SetName(name);
-    label->SetCaption(caption);
-    if (focus) label->SetFocusControl(focus);
-    return label;
-}
 
 ui::TComboBox* TsCombo(ui::TComponent* owner, const char* name)
 {
@@ -155,9 +147,9 @@ TBindingListTitleSearchForm::TBindingListTitleSearchForm(ui::TComponent* owner) 
     TitlesTab = sheet("TitlesTab", "Titles");
     BindingTab = sheet("BindingTab", "Binding");
 
-    CostLabel = TsLabel(this, "CostLabel", "0.00", nullptr);
-    CurrencyLabel = TsLabel(this, "CurrencyLabel", "USD", nullptr);
-    ChoicesLabel = TsLabel(this, "ChoicesLabel", "", nullptr);
+    CostLabel = binding_list_ui::Label(this, "CostLabel", "0.00", nullptr);
+    CurrencyLabel = binding_list_ui::Label(this, "CurrencyLabel", "USD", nullptr);
+    ChoicesLabel = binding_list_ui::Label(this, "ChoicesLabel", "", nullptr);
     TitleTree = new ui::TStringTree(this);
     TitleTree->SetName("TitleTree");
     TitleTree->AddColumn("Selected", 70);
@@ -179,14 +171,14 @@ TBindingListTitleSearchForm::TBindingListTitleSearchForm(ui::TComponent* owner) 
     TitleTree->OnChecked = [this](ui::TObject*, ui::TVirtualNode*) { RecomputeCost(); };
     auto& titles = TitlesTab->SetColumnLayout();
     auto& cost = titles.AddRow();
-    cost.Add(TsLabel(this, "TotalCostLabel", "Total Cost of Selected Titles:", nullptr));
+    cost.Add(binding_list_ui::Label(this, "TotalCostLabel", "Total Cost of Selected Titles:", nullptr));
     cost.Add(CostLabel);
     cost.Add(CurrencyLabel);
     cost.AddStretch();
     titles.Add(ChoicesLabel);
     titles.Add(TitleTree, 1);
 
-    BinderNameLabel = TsLabel(this, "BinderNameLabel", "", nullptr);
+    BinderNameLabel = binding_list_ui::Label(this, "BinderNameLabel", "", nullptr);
     QelTypeCombo = TsCombo(this, "QelTypeCombo");
     QelAttributeList = TsList(this, "QelAttributeList", 160, 70);
     ParticipantTypeCombo = TsCombo(this, "ParticipantTypeCombo");
@@ -199,24 +191,24 @@ TBindingListTitleSearchForm::TBindingListTitleSearchForm(ui::TComponent* owner) 
         list->OnClick = [this](ui::TObject*) { RecomputeCost(); };
     auto& binding = BindingTab->SetColumnLayout();
     auto& binder = binding.AddRow();
-    binder.Add(TsLabel(this, "RatesLabel", "Rates Used From Binder:", nullptr));
+    binder.Add(binding_list_ui::Label(this, "RatesLabel", "Rates Used From Binder:", nullptr));
     binder.Add(BinderNameLabel, 1);
     auto& sides = binding.AddRow();
     auto& qel = sides.AddColumn();
-    qel.Add(TsLabel(this, "QelTypeLabel", "Qel Binding Type:", QelTypeCombo));
+    qel.Add(binding_list_ui::Label(this, "QelTypeLabel", "Qel Binding Type:", QelTypeCombo));
     qel.Add(QelTypeCombo);
-    qel.Add(TsLabel(this, "QelAttributesLabel", "Qel Binding Attributes:", QelAttributeList));
+    qel.Add(binding_list_ui::Label(this, "QelAttributesLabel", "Qel Binding Attributes:", QelAttributeList));
     qel.Add(QelAttributeList, 1);
     auto& participant = sides.AddColumn();
-    participant.Add(TsLabel(this, "ParticipantTypeLabel", "Participant Binding Type:", ParticipantTypeCombo));
+    participant.Add(binding_list_ui::Label(this, "ParticipantTypeLabel", "Participant Binding Type:", ParticipantTypeCombo));
     participant.Add(ParticipantTypeCombo);
-    participant.Add(TsLabel(this, "ParticipantAttributesLabel", "Participant Binding Attributes:",
+    participant.Add(binding_list_ui::Label(this, "ParticipantAttributesLabel", "Participant Binding Attributes:",
                             ParticipantAttributeList));
     participant.Add(ParticipantAttributeList, 1);
     auto& sizes = binding.AddRow();
-    sizes.Add(TsLabel(this, "SizeLabel", "Select Size:", SizeCombo));
+    sizes.Add(binding_list_ui::Label(this, "SizeLabel", "Select Size:", SizeCombo));
     sizes.Add(SizeCombo, 1);
-    sizes.Add(TsLabel(this, "ColorLabel", "Color:", ColorCombo));
+    sizes.Add(binding_list_ui::Label(this, "ColorLabel", "Color:", ColorCombo));
     sizes.Add(ColorCombo, 1);
 
     OKButton = new ui::TButton(this);
@@ -227,16 +219,16 @@ TBindingListTitleSearchForm::TBindingListTitleSearchForm(ui::TComponent* owner) 
 
     auto& f = filters->SetColumnLayout();
     auto& first = f.AddRow();
-    first.Add(TsLabel(this, "OrderIdLabel", "PO ID:", OrderIdEdit));
+    first.Add(binding_list_ui::Label(this, "OrderIdLabel", "PO ID:", OrderIdEdit));
     first.Add(OrderIdEdit, 1);
-    first.Add(TsLabel(this, "LCCNLabel", "LCCN:", LCCNEdit));
+    first.Add(binding_list_ui::Label(this, "LCCNLabel", "LCCN:", LCCNEdit));
     first.Add(LCCNEdit, 1);
-    first.Add(TsLabel(this, "PublisherLabel", "Publisher:", PublisherEdit));
+    first.Add(binding_list_ui::Label(this, "PublisherLabel", "Publisher:", PublisherEdit));
     first.Add(PublisherEdit, 1);
     auto& second = f.AddRow();
-    second.Add(TsLabel(this, "CountryLabel", "Country:", CountryCombo));
+    second.Add(binding_list_ui::Label(this, "CountryLabel", "Country:", CountryCombo));
     second.Add(CountryCombo, 1);
-    second.Add(TsLabel(this, "MaterialTypeLabel", "Material Type:", MaterialTypeCombo));
+    second.Add(binding_list_ui::Label(this, "MaterialTypeLabel", "Material Type:", MaterialTypeCombo));
     second.Add(MaterialTypeCombo, 1);
     auto& boxes = f.AddRow();
     auto& vendors = boxes.AddColumn();
