@@ -8,6 +8,7 @@
 #include "client/acqz/customer_account_rules.h"
 #include "client/acqz/edifact/configure_edifact_form.h"
 #include "client/acqz/select_institution_form.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/vendor_copy.h"
 #include "client/acqz/vendor_types.h"
@@ -127,23 +128,6 @@ std::unique_ptr<TCurrencyUnit> UnitOf(TCurrencyAmount value, const std::string& 
     unit->SetValue(TDecimalAmount{value, CurrencyAmountScale}.Normalized());
     unit->SetCurrencyCode(code);
     return unit;
-}
-
-TLabel* NewLabel(TComponent* owner, const std::string& caption, TControl* focus = nullptr)
-{
-    auto* label = new TLabel(owner);
-    label->SetCaption(caption);
-    if (focus) label->SetFocusControl(focus);
-    return label;
-}
-
-TButton* NewButton(TComponent* owner, const char* name, const char* caption, std::function<void()> click)
-{
-    auto* button = new TButton(owner);
-    button->SetName(name);
-    button->SetCaption(caption);
-    button->OnClick = [click = std::move(click)](TObject*) { click(); };
-    return button;
 }
 
 TCheckBox* NewCheck(TComponent* owner, const char* name, const char* caption)
@@ -275,11 +259,11 @@ TVendorEditForm::TVendorEditForm(TComponent* owner) : THalvexForm(owner)
 
     ActiveCheckBox = NewCheck(this, "ActiveCheckBox", "Active");
     CreateMultipleCheckBox = NewCheck(this, "CreateMultipleCheckBox", "Create Multiple Vendor Records");
-    EditButton = NewButton(this, "EditButton", "Edit", [this] { EditButtonClick(); });
-    SaveButton = NewButton(this, "SaveButton", "Save", [this] { SaveButtonClick(); });
-    DeleteButton = NewButton(this, "DeleteButton", "Delete", [this] { DeleteButtonClick(); });
-    CopyButton = NewButton(this, "CopyButton", "Copy", [this] { CopyButtonClick(); });
-    CloseButton = NewButton(this, "CloseButton", "Close", [this] { Close(); });
+    EditButton = acq_controls::Button(this, "EditButton", "Edit", [this] { EditButtonClick(); });
+    SaveButton = acq_controls::Button(this, "SaveButton", "Save", [this] { SaveButtonClick(); });
+    DeleteButton = acq_controls::Button(this, "DeleteButton", "Delete", [this] { DeleteButtonClick(); });
+    CopyButton = acq_controls::Button(this, "CopyButton", "Copy", [this] { CopyButtonClick(); });
+    CloseButton = acq_controls::Button(this, "CloseButton", "Close", [this] { Close(); });
 
     auto& column = SetColumnLayout();
     column.Add(Pages, 1);
@@ -352,7 +336,7 @@ void TVendorEditForm::BuildContactPage()
     page.Add(nameGroup, 0, 0);
     PrimaryNameEdit = NewEdit(this, "PrimaryNameEdit", 100);
     auto& names = nameGroup->SetFormLayout();
-    names.AddRow(NewLabel(this, "Primary:", PrimaryNameEdit), PrimaryNameEdit);
+    names.AddRow(acq_controls::Label(this, "", "Primary:", PrimaryNameEdit), PrimaryNameEdit);
 
     const std::pair<const char*, int> fields[12] = {{"Contact:", 100},       {"Email:", 100},   {"Address:", 200},
                                                     {"", 200},               {"", 1000},        {"City:", 100},
@@ -363,15 +347,15 @@ void TVendorEditForm::BuildContactPage()
     for (int i = 0; i < 12; ++i) {
         TEdit* edit = NewEdit(this, ("AddressEdit" + std::to_string(i + 1)).c_str(), fields[i].second);
         AddressEdits.push_back(edit);
-        address.AddRow(NewLabel(this, fields[i].first, edit), edit);
+        address.AddRow(acq_controls::Label(this, "", fields[i].first, edit), edit);
     }
 
     AlternatesList = NewList(this, "AlternatesList", {"Name"});
     AlternatesList->SetMinSize(0, 70);
     AlternateEdit = NewEdit(this, "AlternateEdit", 100);
-    NameNewButton = NewButton(this, "NameNewButton", "New", [this] { NameNewClick(); });
-    NameDeleteButton = NewButton(this, "NameDeleteButton", "Delete", [this] { NameDeleteClick(); });
-    NameSaveButton = NewButton(this, "NameSaveButton", "Save", [this] { NameSaveClick(); });
+    NameNewButton = acq_controls::Button(this, "NameNewButton", "New", [this] { NameNewClick(); });
+    NameDeleteButton = acq_controls::Button(this, "NameDeleteButton", "Delete", [this] { NameDeleteClick(); });
+    NameSaveButton = acq_controls::Button(this, "NameSaveButton", "Save", [this] { NameSaveClick(); });
     AlternatesList->OnSelectItem = [this](TObject*, TListItem* item, bool selected) {
         if (selected && item) AlternateEdit->SetText(item->GetCaption());
     };
@@ -381,15 +365,15 @@ void TVendorEditForm::BuildContactPage()
             key = 0;
         }
     };
-    names.AddRow(NewLabel(this, "Alternates:", AlternatesList), AlternatesList);
-    auto& alternate = names.AddBoxRow(NewLabel(this, "Edit alternate:", AlternateEdit));
+    names.AddRow(acq_controls::Label(this, "", "Alternates:", AlternatesList), AlternatesList);
+    auto& alternate = names.AddBoxRow(acq_controls::Label(this, "", "Edit alternate:", AlternateEdit));
     alternate.Add(AlternateEdit, 1);
     alternate.Add(NameNewButton);
     alternate.Add(NameDeleteButton);
     alternate.Add(NameSaveButton);
     URLEdit = NewEdit(this, "URLEdit", 200);
     auto& url = page.AddRow(1, 0);
-    url.Add(NewLabel(this, "URL:", URLEdit));
+    url.Add(acq_controls::Label(this, "", "URL:", URLEdit));
     url.Add(URLEdit, 1);
 
     AddressTabs = new TTabControl(this);
@@ -410,13 +394,13 @@ void TVendorEditForm::BuildAcquisitionsPage()
     ClaimIntervalEdit = NewCountEdit(this, "ClaimIntervalEdit", 999);
     ReclaimIntervalEdit = NewCountEdit(this, "ReclaimIntervalEdit", 999);
     MaximumClaimsEdit = NewCountEdit(this, "MaximumClaimsEdit", 99);
-    HistoricalClaimCountLabel = NewLabel(this, "Historical Claim Count:");
+    HistoricalClaimCountLabel = acq_controls::Label(this, "", "Historical Claim Count:");
     HistoricalClaimCountLabel->SetName("HistoricalClaimCountLabel");
     const auto upDownRow = [this](TFormLayout& form, const char* caption, TOvelNumericEdit* edit) {
-        form.AddRow(NewLabel(this, caption, edit), edit);
+        form.AddRow(acq_controls::Label(this, "", caption, edit), edit);
     };
     auto& c = claims->SetFormLayout();
-    c.AddRow(NewLabel(this, "Transmission method:", ClaimTransmissionCombo), ClaimTransmissionCombo);
+    c.AddRow(acq_controls::Label(this, "", "Transmission method:", ClaimTransmissionCombo), ClaimTransmissionCombo);
     upDownRow(c, "Claim interval:", ClaimIntervalEdit);
     upDownRow(c, "Reclaim interval:", ReclaimIntervalEdit);
     upDownRow(c, "Maximum claims:", MaximumClaimsEdit);
@@ -434,10 +418,10 @@ void TVendorEditForm::BuildAcquisitionsPage()
     auto& o = orders->SetFormLayout();
     upDownRow(o, "Lead time:", LeadTimeEdit);
     upDownRow(o, "Cancellation period:", CancellationPeriodEdit);
-    o.AddRow(NewLabel(this, "Transmission method:", OrderTransmissionCombo), OrderTransmissionCombo);
-    o.AddRow(NewLabel(this, "Cancel Transmit Method", CancelTransmitCombo), CancelTransmitCombo);
-    o.AddRow(NewLabel(this, "Order currency:", OrderCurrencyCombo), OrderCurrencyCombo);
-    o.AddRow(NewLabel(this, "PO Discount:", PODiscountEdit), PODiscountEdit);
+    o.AddRow(acq_controls::Label(this, "", "Transmission method:", OrderTransmissionCombo), OrderTransmissionCombo);
+    o.AddRow(acq_controls::Label(this, "", "Cancel Transmit Method", CancelTransmitCombo), CancelTransmitCombo);
+    o.AddRow(acq_controls::Label(this, "", "Order currency:", OrderCurrencyCombo), OrderCurrencyCombo);
+    o.AddRow(acq_controls::Label(this, "", "PO Discount:", PODiscountEdit), PODiscountEdit);
     grid.Add(orders, 0, 1);
 
     TGroupBox* other = NewGroup(this, "Other");
@@ -453,17 +437,17 @@ void TVendorEditForm::BuildAcquisitionsPage()
     BinderCheckBox = NewCheck(this, "BinderCheckBox", "Binder");
     ShipperCheckBox = NewCheck(this, "ShipperCheckBox", "Shipper");
     FetcherCombo = NewCombo(this, "FetcherCombo", {});
-    FetcherLabel = NewLabel(this, "Fetcher", FetcherCombo);
+    FetcherLabel = acq_controls::Label(this, "", "Fetcher", FetcherCombo);
     OtherIdEdit = NewEdit(this, "OtherIdEdit", 6);
     auto& t = other->SetFormLayout();
-    t.AddRow(NewLabel(this, "Invoice Discount:", InvoiceDiscountEdit), InvoiceDiscountEdit);
-    t.AddRow(NewLabel(this, "Language:", LanguageEdit), LanguageEdit);
-    t.AddRow(NewLabel(this, "Invoice currency:", InvoiceCurrencyCombo), InvoiceCurrencyCombo);
-    t.AddRow(NewLabel(this, "Payment currency:", PaymentCurrencyCombo), PaymentCurrencyCombo);
+    t.AddRow(acq_controls::Label(this, "", "Invoice Discount:", InvoiceDiscountEdit), InvoiceDiscountEdit);
+    t.AddRow(acq_controls::Label(this, "", "Language:", LanguageEdit), LanguageEdit);
+    t.AddRow(acq_controls::Label(this, "", "Invoice currency:", InvoiceCurrencyCombo), InvoiceCurrencyCombo);
+    t.AddRow(acq_controls::Label(this, "", "Payment currency:", PaymentCurrencyCombo), PaymentCurrencyCombo);
     auto& checks = t.AddBoxRow(ExchangeOrderCheckBox);
     for (TCheckBox* box : {ContractCheckBox, SourceCheckBox, BinderCheckBox, ShipperCheckBox}) checks.Add(box);
     t.AddRow(FetcherLabel, FetcherCombo);
-    t.AddRow(NewLabel(this, "Other ID:", OtherIdEdit), OtherIdEdit);
+    t.AddRow(acq_controls::Label(this, "", "Other ID:", OtherIdEdit), OtherIdEdit);
     grid.Add(other, 1, 0);
 
     TGroupBox* blocks = NewGroup(this, "Blocks");
@@ -481,7 +465,7 @@ void TVendorEditForm::BuildAcquisitionsPage()
                               {"no policy", "never", "not published", "out of stock", "out of stock / not published"});
     MinimumItemsEdit = NewCountEdit(this, "MinimumItemsEdit", 999);
     auto& p = policies->SetFormLayout();
-    p.AddRow(NewLabel(this, "Back order if:", BackOrderCombo), BackOrderCombo);
+    p.AddRow(acq_controls::Label(this, "", "Back order if:", BackOrderCombo), BackOrderCombo);
     upDownRow(p, "Minimum number of items per order:", MinimumItemsEdit);
     auto& right = grid.AddRow(1, 1);
     right.Add(blocks);
@@ -502,7 +486,7 @@ void TVendorEditForm::BuildEdifactPage()
     AgencyCombo = NewCombo(this, "AgencyCombo",
                            {"9 - EAN", "31B - US SBN Agency", "91 - Assigned by suppliers agent",
                             "92 - Assigned by buyer"});
-    AgencyLabel = NewLabel(this, "Agency:", AgencyCombo);
+    AgencyLabel = acq_controls::Label(this, "", "Agency:", AgencyCombo);
     TransmitMethodCombo = NewCombo(this, "TransmitMethodCombo", {"EDIFACT via FTP", "EDIFACT and print"});
     FTPAddressEdit = NewEdit(this, "FTPAddressEdit", 200);
     WorkFlowGroup = NewGroup(this, "Preferred Work Flow");
@@ -516,21 +500,21 @@ void TVendorEditForm::BuildEdifactPage()
     flow.Add(MARCOrdersRadio);
     flow.Add(MARCRequestsRadio);
     auto& f = fields->SetFormLayout();
-    f.AddRow(NewLabel(this, "Vendor type:", VendorTypeCombo), VendorTypeCombo);
+    f.AddRow(acq_controls::Label(this, "", "Vendor type:", VendorTypeCombo), VendorTypeCombo);
     f.AddRow(SANCheckBox, SANEdit);
     f.AddRow(AgencyLabel, AgencyCombo);
-    f.AddRow(NewLabel(this, "Transmit Method", TransmitMethodCombo), TransmitMethodCombo);
-    f.AddRow(NewLabel(this, "FTP Address:", FTPAddressEdit), FTPAddressEdit);
+    f.AddRow(acq_controls::Label(this, "", "Transmit Method", TransmitMethodCombo), TransmitMethodCombo);
+    f.AddRow(acq_controls::Label(this, "", "FTP Address:", FTPAddressEdit), FTPAddressEdit);
     f.AddRow(WorkFlowGroup);
 
     TGroupBox* shipping = NewGroup(this, "Shipping Methods");
     page.Add(shipping, 1);
     UsedShippingList = NewList(this, "UsedShippingList", {"Method"});
     AvailableShippingList = NewList(this, "AvailableShippingList", {"Method"});
-    ShippingAddButton = NewButton(this, "ShippingAddButton", "<", [this] { ShippingAddClick(); });
-    ShippingRemoveButton = NewButton(this, "ShippingRemoveButton", ">", [this] { ShippingRemoveClick(); });
-    ShippingUpButton = NewButton(this, "ShippingUpButton", "^", [this] { ShippingMoveClick(true); });
-    ShippingDownButton = NewButton(this, "ShippingDownButton", "v", [this] { ShippingMoveClick(false); });
+    ShippingAddButton = acq_controls::Button(this, "ShippingAddButton", "<", [this] { ShippingAddClick(); });
+    ShippingRemoveButton = acq_controls::Button(this, "ShippingRemoveButton", ">", [this] { ShippingRemoveClick(); });
+    ShippingUpButton = acq_controls::Button(this, "ShippingUpButton", "^", [this] { ShippingMoveClick(true); });
+    ShippingDownButton = acq_controls::Button(this, "ShippingDownButton", "v", [this] { ShippingMoveClick(false); });
     UsedShippingList->OnDblClick = [this](TObject*) { ShippingRemoveClick(); };
     AvailableShippingList->OnDblClick = [this](TObject*) { ShippingAddClick(); };
     UsedShippingList->OnSelectItem = [this](TObject*, TListItem*, bool) { UpdateEdifactEnabling(); };
@@ -548,15 +532,15 @@ void TVendorEditForm::BuildEdifactPage()
     };
     auto& s = shipping->SetRowLayout();
     auto& used = s.AddColumn();
-    used.Add(NewLabel(this, "Use shipping methods:", UsedShippingList));
+    used.Add(acq_controls::Label(this, "", "Use shipping methods:", UsedShippingList));
     used.Add(UsedShippingList, 1);
     auto& moves = s.AddColumn();
     for (TButton* button : {ShippingAddButton, ShippingRemoveButton, ShippingUpButton, ShippingDownButton})
         moves.Add(button);
     auto& available = s.AddColumn();
-    available.Add(NewLabel(this, "Available shipping methods:", AvailableShippingList));
+    available.Add(acq_controls::Label(this, "", "Available shipping methods:", AvailableShippingList));
     available.Add(AvailableShippingList, 1);
-    ConfigureButton = NewButton(this, "ConfigureButton", "Configure", [this] {
+    ConfigureButton = acq_controls::Button(this, "ConfigureButton", "Configure", [this] {
         if (TVendorRecord* vendor = GetVendor()) TConfigureEDIFACTForm::Execute(vendor, this, GetTop(), GetLeft());
     });
     auto& row = page.AddRow();
@@ -577,9 +561,9 @@ void TVendorEditForm::BuildNotesPage()
     PrintNoteCheckBox = NewCheck(this, "PrintNoteCheckBox", "Print note");
     AlertCheckBox = NewCheck(this, "AlertCheckBox", "Alert");
     PublicCheckBox = NewCheck(this, "PublicCheckBox", "Public");
-    NoteNewButton = NewButton(this, "NoteNewButton", "New", [this] { NoteNewClick(); });
-    NoteDeleteButton = NewButton(this, "NoteDeleteButton", "Delete", [this] { NoteDeleteClick(); });
-    NoteSaveButton = NewButton(this, "NoteSaveButton", "Save", [this] { NoteSaveClick(); });
+    NoteNewButton = acq_controls::Button(this, "NoteNewButton", "New", [this] { NoteNewClick(); });
+    NoteDeleteButton = acq_controls::Button(this, "NoteDeleteButton", "Delete", [this] { NoteDeleteClick(); });
+    NoteSaveButton = acq_controls::Button(this, "NoteSaveButton", "Save", [this] { NoteSaveClick(); });
     NotesList->OnSelectItem = [this](TObject*, TListItem* item, bool selected) {
         if (!selected || !item || !GetVendor()) return;
         auto notes = GetVendor()->GetNotes();
@@ -600,8 +584,8 @@ void TVendorEditForm::BuildNotesPage()
     auto& n = notes->SetColumnLayout();
     n.Add(NotesList, 1);
     auto& line = n.AddForm();
-    line.AddRow(NewLabel(this, "Type:", NoteTypeCombo), NoteTypeCombo);
-    line.AddRow(NewLabel(this, "Note:", NoteEdit), NoteEdit);
+    line.AddRow(acq_controls::Label(this, "", "Type:", NoteTypeCombo), NoteTypeCombo);
+    line.AddRow(acq_controls::Label(this, "", "Note:", NoteEdit), NoteEdit);
     auto& flags = n.AddRow();
     for (TControl* control : std::initializer_list<TControl*>{PrintNoteCheckBox, AlertCheckBox, PublicCheckBox})
         flags.Add(control);
@@ -613,9 +597,9 @@ void TVendorEditForm::BuildNotesPage()
     FieldsList = NewList(this, "FieldsList", {"Label", "Field"});
     FieldLabelEdit = NewEdit(this, "FieldLabelEdit", 100);
     FieldValueEdit = NewEdit(this, "FieldValueEdit", 200);
-    FieldNewButton = NewButton(this, "FieldNewButton", "New", [this] { FieldNewClick(); });
-    FieldDeleteButton = NewButton(this, "FieldDeleteButton", "Delete", [this] { FieldDeleteClick(); });
-    FieldSaveButton = NewButton(this, "FieldSaveButton", "Save", [this] { FieldSaveClick(); });
+    FieldNewButton = acq_controls::Button(this, "FieldNewButton", "New", [this] { FieldNewClick(); });
+    FieldDeleteButton = acq_controls::Button(this, "FieldDeleteButton", "Delete", [this] { FieldDeleteClick(); });
+    FieldSaveButton = acq_controls::Button(this, "FieldSaveButton", "Save", [this] { FieldSaveClick(); });
     FieldsList->OnSelectItem = [this](TObject*, TListItem* item, bool selected) {
         if (!selected || !item) return;
         FieldLabelEdit->SetText(item->GetCaption());
@@ -630,9 +614,9 @@ void TVendorEditForm::BuildNotesPage()
     auto& a = fields->SetColumnLayout();
     a.Add(FieldsList, 1);
     auto& edits = a.AddRow();
-    edits.Add(NewLabel(this, "Label:", FieldLabelEdit));
+    edits.Add(acq_controls::Label(this, "", "Label:", FieldLabelEdit));
     edits.Add(FieldLabelEdit, 1);
-    edits.Add(NewLabel(this, "Field:", FieldValueEdit));
+    edits.Add(acq_controls::Label(this, "", "Field:", FieldValueEdit));
     edits.Add(FieldValueEdit, 2);
     for (TButton* button : {FieldNewButton, FieldDeleteButton, FieldSaveButton}) edits.Add(button);
 }
@@ -653,12 +637,14 @@ void TVendorEditForm::BuildAccountPage()
     AccountNameEdit = NewEdit(this, "AccountNameEdit", 100);
     AccountNameEdit->OnChange = [this](TObject*) { accountChanged_ = true; };
     AccountIdEdit = NewEdit(this, "AccountIdEdit", 35);
-    AccountDeleteButton = NewButton(this, "AccountDeleteButton", "Delete", [this] { AccountDeleteBtnClick(); });
-    AccountNewButton = NewButton(this, "AccountNewButton", "New", [this] { AccountNewBtnClick(); });
-    SaveCustAcctButton = NewButton(this, "SaveCustAcctButton", "Save", [this] { SaveCustAcctBtnClick(); });
-    AccountEnableButton = NewButton(this, "AccountEnableButton", "Enable", [this] { AccountEnableBtnClick(true); });
+    AccountDeleteButton = acq_controls::Button(this, "AccountDeleteButton", "Delete",
+                                               [this] { AccountDeleteBtnClick(); });
+    AccountNewButton = acq_controls::Button(this, "AccountNewButton", "New", [this] { AccountNewBtnClick(); });
+    SaveCustAcctButton = acq_controls::Button(this, "SaveCustAcctButton", "Save", [this] { SaveCustAcctBtnClick(); });
+    AccountEnableButton = acq_controls::Button(this, "AccountEnableButton", "Enable",
+                                               [this] { AccountEnableBtnClick(true); });
     AccountDisableButton =
-        NewButton(this, "AccountDisableButton", "Disable", [this] { AccountEnableBtnClick(false); });
+        acq_controls::Button(this, "AccountDisableButton", "Disable", [this] { AccountEnableBtnClick(false); });
     // Enter in the account's edits saves the account, as its default button.
     for (TEdit* edit : {AccountNameEdit, AccountIdEdit})
         edit->OnKeyPress = [this](TObject*, char32_t& key) {
@@ -670,8 +656,8 @@ void TVendorEditForm::BuildAccountPage()
     auto& setup = AccountSetupGroup->SetColumnLayout();
     setup.Add(CustomerAccountsTree, 1);
     auto& edits = setup.AddForm();
-    edits.AddRow(NewLabel(this, "Account Name:", AccountNameEdit), AccountNameEdit);
-    edits.AddRow(NewLabel(this, "Account ID:", AccountIdEdit), AccountIdEdit);
+    edits.AddRow(acq_controls::Label(this, "", "Account Name:", AccountNameEdit), AccountNameEdit);
+    edits.AddRow(acq_controls::Label(this, "", "Account ID:", AccountIdEdit), AccountIdEdit);
     auto& buttons = setup.AddRow();
     for (TButton* button :
          {AccountDeleteButton, AccountNewButton, SaveCustAcctButton, AccountEnableButton, AccountDisableButton})
@@ -701,9 +687,10 @@ void TVendorEditForm::BuildAccountPage()
     for (TCheckBox* box :
          {SurchargePercentCheckBox, SurchargeAmountCheckBox, DiscountPercentCheckBox, DiscountAmountCheckBox})
         box->OnClick = [this](TObject*) { UpdateAccountEnabling(); };
-    ApplyContractButton = NewButton(this, "ApplyContractButton", "Apply", [this] { ApplyContractBtnClick(); });
+    ApplyContractButton = acq_controls::Button(this, "ApplyContractButton", "Apply",
+                                               [this] { ApplyContractBtnClick(); });
     auto& contract = ContractPage->SetFormLayout();
-    contract.AddRow(NewLabel(this, "Contract Number:", ContractNumberEdit), ContractNumberEdit);
+    contract.AddRow(acq_controls::Label(this, "", "Contract Number:", ContractNumberEdit), ContractNumberEdit);
     TGroupBox* surcharge = NewGroup(this, "Surcharge");
     auto& sg = surcharge->SetFormLayout();
     sg.AddRow(SurchargePercentCheckBox, SurchargePercentEdit);
@@ -724,13 +711,13 @@ void TVendorEditForm::BuildAccountPage()
     ConfirmPasswordEdit->SetPasswordChar(U'*');
     BillingCombo = NewCombo(this, "BillingCombo", {});
     ShippingCombo = NewCombo(this, "ShippingCombo", {});
-    ApplyEdifactButton = NewButton(this, "ApplyEdifactButton", "Apply", [this] { ApplyEdifactBtnClick(); });
+    ApplyEdifactButton = acq_controls::Button(this, "ApplyEdifactButton", "Apply", [this] { ApplyEdifactBtnClick(); });
     auto& e = AccountEdifactPage->SetFormLayout();
-    e.AddRow(NewLabel(this, "FTP User ID:", FTPUserIdEdit), FTPUserIdEdit);
-    e.AddRow(NewLabel(this, "Password:", PasswordEdit), PasswordEdit);
-    e.AddRow(NewLabel(this, "Confirm Password:", ConfirmPasswordEdit), ConfirmPasswordEdit);
-    e.AddRow(NewLabel(this, "Billing Sent to:", BillingCombo), BillingCombo);
-    e.AddRow(NewLabel(this, "Shipping Sent to:", ShippingCombo), ShippingCombo);
+    e.AddRow(acq_controls::Label(this, "", "FTP User ID:", FTPUserIdEdit), FTPUserIdEdit);
+    e.AddRow(acq_controls::Label(this, "", "Password:", PasswordEdit), PasswordEdit);
+    e.AddRow(acq_controls::Label(this, "", "Confirm Password:", ConfirmPasswordEdit), ConfirmPasswordEdit);
+    e.AddRow(acq_controls::Label(this, "", "Billing Sent to:", BillingCombo), BillingCombo);
+    e.AddRow(acq_controls::Label(this, "", "Shipping Sent to:", ShippingCombo), ShippingCombo);
     e.AddRow(ApplyEdifactButton);
 
     AccountSummaryPage = NewPage(this, AccountPages, "AccountSummaryPage", "Account Summary");
@@ -749,16 +736,16 @@ void TVendorEditForm::BuildAccountPage()
     TotalEncumbranceLabel = amount("TotalEncumbranceLabel");
     TotalExpenditureLabel = amount("TotalExpenditureLabel");
     AccountBalanceLabel = amount("AccountBalanceLabel");
-    ApplyAcctSumButton = NewButton(this, "ApplyAcctSumButton", "Apply", [this] { ApplyAcctSumBtnClick(); });
+    ApplyAcctSumButton = acq_controls::Button(this, "ApplyAcctSumButton", "Apply", [this] { ApplyAcctSumBtnClick(); });
     auto& sum = AccountSummaryPage->SetRowLayout();
     auto& years = sum.AddColumn();
-    years.Add(NewLabel(this, "Select Fiscal Year(s):", FiscalYearListBox));
+    years.Add(acq_controls::Label(this, "", "Select Fiscal Year(s):", FiscalYearListBox));
     years.Add(FiscalYearListBox, 1);
     auto& figures = sum.AddForm();
-    figures.AddRow(NewLabel(this, "Total Allocation:"), TotalAllocationLabel);
-    figures.AddRow(NewLabel(this, "Total Encumbrance:"), TotalEncumbranceLabel);
-    figures.AddRow(NewLabel(this, "Total Expenditure:"), TotalExpenditureLabel);
-    figures.AddRow(NewLabel(this, "Account Balance:"), AccountBalanceLabel);
+    figures.AddRow(acq_controls::Label(this, "", "Total Allocation:"), TotalAllocationLabel);
+    figures.AddRow(acq_controls::Label(this, "", "Total Encumbrance:"), TotalEncumbranceLabel);
+    figures.AddRow(acq_controls::Label(this, "", "Total Expenditure:"), TotalExpenditureLabel);
+    figures.AddRow(acq_controls::Label(this, "", "Account Balance:"), AccountBalanceLabel);
     figures.AddRow(ApplyAcctSumButton);
     AccountPages->SetActivePage(ContractPage);
 }
@@ -771,9 +758,9 @@ void TVendorEditForm::BuildRenewalPage()
     SubscriptionPeriodEdit = NewCountEdit(this, "SubscriptionPeriodEdit", 999);
     SubscriptionUnitCombo = NewCombo(this, "SubscriptionUnitCombo", {"day", "week", "month", "year"});
     auto& f = RenewalPage->SetFormLayout();
-    f.AddRow(NewLabel(this, "Renewal Alert Interval:", RenewalAlertEdit), RenewalAlertEdit);
-    f.AddRow(NewLabel(this, "Price Increase %:", PriceIncreaseEdit), PriceIncreaseEdit);
-    auto& period = f.AddBoxRow(NewLabel(this, "Subscription Period:", SubscriptionPeriodEdit));
+    f.AddRow(acq_controls::Label(this, "", "Renewal Alert Interval:", RenewalAlertEdit), RenewalAlertEdit);
+    f.AddRow(acq_controls::Label(this, "", "Price Increase %:", PriceIncreaseEdit), PriceIncreaseEdit);
+    auto& period = f.AddBoxRow(acq_controls::Label(this, "", "Subscription Period:", SubscriptionPeriodEdit));
     period.Add(SubscriptionPeriodEdit);
     period.Add(SubscriptionUnitCombo);
 }
@@ -790,7 +777,7 @@ void TVendorEditForm::BuildQelPage()
     BindingRateTree->AddColumn("Rate", 100, TAlignment::taRightJustify);
     BuildRateTree(BindingRateTree);
     auto& b = binding->SetColumnLayout();
-    b.Add(NewLabel(this, "Enter Binding Rate"));
+    b.Add(acq_controls::Label(this, "", "Enter Binding Rate"));
     b.Add(BindingRateTree, 1);
     TTabSheet* attribute = NewPage(this, rates, "AttributeRatePage", "Attribute");
     AttributeRateTree = new TStringTree(this);
@@ -799,7 +786,7 @@ void TVendorEditForm::BuildQelPage()
     AttributeRateTree->AddColumn("Rate", 100, TAlignment::taRightJustify);
     BuildRateTree(AttributeRateTree);
     auto& a = attribute->SetColumnLayout();
-    a.Add(NewLabel(this, "Enter Attribute Rate"));
+    a.Add(acq_controls::Label(this, "", "Enter Attribute Rate"));
     a.Add(AttributeRateTree, 1);
     QelPage->SetColumnLayout().Add(rates, 1);
     rates->SetActivePage(binding);

@@ -5,6 +5,7 @@
 #include "client/acqz/accounts/add_acct_form.h"
 #include "client/acqz/accounts/fund_transfer_form.h"
 #include "client/acqz/shared/acq_common_routines.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/parameters/acquisitions_parameters.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/connection/connection.h"
@@ -26,15 +27,6 @@ namespace {
 constexpr const char* kSumUnit = "TAcqzAcctSumForm";
 
 std::string SumText(const char* key, const char* english) { return AccountUnitText(kSumUnit, key, english); }
-
-TButton* SumButton(TComponent* owner, const char* name, const char* caption, std::function<void()> click)
-{
-    auto* button = new TButton(owner);
-    button->SetName(name);
-    button->SetCaption(caption);
-    button->OnClick = [click = std::move(click)](TObject*) { click(); };
-    return button;
-}
 
 }  // namespace
 
@@ -66,16 +58,17 @@ TAcqzAcctSumForm::TAcqzAcctSumForm(TComponent* owner)
             AddBtnClick();
         }
     };
-    AddBtn = SumButton(this, "AddBtn", "Add", [this] { AddBtnClick(); });
-    DeleteBtn = SumButton(this, "DeleteBtn", "&Delete", [this] { DeleteBtnClick(); });
-    ModifyBtn = SumButton(this, "ModifyBtn", "&Modify", [this] { ModifyOrViewBtnClick(true); });
-    ViewBtn = SumButton(this, "ViewBtn", "&View", [this] { ModifyOrViewBtnClick(false); });
-    CloseBtn = SumButton(this, "CloseBtn", "&Close", [this] { CloseBtnClick(); });
+    AddBtn = acq_controls::Button(this, "AddBtn", "Add", [this] { AddBtnClick(); });
+    DeleteBtn = acq_controls::Button(this, "DeleteBtn", "&Delete", [this] { DeleteBtnClick(); });
+    ModifyBtn = acq_controls::Button(this, "ModifyBtn", "&Modify", [this] { ModifyOrViewBtnClick(true); });
+    ViewBtn = acq_controls::Button(this, "ViewBtn", "&View", [this] { ModifyOrViewBtnClick(false); });
+    CloseBtn = acq_controls::Button(this, "CloseBtn", "&Close", [this] { CloseBtnClick(); });
     CloseBtn->SetDefault(true);
-    RefreshBtn = SumButton(this, "RefreshBtn", "&Refresh", [this] { Refresh(true); });
-    FundTransferBtn = SumButton(this, "FundTransferBtn", "&Fund Transfer", [this] { FundTransferBtnClick(); });
-    AllocateBtn = SumButton(this, "AllocateBtn", "&Allocate", [this] { AllocateBtnClick(); });
-    ExpandAllBtn = SumButton(this, "ExpandAllBtn", "&Expand All", [this] { ExpandAllBtnClick(); });
+    RefreshBtn = acq_controls::Button(this, "RefreshBtn", "&Refresh", [this] { Refresh(true); });
+    FundTransferBtn = acq_controls::Button(this, "FundTransferBtn", "&Fund Transfer",
+                                           [this] { FundTransferBtnClick(); });
+    AllocateBtn = acq_controls::Button(this, "AllocateBtn", "&Allocate", [this] { AllocateBtnClick(); });
+    ExpandAllBtn = acq_controls::Button(this, "ExpandAllBtn", "&Expand All", [this] { ExpandAllBtnClick(); });
     ConfirmExit = new TMessageString(
         this, "ConfirmExit",
         "Closing the management screen will close any account screen you have open. Close anyway?");

@@ -10,6 +10,7 @@
 #include "client/acqz/binding/binding_parameters.h"
 #include "client/acqz/binding/binding_searches.h"
 #include "client/acqz/shared/acq_common_routines.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/acqz/vendors.h"
 #include "client/organisation/acq_statuses.h"
 #include "client/organisation/locations.h"
@@ -47,15 +48,6 @@ const char* const kInvoiceColumns[] = {"Line",          "Order - Line No.", "Tit
                                        "Binding Fee",   "Attribute Fee",    "Correction Fee", "Line Total"};
 
 TDecimalAmount BiNegated(const TDecimalAmount& value) { return TDecimalAmount{-value.Digits, value.Scale}; }
-
-ui::TButton* BiButton(ui::TComponent* owner, const char* name, const char* caption, std::function<void()> click)
-{
-    auto* button = new ui::TButton(owner);
-    button->SetName(name);
-    button->SetCaption(caption);
-    button->OnClick = [click = std::move(click)](ui::TObject*) { click(); };
-    return button;
-}
 
 std::string BiBinderName(TConnection* connection, int32_t binderId)
 {
@@ -113,12 +105,13 @@ TBindingInvoiceForm::TBindingInvoiceForm(ui::TComponent* owner) : THalvexForm(ow
         text = node ? LineText(node->Index(), column) : std::string();
     };
     LineTree->OnDblClick = [this](ui::TObject*) { EditButtonClick(); };
-    EditButton = BiButton(this, "EditButton", "Edit", [this] { EditButtonClick(); });
-    DeleteButton = BiButton(this, "DeleteButton", "Delete", [this] { DeleteButtonClick(); });
-    MoreRecordsButton = BiButton(this, "MoreRecordsButton", "More Records", [this] { MoreRecordsButtonClick(); });
-    PrintButton = BiButton(this, "PrintButton", "Print", [this] { PrintButtonClick(); });
-    SaveButton = BiButton(this, "SaveButton", "Save", [this] { SaveButtonClick(); });
-    CancelButton = BiButton(this, "CancelButton", "Cancel", [this] { Close(); });
+    EditButton = acq_controls::Button(this, "EditButton", "Edit", [this] { EditButtonClick(); });
+    DeleteButton = acq_controls::Button(this, "DeleteButton", "Delete", [this] { DeleteButtonClick(); });
+    MoreRecordsButton = acq_controls::Button(this, "MoreRecordsButton", "More Records",
+                                             [this] { MoreRecordsButtonClick(); });
+    PrintButton = acq_controls::Button(this, "PrintButton", "Print", [this] { PrintButtonClick(); });
+    SaveButton = acq_controls::Button(this, "SaveButton", "Save", [this] { SaveButtonClick(); });
+    CancelButton = acq_controls::Button(this, "CancelButton", "Cancel", [this] { Close(); });
     CancelButton->SetCancel(true);
 
     const auto labelled = [this](ui::TBoxLayout& row, const char* name, const char* caption, ui::TControl* value) {
@@ -490,9 +483,9 @@ TBindingInvoiceDetailForm::TBindingInvoiceDetailForm(ui::TComponent* owner, std:
                                            charges[index]->GetAmount().GetCurrencyCode());
         }
     };
-    SaveButton = BiButton(this, "SaveButton", "Save", [this] { SaveButtonClick(); });
+    SaveButton = acq_controls::Button(this, "SaveButton", "Save", [this] { SaveButtonClick(); });
     SaveButton->SetDefault(true);
-    CancelButton = BiButton(this, "CancelButton", "Cancel", [this] { SetModalResult(ui::mrCancel); });
+    CancelButton = acq_controls::Button(this, "CancelButton", "Cancel", [this] { SetModalResult(ui::mrCancel); });
     CancelButton->SetCancel(true);
     auto& column = SetColumnLayout();
     const auto row = [this, &column](const char* name, const char* caption, ui::TControl* value) {

@@ -14,6 +14,7 @@
 #include "client/acqz/binding/binding_parameters.h"
 #include "client/acqz/binding/binding_slip.h"
 #include "client/acqz/binding/binding_window_links.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/shipments/receipt_barcode_builder.h"
 #include "client/organisation/locations.h"
@@ -56,15 +57,6 @@ public:
     using ui::TStringTree::TStringTree;
     bool WantsKey(ui::TKey key) const override { return key == ui::vk::Return || ui::TStringTree::WantsKey(key); }
 };
-
-ui::TButton* BlButton(ui::TComponent* owner, const char* name, const char* caption, std::function<void()> click)
-{
-    auto* button = new ui::TButton(owner);
-    button->SetName(name);
-    button->SetCaption(caption);
-    button->OnClick = [click = std::move(click)](ui::TObject*) { click(); };
-    return button;
-}
 
 void FillStatusChoice(ui::TComboBox& combo)
 {
@@ -154,24 +146,26 @@ TBindingListForm::TBindingListForm(ui::TComponent* owner)
         TitleTree->SortTree(column, descending_ ? ui::TSortDirection::sdDescending : ui::TSortDirection::sdAscending);
     };
     TitleTree->OnFocusChanged = [this](ui::TObject*, ui::TVirtualNode*) { TitleClick(); };
-    RemoveButton = BlButton(this, "RemoveButton", "Remove", [this] { RemoveButtonClick(); });
-    InsertButton = BlButton(this, "InsertButton", "Insert", [this] { InsertButtonClick(); });
-    ReceiveAllButton = BlButton(this, "ReceiveAllButton", "Receive All", [this] { ReceiveCopies(2); });
-    EditCopiesButton = BlButton(this, "EditCopiesButton", "Edit Copies", [this] { EditCopiesButtonClick(); });
-    ReceiveQelButton = BlButton(this, "ReceiveQelButton", "Receive Qel", [this] { ReceiveCopies(1); });
+    RemoveButton = acq_controls::Button(this, "RemoveButton", "Remove", [this] { RemoveButtonClick(); });
+    InsertButton = acq_controls::Button(this, "InsertButton", "Insert", [this] { InsertButtonClick(); });
+    ReceiveAllButton = acq_controls::Button(this, "ReceiveAllButton", "Receive All", [this] { ReceiveCopies(2); });
+    EditCopiesButton = acq_controls::Button(this, "EditCopiesButton", "Edit Copies",
+                                            [this] { EditCopiesButtonClick(); });
+    ReceiveQelButton = acq_controls::Button(this, "ReceiveQelButton", "Receive Qel", [this] { ReceiveCopies(1); });
     ReceiveParticipantButton =
-        BlButton(this, "ReceiveParticipantButton", "Receive Participant", [this] { ReceiveCopies(0); });
+        acq_controls::Button(this, "ReceiveParticipantButton", "Receive Participant", [this] { ReceiveCopies(0); });
     PrintReceiptsCheckBox = new ui::TCheckBox(this);
     PrintReceiptsCheckBox->SetName("PrintReceiptsCheckBox");
     PrintReceiptsCheckBox->SetCaption("Print receipts on save");
     PrintReceiptsCheckBox->OnClick = [this](ui::TObject*) { ReceiptsCheckClick(); };
 
-    CancelButton = BlButton(this, "CancelButton", "Cancel", [this] { Close(); });
+    CancelButton = acq_controls::Button(this, "CancelButton", "Cancel", [this] { Close(); });
     CancelButton->SetCancel(true);
-    PrintListButton = BlButton(this, "PrintListButton", "Print List", [this] { PrintListButtonClick(); });
-    InvoiceButton = BlButton(this, "InvoiceButton", "Invoice", [this] { InvoiceButtonClick(); });
-    PrintSlipButton = BlButton(this, "PrintSlipButton", "Print Slip", [this] { PrintSlipButtonClick(); });
-    PrintReceiptsButton = BlButton(this, "PrintReceiptsButton", "Print Receipts", [this] { PrintReceiptsButtonClick(); });
+    PrintListButton = acq_controls::Button(this, "PrintListButton", "Print List", [this] { PrintListButtonClick(); });
+    InvoiceButton = acq_controls::Button(this, "InvoiceButton", "Invoice", [this] { InvoiceButtonClick(); });
+    PrintSlipButton = acq_controls::Button(this, "PrintSlipButton", "Print Slip", [this] { PrintSlipButtonClick(); });
+    PrintReceiptsButton = acq_controls::Button(this, "PrintReceiptsButton", "Print Receipts",
+                                               [this] { PrintReceiptsButtonClick(); });
     auto* saveGroup = new ui::TGroupBox(this);
     saveGroup->SetName("SaveGroupBox");
     saveGroup->SetCaption("");
@@ -179,9 +173,9 @@ TBindingListForm::TBindingListForm(ui::TComponent* owner)
     RepeatCheckBox->SetName("RepeatCheckBox");
     RepeatCheckBox->SetCaption("Repeat");
     RepeatCheckBox->OnClick = [this](ui::TObject*) { ReceiptsCheckClick(); };
-    HoldButton = BlButton(this, "HoldButton", "Hold For Pickup", [this] { HoldButtonClick(); });
-    BindButton = BlButton(this, "BindButton", "Bind", [this] { BindButtonClick(); });
-    SaveButton = BlButton(this, "SaveButton", "Save", [this] { SaveButtonClick(); });
+    HoldButton = acq_controls::Button(this, "HoldButton", "Hold For Pickup", [this] { HoldButtonClick(); });
+    BindButton = acq_controls::Button(this, "BindButton", "Bind", [this] { BindButtonClick(); });
+    SaveButton = acq_controls::Button(this, "SaveButton", "Save", [this] { SaveButtonClick(); });
 
     Tabs = new ui::TPageControl(this);
     Tabs->SetName("Tabs");
@@ -260,9 +254,11 @@ TBindingListForm::TBindingListForm(ui::TComponent* owner)
     MonographChargeEdit = chargeEdit("MonographChargeEdit");
     SerialStatusCombo = statusCombo("SerialStatusCombo");
     MonographStatusCombo = statusCombo("MonographStatusCombo");
-    SerialApplyButton = BlButton(this, "SerialApplyButton", "Apply to Selected", [this] { ApplyCopyStatus(); });
-    MonographApplyButton = BlButton(this, "MonographApplyButton", "Apply to Selected", [this] { ApplyCopyStatus(); });
-    AddNoteButton = BlButton(this, "AddNoteButton", "Add/Edit Note", [this] { AddNoteButtonClick(); });
+    SerialApplyButton = acq_controls::Button(this, "SerialApplyButton", "Apply to Selected",
+                                             [this] { ApplyCopyStatus(); });
+    MonographApplyButton = acq_controls::Button(this, "MonographApplyButton", "Apply to Selected",
+                                                [this] { ApplyCopyStatus(); });
+    AddNoteButton = acq_controls::Button(this, "AddNoteButton", "Add/Edit Note", [this] { AddNoteButtonClick(); });
     const auto copyPage = [this](ui::TTabSheet* page, ui::TStringTree* tree, TOvelCurrencyEdit* charge,
                                  ui::TComboBox* status,
                                  ui::TButton* apply, ui::TButton* note, const char* prefix) {
@@ -296,16 +292,16 @@ TBindingListForm::TBindingListForm(ui::TComponent* owner)
     rangeGroup->SetCaption("Specify Barcode Range");
     BeginBarcodeEdit = barcodeEdit("BeginBarcodeEdit");
     EndBarcodeEdit = barcodeEdit("EndBarcodeEdit");
-    AddRangeButton = BlButton(this, "AddRangeButton", "Add", [this] { AddBarcodeRangeClick(); });
+    AddRangeButton = acq_controls::Button(this, "AddRangeButton", "Add", [this] { AddBarcodeRangeClick(); });
     auto* listGroup = new ui::TGroupBox(this);
     listGroup->SetName("BarcodeListGroupBox");
     listGroup->SetCaption("Barcode List");
     BarcodeListBox = new ui::TListBox(this);
     BarcodeListBox->SetName("BarcodeListBox");
     BarcodeListBox->SetMinSize(200, 90);
-    RemoveBarcodeButton = BlButton(this, "RemoveBarcodeButton", "Remove", [this] { RemoveBarcodeClick(); });
+    RemoveBarcodeButton = acq_controls::Button(this, "RemoveBarcodeButton", "Remove", [this] { RemoveBarcodeClick(); });
     BarcodeEdit = barcodeEdit("BarcodeEdit");
-    AddBarcodeButton = BlButton(this, "AddBarcodeButton", "Add", [this] { AddBarcodeClick(); });
+    AddBarcodeButton = acq_controls::Button(this, "AddBarcodeButton", "Add", [this] { AddBarcodeClick(); });
     {
         auto& range = rangeGroup->SetColumnLayout();
         auto* beginLabel = binding_list_ui::Label(this, "BeginBarcodeLabel", "Beginning Barcode:");

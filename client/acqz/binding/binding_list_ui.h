@@ -6,6 +6,7 @@
 #include <string>
 
 #include "client/acqz/binding/binding_records.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/organisation/reference_rows.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/std_ctrls.h"
@@ -18,15 +19,7 @@ inline constexpr const char* kSelectTitleMsg = "Please select at least one title
 
 inline void Error(const std::string& text) { ui::MessageDlg(text, ui::TMsgDlgType::mtError, ui::mbOK); }
 
-// A named label, with the control its accelerator focuses when it has one.
-inline ui::TLabel* Label(ui::TComponent* owner, const char* name, const char* caption, ui::TControl* focus = nullptr)
-{
-    auto* label = new ui::TLabel(owner);
-    label->SetName(name);
-    label->SetCaption(caption);
-    if (focus) label->SetFocusControl(focus);
-    return label;
-}
+using acq_controls::Label;
 
 // A barcode's number: any length of digits, read as 64 bits; -1 when it is
 // blank, negative or no number.

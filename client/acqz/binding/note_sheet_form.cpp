@@ -6,6 +6,7 @@
 #include "client/acqz/binding/binding_list_form.h"
 #include "client/acqz/binding/binding_parameters.h"
 #include "client/acqz/binding/binding_records.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/cat/items/currency_converter.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/records/qel_binding_invoice_record.h"
@@ -31,14 +32,6 @@ std::string NsNoteText(const ui::TVirtualNode* node)
 
 bool NsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
 
-ui::TButton* NsButton(ui::TComponent* owner, const char* name, const char* caption)
-{
-    auto* button = new ui::TButton(owner);
-    button->SetName(name);
-    button->SetCaption(caption);
-    return button;
-}
-
 }  // namespace
 
 TNoteSheetForm::TNoteSheetForm(ui::TComponent* owner) : THalvexForm(owner)
@@ -57,11 +50,11 @@ TNoteSheetForm::TNoteSheetForm(ui::TComponent* owner) : THalvexForm(owner)
     NoteEdit = new ui::TEdit(this);
     NoteEdit->SetName("NoteEdit");
     NoteEdit->OnChange = [this](ui::TObject*) { NoteEditChange(); };
-    AddButton = NsButton(this, "AddButton", "Add");
+    AddButton = acq_controls::Button(this, "AddButton", "Add");
     AddButton->OnClick = [this](ui::TObject*) { AddButtonClick(); };
-    EditButton = NsButton(this, "EditButton", "Edit");
+    EditButton = acq_controls::Button(this, "EditButton", "Edit");
     EditButton->OnClick = [this](ui::TObject*) { EditButtonClick(); };
-    RemoveButton = NsButton(this, "RemoveButton", "Remove");
+    RemoveButton = acq_controls::Button(this, "RemoveButton", "Remove");
     RemoveButton->OnClick = [this](ui::TObject*) { RemoveButtonClick(); };
     NoteTree = new ui::TStringTree(this);
     NoteTree->SetName("NoteTree");
@@ -69,9 +62,9 @@ TNoteSheetForm::TNoteSheetForm(ui::TComponent* owner) : THalvexForm(owner)
     NoteTree->SetRowSelect(true);
     NoteTree->SetMinSize(380, 200);
     NoteTree->OnGetText = [](ui::TObject*, ui::TVirtualNode* node, int, std::string& text) { text = NsNoteText(node); };
-    SaveButton = NsButton(this, "SaveButton", "Save");
+    SaveButton = acq_controls::Button(this, "SaveButton", "Save");
     SaveButton->OnClick = [this](ui::TObject*) { SaveButtonClick(); };
-    CancelButton = NsButton(this, "CancelButton", "Cancel");
+    CancelButton = acq_controls::Button(this, "CancelButton", "Cancel");
     CancelButton->SetCancel(true);
     CancelButton->SetModalResult(ui::mrCancel);
 

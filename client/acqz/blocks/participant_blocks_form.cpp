@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "client/acqz/orders/window/po_request_form.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/acqz/vendors.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/protocol/connection/connection.h"
@@ -37,15 +38,6 @@ TDateTimePicker* BlockDatePicker(TComponent* owner, const char* name, int helpCo
     picker->SetEnabled(false);
     picker->SetHelpContext(helpContext);
     return picker;
-}
-
-TButton* BlockButton(TComponent* owner, const char* name, const char* caption, int helpContext)
-{
-    auto* button = new TButton(owner);
-    button->SetName(name);
-    button->SetCaption(caption);
-    button->SetHelpContext(helpContext);
-    return button;
 }
 
 int CompareBlockTexts(const std::string& a, const std::string& b) { return a < b ? -1 : b < a ? 1 : 0; }
@@ -102,7 +94,7 @@ TParticipantBlocksForm::TParticipantBlocksForm(TComponent* owner) : THalvexForm(
     ParticipantsListBox->SetEnabled(false);
     ParticipantsListBox->SetHelpContext(3722);
     ParticipantsListBox->SetMinSize(220, 90);
-    SearchBtn = BlockButton(this, "SearchBtn", "Search", 3726);
+    SearchBtn = acq_controls::Button(this, "SearchBtn", "Search", 3726);
     SearchBtn->OnClick = [this](TObject*) { SearchBtnClick(); };
 
     ParticipantBlocksTree = new TStringTree(this);
@@ -136,11 +128,11 @@ TParticipantBlocksForm::TParticipantBlocksForm(TComponent* owner) : THalvexForm(
         if (!ParticipantBlocksTree->GetFocusedNode() && ParticipantBlocksTree->GetFirst())
             ParticipantBlocksTree->SetFocusedNode(ParticipantBlocksTree->GetFirst());
     };
-    DeleteBlockBtn = BlockButton(this, "DeleteBlockBtn", "Delete Block", 3728);
+    DeleteBlockBtn = acq_controls::Button(this, "DeleteBlockBtn", "Delete Block", 3728);
     DeleteBlockBtn->OnClick = [this](TObject*) { DeleteBlockBtnClick(); };
-    CreateOrderBtn = BlockButton(this, "CreateOrderBtn", "Create Order", 3729);
+    CreateOrderBtn = acq_controls::Button(this, "CreateOrderBtn", "Create Order", 3729);
     CreateOrderBtn->OnClick = [this](TObject*) { CreateOrderBtnClick(); };
-    CancelBtn = BlockButton(this, "CancelBtn", "Cancel", 59);
+    CancelBtn = acq_controls::Button(this, "CancelBtn", "Cancel", 59);
     CancelBtn->SetCancel(true);
     CancelBtn->OnClick = [this](TObject*) { Close(); };
 

@@ -11,6 +11,7 @@
 #include "client/acqz/orders/po_record.h"
 #include "client/acqz/orders/window/po_request_form.h"
 #include "client/acqz/shared/acq_common_routines.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/acqz/shared/acqz_notes.h"
 #include "client/acqz/shared/acqz_notes_form.h"
 #include "client/acqz/shared/currency_conversion.h"
@@ -93,28 +94,12 @@ TDecimalAmount CrSum(const TDecimalAmount& a, const TDecimalAmount& b, int sign)
     return TDecimalAmount{a.Rescaled(4).Digits + sign * b.Rescaled(4).Digits, 4};
 }
 
-TLabel* CrLabel(TComponent* owner, const char* name, const std::string& caption)
-{
-    auto* label = new TLabel(owner);
-    label->SetName(name);
-    label->SetCaption(caption);
-    return label;
-}
-
 TComboBox* CrCombo(TComponent* owner, const char* name)
 {
     auto* combo = new TComboBox(owner);
     combo->SetName(name);
     combo->SetStyle(TComboBoxStyle::csDropDownList);
     return combo;
-}
-
-TButton* CrButton(TComponent* owner, const char* name, const std::string& caption)
-{
-    auto* button = new TButton(owner);
-    button->SetName(name);
-    button->SetCaption(caption);
-    return button;
 }
 
 // In the order record's own syntax: the order desk has orders in no other.
@@ -177,40 +162,40 @@ void TAcqzCreditForm::BuildControls()
     OrderSheet->SetCaption("Purchase Order Information");
     OrderSheet->SetPageControl(CreditPage);
 
-    CreditLabel = CrLabel(this, "CreditLabel", "");
-    TypeLabel = CrLabel(this, "TypeLabel", "");
+    CreditLabel = acq_controls::Label(this, "CreditLabel", "");
+    TypeLabel = acq_controls::Label(this, "TypeLabel", "");
     CurrencyCombo = CrCombo(this, "CurrencyCombo");
-    CurrencyLabel = CrLabel(this, "CurrencyLabel", "");
+    CurrencyLabel = acq_controls::Label(this, "CurrencyLabel", "");
     AmountEdit = new TOvelCurrencyEdit(this);
     AmountEdit->SetName("AmountEdit");
     AmountEdit->SetController(GetSharedCurrencyController());
-    AmountLabel = CrLabel(this, "AmountLabel", "");
+    AmountLabel = acq_controls::Label(this, "AmountLabel", "");
     FiscalYearCombo = CrCombo(this, "FiscalYearCombo");
-    FiscalYearLabel = CrLabel(this, "FiscalYearLabel", "");
+    FiscalYearLabel = acq_controls::Label(this, "FiscalYearLabel", "");
     AccountCombo = CrCombo(this, "AccountCombo");
-    AccountLabel = CrLabel(this, "AccountLabel", "");
+    AccountLabel = acq_controls::Label(this, "AccountLabel", "");
     StatusCombo = CrCombo(this, "StatusCombo");
-    StatusLabel = CrLabel(this, "StatusLabel", "");
+    StatusLabel = acq_controls::Label(this, "StatusLabel", "");
     CreateDatePicker = new TDateTimePicker(this);
     CreateDatePicker->SetName("CreateDatePicker");
-    CreateDateLabel = CrLabel(this, "CreateDateLabel", "");
+    CreateDateLabel = acq_controls::Label(this, "CreateDateLabel", "");
     ModifyDatePicker = new TDateTimePicker(this);
     ModifyDatePicker->SetName("ModifyDatePicker");
     ModifyDatePicker->SetEnabled(false);
-    ModifyDateLabel = CrLabel(this, "ModifyDateLabel", "");
+    ModifyDateLabel = acq_controls::Label(this, "ModifyDateLabel", "");
     ExpireDatePicker = new TDateTimePicker(this);
     ExpireDatePicker->SetName("ExpireDatePicker");
     ExpireDatePicker->SetShowCheckbox(true);
-    ExpireDateLabel = CrLabel(this, "ExpireDateLabel", "");
+    ExpireDateLabel = acq_controls::Label(this, "ExpireDateLabel", "");
     VendorCombo = new TOvelComboBox(this);
     VendorCombo->SetName("VendorCombo");
     VendorCombo->SetStyle(TComboBoxStyle::csDropDown);
     VendorCombo->OnExit = [this](TObject*) { VendorComboExit(); };
-    VendorLabel = CrLabel(this, "VendorLabel", "");
+    VendorLabel = acq_controls::Label(this, "VendorLabel", "");
     POIdEdit = new TEdit(this);
     POIdEdit->SetName("POIdEdit");
     POIdEdit->SetMaxLength(75);
-    POIDLabel = CrLabel(this, "POIDLabel", "");
+    POIDLabel = acq_controls::Label(this, "POIDLabel", "");
     LineNumberEdit = new TEdit(this);
     LineNumberEdit->SetName("LineNumberEdit");
     LineNumberEdit->SetMaxLength(9);
@@ -218,10 +203,10 @@ void TAcqzCreditForm::BuildControls()
     LineNumberEdit->OnKeyPress = [](TObject*, char32_t& key) {
         if (!(key >= U'0' && key <= U'9') && key != U'\b') key = 0;
     };
-    LineNumberLabel = CrLabel(this, "LineNumberLabel", "");
+    LineNumberLabel = acq_controls::Label(this, "LineNumberLabel", "");
     CreditSAPCombo = CrCombo(this, "CreditSAPCombo");
     CreditSAPCombo->OnChange = [this](TObject*) { CreditSAPComboChange(); };
-    CreditSAPLabel = CrLabel(this, "CreditSAPLabel", "");
+    CreditSAPLabel = acq_controls::Label(this, "CreditSAPLabel", "");
 
     struct TRowDesign {
         TRowId Id;
@@ -249,7 +234,7 @@ void TAcqzCreditForm::BuildControls()
     // One grid row per field: hidden rows take no room.
     auto& grid = InfoSheet->SetGridLayout();
     for (const TRowDesign& row : design) {
-        TLabel* caption = CrLabel(this, row.Name, row.Caption);
+        TLabel* caption = acq_controls::Label(this, row.Name, row.Caption);
         if (row.Editor) caption->SetFocusControl(dynamic_cast<TWinControl*>(row.Editor));
         Rows[row.Id] = {caption, row.Value, row.Editor};
         grid.Add(caption, row.Id, 0);
@@ -268,9 +253,9 @@ void TAcqzCreditForm::BuildControls()
     POLineAmountCurrencyEdit = new TOvelCurrencyEdit(this);
     POLineAmountCurrencyEdit->SetName("POLineAmountCurrencyEdit");
     POLineAmountCurrencyEdit->SetController(GetSharedCurrencyController());
-    AddButton = CrButton(this, "AddButton", "Add");
+    AddButton = acq_controls::Button(this, "AddButton", "Add");
     AddButton->OnClick = [this](TObject*) { AddButtonClick(); };
-    RemoveButton = CrButton(this, "RemoveButton", "Remove");
+    RemoveButton = acq_controls::Button(this, "RemoveButton", "Remove");
     RemoveButton->OnClick = [this](TObject*) { RemoveButtonClick(); };
     OrderPairTree = new TStringTree(this);
     OrderPairTree->SetName("OrderPairTree");
@@ -285,9 +270,9 @@ void TAcqzCreditForm::BuildControls()
     {
         auto& column = OrderSheet->SetColumnLayout();
         auto& form = column.AddForm();
-        form.AddRow(CrLabel(this, "OrderIDCaption", "Order ID:"), OrderIDEdit);
-        form.AddRow(CrLabel(this, "OrderLineCaption", "Order Line Number:"), OrderLineNumericEdit);
-        form.AddRow(CrLabel(this, "LineAmountCaption", "Amount:"), POLineAmountCurrencyEdit);
+        form.AddRow(acq_controls::Label(this, "OrderIDCaption", "Order ID:"), OrderIDEdit);
+        form.AddRow(acq_controls::Label(this, "OrderLineCaption", "Order Line Number:"), OrderLineNumericEdit);
+        form.AddRow(acq_controls::Label(this, "LineAmountCaption", "Amount:"), POLineAmountCurrencyEdit);
         auto& buttons = column.AddRow();
         buttons.Add(AddButton);
         buttons.Add(RemoveButton);
@@ -295,14 +280,14 @@ void TAcqzCreditForm::BuildControls()
         column.Add(OrderPairTree, 1);
     }
 
-    RescindApprovalButton = CrButton(this, "RescindApprovalButton", "Rescind Approval");
+    RescindApprovalButton = acq_controls::Button(this, "RescindApprovalButton", "Rescind Approval");
     RescindApprovalButton->OnClick = [this](TObject*) { RescindApprovalButtonClick(); };
-    NotesBtn = CrButton(this, "NotesBtn", "Notes");
+    NotesBtn = acq_controls::Button(this, "NotesBtn", "Notes");
     NotesBtn->OnClick = [this](TObject*) { NotesBtnClick(); };
-    OKBtn = CrButton(this, "OKBtn", "OK");
+    OKBtn = acq_controls::Button(this, "OKBtn", "OK");
     OKBtn->SetDefault(true);
     OKBtn->OnClick = [this](TObject*) { OKBtnClick(); };
-    CancelBtn = CrButton(this, "CancelBtn", "Cancel");
+    CancelBtn = acq_controls::Button(this, "CancelBtn", "Cancel");
     CancelBtn->SetCancel(true);
     CancelBtn->OnClick = [this](TObject*) { CancelBtnClick(true); };
 

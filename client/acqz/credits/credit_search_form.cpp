@@ -8,6 +8,7 @@
 #include "client/acqz/credits/credit_form.h"
 #include "client/acqz/credits/credit_records.h"
 #include "client/acqz/payments/payment_request_form.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/acqz/vendors.h"
 #include "client/organisation/acq_statuses.h"
 #include "client/organisation/reference_rows.h"
@@ -49,14 +50,6 @@ TDateTimePicker* CsPicker(TComponent* owner, const char* name)
     picker->SetDate(Date());
     picker->SetEnabled(false);
     return picker;
-}
-
-TLabel* CsLabel(TComponent* owner, const char* name, const char* caption)
-{
-    auto* label = new TLabel(owner);
-    label->SetName(name);
-    label->SetCaption(caption);
-    return label;
 }
 
 TListBox* CsList(TComponent* owner, const char* name)
@@ -124,9 +117,9 @@ TCreditSearchForm::TCreditSearchForm(TComponent* owner) : THalvexForm(owner)
     CloseButton->OnClick = [this](TObject*) { Close(); };
     {
         auto& grid = FiltersGroup->SetGridLayout();
-        TLabel* idLabel = CsLabel(this, "CreditIdLabel", "Credit ID:");
+        TLabel* idLabel = acq_controls::Label(this, "CreditIdLabel", "Credit ID:");
         idLabel->SetFocusControl(CreditIdEdit);
-        TLabel* orderLabel = CsLabel(this, "OrderNumberLabel", "Order Number:");
+        TLabel* orderLabel = acq_controls::Label(this, "OrderNumberLabel", "Order Number:");
         orderLabel->SetFocusControl(OrderNumberEdit);
         grid.Add(idLabel, 0, 0);
         grid.Add(CreditIdEdit, 0, 1);
@@ -138,13 +131,13 @@ TCreditSearchForm::TCreditSearchForm(TComponent* owner) : THalvexForm(owner)
         grid.Add(VendorListBox, 2, 2, 1, 2);
         grid.Add(CreateDateCheckBox, 3, 0, 1, 2);
         grid.Add(ExpirationDateCheckBox, 3, 2, 1, 2);
-        grid.Add(CsLabel(this, "CreateStartLabel", "Start Date"), 4, 0);
+        grid.Add(acq_controls::Label(this, "CreateStartLabel", "Start Date"), 4, 0);
         grid.Add(CreateStartPicker, 4, 1);
-        grid.Add(CsLabel(this, "ExpirationStartLabel", "Start Date"), 4, 2);
+        grid.Add(acq_controls::Label(this, "ExpirationStartLabel", "Start Date"), 4, 2);
         grid.Add(ExpirationStartPicker, 4, 3);
-        grid.Add(CsLabel(this, "CreateStopLabel", "Stop Date"), 5, 0);
+        grid.Add(acq_controls::Label(this, "CreateStopLabel", "Stop Date"), 5, 0);
         grid.Add(CreateStopPicker, 5, 1);
-        grid.Add(CsLabel(this, "ExpirationStopLabel", "Stop Date"), 5, 2);
+        grid.Add(acq_controls::Label(this, "ExpirationStopLabel", "Stop Date"), 5, 2);
         grid.Add(ExpirationStopPicker, 5, 3);
         grid.SetColumnStretch(1, 1);
         grid.SetColumnStretch(3, 1);

@@ -6,6 +6,7 @@
 #include "client/acqz/invoices/invoice_discount_form.h"
 #include "client/acqz/invoices/invoice_money.h"
 #include "client/acqz/invoices/invoice_record.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/organisation/reference_rows.h"
 #include "client/parameters/acquisitions_parameters.h"
 #include "components/currency_controller.h"
@@ -71,14 +72,6 @@ IListPtr FeeTypesOf(IParameterSource* connection, int32_t scope, int32_t institu
     return scope == 1 ? manager->GetInstitutionLineFees(institution) : manager->GetInstitutionInvoiceFees(institution);
 }
 
-ui::TButton* FeeButton(TComponent* owner, const char* name, const char* caption)
-{
-    auto* button = new TButton(owner);
-    button->SetName(name);
-    button->SetCaption(caption);
-    return button;
-}
-
 }  // namespace
 
 // --- the fee list ---
@@ -110,14 +103,14 @@ TAcqzFeeListForm::TAcqzFeeListForm(TComponent* owner) : THalvexForm(owner)
     FeeHalvexGrid->SetOptions(DefaultGridOptions | goRowSelect);
     FeeHalvexGrid->SetMinSize(440, 140);
     FeeHalvexGrid->OnGetEditData = [this](TObject*, int col, int row, TVariant& data) { data = CellText(col, row); };
-    InsertButton = FeeButton(this, "InsertButton", "Insert");
-    EditButton = FeeButton(this, "EditButton", "Edit");
-    DeleteButton = FeeButton(this, "DeleteButton", "Delete");
-    SaveButton = FeeButton(this, "SaveButton", "Save");
+    InsertButton = acq_controls::Button(this, "InsertButton", "Insert");
+    EditButton = acq_controls::Button(this, "EditButton", "Edit");
+    DeleteButton = acq_controls::Button(this, "DeleteButton", "Delete");
+    SaveButton = acq_controls::Button(this, "SaveButton", "Save");
     SaveButton->SetDefault(true);
     SaveButton->SetModalResult(mrOk);
     SaveButton->SetEnabled(false);
-    CancelButton = FeeButton(this, "CancelButton", "Cancel");
+    CancelButton = acq_controls::Button(this, "CancelButton", "Cancel");
     CancelButton->SetCancel(true);
     CancelButton->SetModalResult(mrCancel);
     NoSAPCode = new TMessageString(this, "NoSAPCode", "No SAP Code Specified");
@@ -313,9 +306,9 @@ TAcqzInvoiceFeeForm::TAcqzInvoiceFeeForm(TComponent* owner) : THalvexForm(owner)
     FeeSAPCombo->SetName("FeeSAPCombo");
     FeeSAPCombo->SetStyle(TComboBoxStyle::csDropDownList);
     FeeSAPLabel->SetFocusControl(FeeSAPCombo);
-    PostButton = FeeButton(this, "PostButton", "Post");
+    PostButton = acq_controls::Button(this, "PostButton", "Post");
     PostButton->SetDefault(true);
-    CancelButton = FeeButton(this, "CancelButton", "Cancel");
+    CancelButton = acq_controls::Button(this, "CancelButton", "Cancel");
     CancelButton->SetCancel(true);
     CancelButton->SetModalResult(mrCancel);
     InvoiceFeeType = new TMessageString(this, "InvoiceFeeType", "Invoice Fee Type:");

@@ -10,6 +10,7 @@
 #include "client/acqz/invoices/invoice_money.h"
 #include "client/acqz/invoices/invoice_taxes_form.h"
 #include "client/acqz/orders/order_window_links.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/acqz/shared/acqz_notes.h"
 #include "client/acqz/shared/acqz_notes_form.h"
 #include "client/acqz/shared/acqz_save_options.h"
@@ -53,22 +54,6 @@ constexpr const char* kInvoiceFormUnit = "TAcqzInvoiceForm";
 constexpr int32_t kInvFormStatusesNumber = 10015;
 constexpr int kInvoiceMenuGroup = 23;
 constexpr int kLineColumns = 12;
-
-TLabel* InvFormLabel(TComponent* owner, const char* name, const std::string& caption)
-{
-    auto* label = new TLabel(owner);
-    label->SetName(name);
-    label->SetCaption(caption);
-    return label;
-}
-
-TButton* InvFormButton(TComponent* owner, const char* name, const std::string& caption)
-{
-    auto* button = new TButton(owner);
-    button->SetName(name);
-    button->SetCaption(caption);
-    return button;
-}
 
 TComboBox* InvFormCombo(TComponent* owner, const char* name)
 {
@@ -203,7 +188,7 @@ void TAcqzInvoiceForm::BuildControls()
 
     InvoiceEdit = new TEdit(this);
     InvoiceEdit->SetName("InvoiceEdit");
-    VendorLabel = InvFormLabel(this, "VendorLabel", "");
+    VendorLabel = acq_controls::Label(this, "VendorLabel", "");
     StatusValueCombo = InvFormCombo(this, "StatusValueCombo");
     StatusValueCombo->OnChange = [this](TObject*) { StatusChange(); };
     PayMethCombo = InvFormCombo(this, "PayMethCombo");
@@ -226,7 +211,7 @@ void TAcqzInvoiceForm::BuildControls()
         if (!Invoice || Loading || index < 0) return;
         SetCurrency(CurrencyCombo->GetItems()[index]);
     };
-    InvoiceSAPLabel = InvFormLabel(this, "InvoiceSAPLabel", "Invoice SAP:");
+    InvoiceSAPLabel = acq_controls::Label(this, "InvoiceSAPLabel", "Invoice SAP:");
     InvoiceSAPCombo = InvFormCombo(this, "InvoiceSAPCombo");
     InvoiceSAPCombo->OnChange = [this](TObject*) {
         if (!Invoice) return;
@@ -242,7 +227,7 @@ void TAcqzInvoiceForm::BuildControls()
     VendorDiscountEdit->SetName("VendorDiscountEdit");
     VendorDiscountEdit->SetReadOnly(true);
     VendorDiscountEdit->SetTabStop(false);
-    FreightCostLabel = InvFormLabel(this, "FreightCostLabel", "Freight Cost to Distribute");
+    FreightCostLabel = acq_controls::Label(this, "FreightCostLabel", "Freight Cost to Distribute");
     FreightCost = new TOvelCurrencyEdit(this);
     FreightCost->SetName("FreightCost");
     FreightCost->SetController(GetSharedCurrencyController());
@@ -256,7 +241,7 @@ void TAcqzInvoiceForm::BuildControls()
     LineTotalAmountLabel = InvFormMoney(this, "LineTotalAmountLabel");
     InvoiceDiscountAmountLabel = InvFormMoney(this, "InvoiceDiscountAmountLabel");
     InvoiceFeeAmountLabel = InvFormMoney(this, "InvoiceFeeAmountLabel");
-    TotalTaxCaption = InvFormLabel(this, "TotalTaxCaption", "Invoice Tax Total:");
+    TotalTaxCaption = acq_controls::Label(this, "TotalTaxCaption", "Invoice Tax Total:");
     TotalTaxAmountLabel = InvFormMoney(this, "TotalTaxAmountLabel");
     TotalAmountLabel = InvFormMoney(this, "TotalAmountLabel");
     AutoPaymentCheckBox = new TCheckBox(this);
@@ -279,21 +264,21 @@ void TAcqzInvoiceForm::BuildControls()
     };
     {
         auto& form = PrimarySheet->SetFormLayout();
-        form.AddRow(InvFormLabel(this, "InvoiceCaption", "Invoice:"), InvoiceEdit);
-        form.AddRow(InvFormLabel(this, "VendorCaption", "Vendor:"), VendorLabel);
-        form.AddRow(InvFormLabel(this, "StatusCaption", "Status:"), StatusValueCombo);
-        form.AddRow(InvFormLabel(this, "PayMethCaption", "Method of Payment:"), PayMethCombo);
-        form.AddRow(InvFormLabel(this, "DateCaption", "Invoice Date:"), InvoiceDateTimePicker);
-        form.AddRow(InvFormLabel(this, "CurrencyCaption", "Currency Type:"), CurrencyCombo);
+        form.AddRow(acq_controls::Label(this, "InvoiceCaption", "Invoice:"), InvoiceEdit);
+        form.AddRow(acq_controls::Label(this, "VendorCaption", "Vendor:"), VendorLabel);
+        form.AddRow(acq_controls::Label(this, "StatusCaption", "Status:"), StatusValueCombo);
+        form.AddRow(acq_controls::Label(this, "PayMethCaption", "Method of Payment:"), PayMethCombo);
+        form.AddRow(acq_controls::Label(this, "DateCaption", "Invoice Date:"), InvoiceDateTimePicker);
+        form.AddRow(acq_controls::Label(this, "CurrencyCaption", "Currency Type:"), CurrencyCombo);
         form.AddRow(InvoiceSAPLabel, InvoiceSAPCombo);
-        form.AddRow(InvFormLabel(this, "VendorDiscountCaption", "Vendor Discount Percent:"), VendorDiscountEdit);
+        form.AddRow(acq_controls::Label(this, "VendorDiscountCaption", "Vendor Discount Percent:"), VendorDiscountEdit);
         form.AddRow(FreightCostLabel, FreightCost);
         form.AddRow(AutoPaymentCheckBox);
     }
     {
         auto& form = VoucherSheet->SetFormLayout();
-        form.AddRow(InvFormLabel(this, "AccessionCaption", "Accession Number:"), AccessionNumberEdit);
-        form.AddRow(InvFormLabel(this, "PaymentSAPCaption", "Payment SAP:"), PaymentSAPCombo);
+        form.AddRow(acq_controls::Label(this, "AccessionCaption", "Accession Number:"), AccessionNumberEdit);
+        form.AddRow(acq_controls::Label(this, "PaymentSAPCaption", "Payment SAP:"), PaymentSAPCombo);
     }
 
     LineGroup = new TGroupBox(this);
@@ -330,29 +315,29 @@ void TAcqzInvoiceForm::BuildControls()
         if (!LineItemTree->GetFocusedNode()) TStringTreeUtil::FocusFirstNode(*LineItemTree);
     };
 
-    OrderAddBtn = InvFormButton(this, "OrderAddBtn", "&Insert");
+    OrderAddBtn = acq_controls::Button(this, "OrderAddBtn", "&Insert");
     OrderAddBtn->OnClick = [this](TObject*) { InsertClick(); };
-    OrderEditBtn = InvFormButton(this, "OrderEditBtn", "Edit");
+    OrderEditBtn = acq_controls::Button(this, "OrderEditBtn", "Edit");
     OrderEditBtn->OnClick = [this](TObject*) { EditClick(); };
-    OrderDeleteBtn = InvFormButton(this, "OrderDeleteBtn", "Delete");
+    OrderDeleteBtn = acq_controls::Button(this, "OrderDeleteBtn", "Delete");
     OrderDeleteBtn->OnClick = [this](TObject*) { DeleteClick(); };
-    LineFeesBtn = InvFormButton(this, "LineFeesBtn", "Line Fees");
+    LineFeesBtn = acq_controls::Button(this, "LineFeesBtn", "Line Fees");
     LineFeesBtn->OnClick = [this](TObject*) { FeesClick(true); };
-    LineNotesBtn = InvFormButton(this, "LineNotesBtn", "Line Notes");
+    LineNotesBtn = acq_controls::Button(this, "LineNotesBtn", "Line Notes");
     LineNotesBtn->OnClick = [this](TObject*) { LineNotesClick(); };
-    LineTaxesButton = InvFormButton(this, "LineTaxesButton", "Line Taxes");
+    LineTaxesButton = acq_controls::Button(this, "LineTaxesButton", "Line Taxes");
     LineTaxesButton->OnClick = [this](TObject*) { TaxesClick(true); };
-    InvFeesBtn = InvFormButton(this, "InvFeesBtn", "Invoice Fees");
+    InvFeesBtn = acq_controls::Button(this, "InvFeesBtn", "Invoice Fees");
     InvFeesBtn->OnClick = [this](TObject*) { FeesClick(false); };
-    InvNotesBtn = InvFormButton(this, "InvNotesBtn", "Invoice Notes");
+    InvNotesBtn = acq_controls::Button(this, "InvNotesBtn", "Invoice Notes");
     InvNotesBtn->OnClick = [this](TObject*) { InvoiceNotesClick(); };
-    InvoiceTaxesButton = InvFormButton(this, "InvoiceTaxesButton", "Invoice Taxes");
+    InvoiceTaxesButton = acq_controls::Button(this, "InvoiceTaxesButton", "Invoice Taxes");
     InvoiceTaxesButton->OnClick = [this](TObject*) { TaxesClick(false); };
-    InvoiceDiscountBtn = InvFormButton(this, "InvoiceDiscountBtn", "Invoice Discount");
+    InvoiceDiscountBtn = acq_controls::Button(this, "InvoiceDiscountBtn", "Invoice Discount");
     InvoiceDiscountBtn->OnClick = [this](TObject*) { DiscountClick(); };
-    ReceiptReportButton = InvFormButton(this, "ReceiptReportButton", "Receipt Report");
+    ReceiptReportButton = acq_controls::Button(this, "ReceiptReportButton", "Receipt Report");
     ReceiptReportButton->OnClick = [this](TObject*) { ReceiptReportClick(); };
-    PrintButton = InvFormButton(this, "PrintButton", "Print");
+    PrintButton = acq_controls::Button(this, "PrintButton", "Print");
     PrintButton->OnClick = [this](TObject*) { PrintClick(); };
     {
         auto& column = LineGroup->SetColumnLayout();
@@ -385,10 +370,10 @@ void TAcqzInvoiceForm::BuildControls()
         auto& column = WhenSavingGroup->SetColumnLayout();
         for (TRadioButton* button : {ExitRadioButton, RepeatRadioButton, PayRadioButton}) column.Add(button);
     }
-    OKBtn = InvFormButton(this, "OKBtn", "OK");
+    OKBtn = acq_controls::Button(this, "OKBtn", "OK");
     OKBtn->SetDefault(true);
     OKBtn->OnClick = [this](TObject*) { OKBtnClick(); };
-    CancelBtn = InvFormButton(this, "CancelBtn", "Cancel");
+    CancelBtn = acq_controls::Button(this, "CancelBtn", "Cancel");
     CancelBtn->SetCancel(true);
     CancelBtn->OnClick = [this](TObject*) { Close(); };
 
@@ -396,11 +381,11 @@ void TAcqzInvoiceForm::BuildControls()
     auto& top = column.AddRow();
     top.Add(PageControl, 1);
     auto& totals = top.AddForm();
-    totals.AddRow(InvFormLabel(this, "LineTotalCaption", "Line Total:"), LineTotalAmountLabel);
-    totals.AddRow(InvFormLabel(this, "InvoiceDiscountCaption", "Invoice Discount:"), InvoiceDiscountAmountLabel);
-    totals.AddRow(InvFormLabel(this, "InvoiceFeeCaption", "Invoice Fee Total:"), InvoiceFeeAmountLabel);
+    totals.AddRow(acq_controls::Label(this, "LineTotalCaption", "Line Total:"), LineTotalAmountLabel);
+    totals.AddRow(acq_controls::Label(this, "InvoiceDiscountCaption", "Invoice Discount:"), InvoiceDiscountAmountLabel);
+    totals.AddRow(acq_controls::Label(this, "InvoiceFeeCaption", "Invoice Fee Total:"), InvoiceFeeAmountLabel);
     totals.AddRow(TotalTaxCaption, TotalTaxAmountLabel);
-    totals.AddRow(InvFormLabel(this, "TotalCaption", "Invoice Total:"), TotalAmountLabel);
+    totals.AddRow(acq_controls::Label(this, "TotalCaption", "Invoice Total:"), TotalAmountLabel);
     column.Add(LineGroup, 1);
     auto& bottom = column.AddRow();
     bottom.Add(WhenSavingGroup, 1);

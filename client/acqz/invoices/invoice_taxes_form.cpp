@@ -6,6 +6,7 @@
 #include "client/acqz/invoices/invoice_discount_form.h"
 #include "client/acqz/invoices/invoice_money.h"
 #include "client/acqz/invoices/invoice_record.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/organisation/reference_rows.h"
 #include "client/parameters/acquisitions_parameters.h"
 #include "components/combo_cell.h"
@@ -27,14 +28,6 @@ namespace {
 
 constexpr int kTaxesColumnWidth = 130;
 constexpr int kSapColumnWidth = 180;
-
-ui::TButton* TaxesButton(TComponent* owner, const char* name, const char* caption)
-{
-    auto* button = new TButton(owner);
-    button->SetName(name);
-    button->SetCaption(caption);
-    return button;
-}
 
 template <class I, class M>
 std::shared_ptr<I> TaxesFind(const IListPtr& list, M match)
@@ -75,10 +68,10 @@ TTaxesForm::TTaxesForm(TComponent* owner) : THalvexForm(owner)
     AllTaxesListBox->SetMinSize(170, 140);
     AllTaxesLabel->SetFocusControl(AllTaxesListBox);
 
-    SelectButton = TaxesButton(this, "SelectButton", ">");
-    SelectAllButton = TaxesButton(this, "SelectAllButton", ">>");
-    NonSelectButton = TaxesButton(this, "NonSelectButton", "<");
-    NonSelectAllButton = TaxesButton(this, "NonSelectAllButton", "<<");
+    SelectButton = acq_controls::Button(this, "SelectButton", ">");
+    SelectAllButton = acq_controls::Button(this, "SelectAllButton", ">>");
+    NonSelectButton = acq_controls::Button(this, "NonSelectButton", "<");
+    NonSelectAllButton = acq_controls::Button(this, "NonSelectAllButton", "<<");
 
     SelectedTaxesLabel = new TLabel(this);
     SelectedTaxesLabel->SetName("SelectedTaxesLabel");
@@ -116,9 +109,9 @@ TTaxesForm::TTaxesForm(TComponent* owner) : THalvexForm(owner)
     };
     SelectedTaxesLabel->SetFocusControl(SelectedTaxesGrid);
 
-    ApplyButton = TaxesButton(this, "ApplyButton", "Apply");
+    ApplyButton = acq_controls::Button(this, "ApplyButton", "Apply");
     ApplyButton->SetDefault(true);
-    CancelButton = TaxesButton(this, "CancelButton", "Cancel");
+    CancelButton = acq_controls::Button(this, "CancelButton", "Cancel");
     CancelButton->SetCancel(true);
     CancelButton->SetModalResult(mrCancel);
 

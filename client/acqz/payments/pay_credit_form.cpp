@@ -8,6 +8,7 @@
 #include "client/acqz/payments/payment_accounts.h"
 #include "client/acqz/payments/payment_invoices.h"
 #include "client/acqz/payments/payment_texts.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "components/currency_controller.h"
 #include "components/currency_label.h"
 #include "components/multi_column_list_box.h"
@@ -32,7 +33,7 @@ TAcqzPayCreditForm::TAcqzPayCreditForm(TComponent* owner) : THalvexForm(owner)
     SetName("AcqzPayCreditForm");
     SetCaption("Apply Credit");
     const auto button = [this](const char* name, const char* caption, std::function<void()> click) {
-        return pt::NewButton(this, name, caption, std::move(click));
+        return acq_controls::Button(this, name, caption, std::move(click));
     };
     const auto money = [this](const char* name) { return pt::NewMoneyLabel(this, name); };
     CreditsGroupBox = new TGroupBox(this);

@@ -7,6 +7,7 @@
 #include "client/acqz/payments/payment_accounts.h"
 #include "client/acqz/payments/payment_invoices.h"
 #include "client/acqz/payments/payment_texts.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "components/currency_controller.h"
 #include "components/currency_label.h"
 #include "components/multi_column_list_box.h"
@@ -56,7 +57,7 @@ TAcqzPayInvoiceForm::TAcqzPayInvoiceForm(TComponent* owner, std::string messageC
     SetName(messageClass_.substr(1));
     SetCaption("Select Invoice Line Items for Payment");
     const auto button = [this](const char* name, const char* caption, std::function<void()> click) {
-        return pt::NewButton(this, name, caption, std::move(click));
+        return acq_controls::Button(this, name, caption, std::move(click));
     };
     const auto money = [this](const std::string& name) { return pt::NewMoneyLabel(this, name); };
     LineItemGroup = new TGroupBox(this);
@@ -171,7 +172,7 @@ TAcqzPayInvoiceForm::TAccountsTab TAcqzPayInvoiceForm::MakeTab(const char* prefi
         return value;
     };
     const auto button = [&](const char* name, const char* text, int place) {
-        TButton* made = pt::NewButton(this, std::string(prefix) + name, text, nullptr);
+        TButton* made = acq_controls::Button(this, std::string(prefix) + name, text, nullptr);
         made->SetEnabled(false);
         grid.Add(made, place, 2);
         return made;

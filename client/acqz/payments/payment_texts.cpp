@@ -51,16 +51,6 @@ TOvelCurrencyLabel* NewMoneyLabel(ui::TComponent* owner, const std::string& name
     return made;
 }
 
-ui::TButton* NewButton(ui::TComponent* owner, const std::string& name, const std::string& caption,
-                       std::function<void()> click)
-{
-    auto* made = new ui::TButton(owner);
-    made->SetName(name);
-    made->SetCaption(caption);
-    if (click) made->OnClick = [click = std::move(click)](ui::TObject*) { click(); };
-    return made;
-}
-
 void AddMoneyRows(ui::TComponent* owner, ui::TGridLayout& grid,
                   const std::vector<std::pair<const char*, TOvelCurrencyLabel*>>& rows, int perColumn)
 {

@@ -38,9 +38,6 @@ void Information(const std::string& text);
 void Error(const std::string& text);
 // A balance label on the shared currency controller, zero shown.
 TOvelCurrencyLabel* NewMoneyLabel(ui::TComponent* owner, const std::string& name);
-// A button whose click runs `click` (none: no handler).
-ui::TButton* NewButton(ui::TComponent* owner, const std::string& name, const std::string& caption,
-                       std::function<void()> click);
 // Each label's caption beside its value, down columns of `perColumn` rows.
 void AddMoneyRows(ui::TComponent* owner, ui::TGridLayout& grid,
                   const std::vector<std::pair<const char*, TOvelCurrencyLabel*>>& rows, int perColumn);

@@ -10,6 +10,7 @@
 #include "client/acqz/payments/pay_invoice_form.h"
 #include "client/acqz/payments/payment_request_form.h"
 #include "client/acqz/payments/payment_texts.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/acqz/shared/acqz_notes_form.h"
 #include "client/acqz/shared/acq_common_routines.h"
 #include "client/acqz/shared/acqz_save_options.h"
@@ -89,7 +90,7 @@ TAcqzPossiblePayForm::TAcqzPossiblePayForm(TComponent* owner) : THalvexForm(owne
         return made;
     };
     const auto button = [this](const char* name, const char* caption, std::function<void()> click) {
-        return payment_texts::NewButton(this, name, caption, std::move(click));
+        return acq_controls::Button(this, name, caption, std::move(click));
     };
     const auto combo = [this](const char* name) {
         auto* made = new TComboBox(this);

@@ -13,23 +13,6 @@
 
 namespace halvex::receipt_parts {
 
-ui::TLabel* Label(ui::TComponent* owner, const char* name, const char* caption)
-{
-    auto* made = new ui::TLabel(owner);
-    made->SetName(name);
-    made->SetCaption(caption);
-    return made;
-}
-
-ui::TButton* Button(ui::TComponent* owner, const char* name, const char* caption, std::function<void()> click)
-{
-    auto* made = new ui::TButton(owner);
-    made->SetName(name);
-    made->SetCaption(caption);
-    made->OnClick = [click = std::move(click)](TObject*) { click(); };
-    return made;
-}
-
 std::string UnitText(const char* unit, const char* key, const char* english)
 {
     const std::string text = GetUnitMessage(unit, key);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "client/acqz/shared/acq_form_controls.h"
 #include "utilities/date_time.h"
 
 namespace halvex {
@@ -16,16 +17,12 @@ class IParameterSource;
 class TAcqzStatuses;
 class TXarAcqzAttachedNotes;
 class TXarReceivedCopyRec;
-namespace ui {
-class TButton;
-class TComponent;
-class TLabel;
-}  // namespace ui
-
 namespace receipt_parts {
 
-ui::TLabel* Label(ui::TComponent* owner, const char* name, const char* caption);
-ui::TButton* Button(ui::TComponent* owner, const char* name, const char* caption, std::function<void()> click);
+// Named labels and buttons, made as in every acquisitions window.
+using acq_controls::Button;
+using acq_controls::Label;
+
 // The legacy text of the unit (section "OldMessagesModule"), the English
 // one without an entry.
 std::string UnitText(const char* unit, const char* key, const char* english);

@@ -6,6 +6,7 @@
 #include "client/acqz/reminders/acqz_remind_form.h"
 #include "client/acqz/reminders/reminders_manager.h"
 #include "client/acqz/reminders/serials_reminders_form.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/acqz/vendors.h"
 #include "client/organisation/reference_rows.h"
 #include "client/parameters/acquisitions_parameters.h"
@@ -48,22 +49,6 @@ void ReminderExceptionBox(const std::exception& e)
                    ui::TMsgDlgType::mtError, ui::mbOK);
 }
 
-ui::TButton* DialogButton(ui::TComponent* owner, const char* name, const char* caption)
-{
-    auto* button = new ui::TButton(owner);
-    button->SetName(name);
-    button->SetCaption(caption);
-    return button;
-}
-
-ui::TLabel* DialogLabel(ui::TComponent* owner, const char* caption, ui::TControl* focus = nullptr)
-{
-    auto* label = new ui::TLabel(owner);
-    label->SetCaption(caption);
-    if (focus) label->SetFocusControl(focus);
-    return label;
-}
-
 int32_t HoldingsNumber(const std::string& text)
 {
     int32_t value = 0;
@@ -87,10 +72,10 @@ TSerialsAddRemindersForm::TSerialsAddRemindersForm(ui::TComponent* owner) : THal
     IgnoreUntilDateTime = new ui::TDateTimePicker(this);
     IgnoreUntilDateTime->SetName("IgnoreUntilDateTime");
     IgnoreUntilDateTime->SetDateTime(Now());
-    OKBtn = DialogButton(this, "OKBtn", "&OK");
+    OKBtn = acq_controls::Button(this, "OKBtn", "&OK");
     OKBtn->SetDefault(true);
     OKBtn->OnClick = [this](ui::TObject*) { OKBtnClick(); };
-    CancelBtn = DialogButton(this, "CancelBtn", "&Cancel");
+    CancelBtn = acq_controls::Button(this, "CancelBtn", "&Cancel");
     CancelBtn->SetCancel(true);
     CancelBtn->OnClick = [this](ui::TObject*) {
         SetModalResult(ui::mrCancel);
@@ -100,8 +85,8 @@ TSerialsAddRemindersForm::TSerialsAddRemindersForm(ui::TComponent* owner) : THal
     ReminderAdded = new TMessageString(this, "ReminderAdded", "The user defined reminder has been added.");
     auto& column = SetColumnLayout();
     auto& fields = column.AddForm();
-    fields.AddRow(DialogLabel(this, "Remark:", RemarkEdit), RemarkEdit);
-    fields.AddRow(DialogLabel(this, "Ignore Until:", IgnoreUntilDateTime), IgnoreUntilDateTime);
+    fields.AddRow(acq_controls::Label(this, "", "Remark:", RemarkEdit), RemarkEdit);
+    fields.AddRow(acq_controls::Label(this, "", "Ignore Until:", IgnoreUntilDateTime), IgnoreUntilDateTime);
     auto& buttons = column.AddRow();
     buttons.AddStretch();
     buttons.Add(OKBtn);
@@ -261,16 +246,16 @@ TSerialsIgnoreUntilForm::TSerialsIgnoreUntilForm(ui::TComponent* owner) : THalve
     IgnoreDateRadioGroup->SetHint(
         "Select a radio button option or manually enter a new date in the new ignore until date field.");
     IgnoreDateRadioGroup->OnClick = [this](ui::TObject*) { IncrementClick(); };
-    OKBtn = DialogButton(this, "OKBtn", "&OK");
+    OKBtn = acq_controls::Button(this, "OKBtn", "&OK");
     OKBtn->SetDefault(true);
     OKBtn->OnClick = [this](ui::TObject*) { OKBtnClick(); };
-    CancelBtn = DialogButton(this, "CancelBtn", "&Cancel");
+    CancelBtn = acq_controls::Button(this, "CancelBtn", "&Cancel");
     CancelBtn->SetCancel(true);
     CancelBtn->SetModalResult(ui::mrCancel);
     auto& column = SetColumnLayout();
     auto& fields = column.AddForm();
-    fields.AddRow(DialogLabel(this, "Original Ignore Until Date: "), OriginalDateTime);
-    fields.AddRow(DialogLabel(this, "New Ignore Until Date: ", NewDateTime), NewDateTime);
+    fields.AddRow(acq_controls::Label(this, "", "Original Ignore Until Date: "), OriginalDateTime);
+    fields.AddRow(acq_controls::Label(this, "", "New Ignore Until Date: ", NewDateTime), NewDateTime);
     column.Add(IgnoreDateRadioGroup);
     auto& buttons = column.AddRow();
     buttons.AddStretch();
@@ -385,20 +370,20 @@ TSerialsGeneralRemindersRequestForm::TSerialsGeneralRemindersRequestForm(ui::TCo
     VendorCombo->SetName("VendorCombo");
     OrderTypeCombo = new TOvelComboBox(this);
     OrderTypeCombo->SetName("OrderTypeCombo");
-    OrderTypeLabel = DialogLabel(this, "Order Type:", OrderTypeCombo);
+    OrderTypeLabel = acq_controls::Label(this, "", "Order Type:", OrderTypeCombo);
     OrderTypeCombo->SetEnabled(false);
     OrderTypeLabel->SetEnabled(false);
     auto& fields = additional->SetFormLayout();
-    fields.AddRow(DialogLabel(this, "Location:", LocationBox), LocationBox);
-    fields.AddRow(DialogLabel(this, "Date From:", FromDateTime), FromDateTime);
-    fields.AddRow(DialogLabel(this, "To:", ToDateTime), ToDateTime);
-    fields.AddRow(DialogLabel(this, "Vendor:", VendorCombo), VendorCombo);
+    fields.AddRow(acq_controls::Label(this, "", "Location:", LocationBox), LocationBox);
+    fields.AddRow(acq_controls::Label(this, "", "Date From:", FromDateTime), FromDateTime);
+    fields.AddRow(acq_controls::Label(this, "", "To:", ToDateTime), ToDateTime);
+    fields.AddRow(acq_controls::Label(this, "", "Vendor:", VendorCombo), VendorCombo);
     fields.AddRow(OrderTypeLabel, OrderTypeCombo);
-    OKBtn = DialogButton(this, "OKBtn", "OK");
+    OKBtn = acq_controls::Button(this, "OKBtn", "OK");
     OKBtn->SetDefault(true);
     OKBtn->SetEnabled(false);
     OKBtn->OnClick = [this](ui::TObject*) { OKBtnClick(); };
-    CancelBtn = DialogButton(this, "CancelBtn", "Cancel");
+    CancelBtn = acq_controls::Button(this, "CancelBtn", "Cancel");
     CancelBtn->SetCancel(true);
     CancelBtn->OnClick = [this](ui::TObject*) { Close(); };
     auto& column = SetColumnLayout();

@@ -11,6 +11,7 @@
 #include "client/acqz/acq_reference_lists.h"
 #include "client/acqz/acqz_modules.h"
 #include "client/acqz/shared/acq_common_routines.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/requests/purchase_request_lists.h"
 #include "client/acqz/vendors.h"
@@ -134,23 +135,6 @@ TCheckBox* RequestCheck(TComponent* owner, const char* name, const char* caption
     return box;
 }
 
-TLabel* RequestLabel(TComponent* owner, const std::string& caption, TControl* focus = nullptr)
-{
-    auto* label = new TLabel(owner);
-    label->SetCaption(caption);
-    if (focus) label->SetFocusControl(focus);
-    return label;
-}
-
-TButton* RequestButton(TComponent* owner, const char* name, const char* caption, std::function<void()> click)
-{
-    auto* button = new TButton(owner);
-    button->SetName(name);
-    button->SetCaption(caption);
-    button->OnClick = [click = std::move(click)](TObject*) { click(); };
-    return button;
-}
-
 // Only digits and backspace reach the edit.
 void DigitsOnly(TEdit* edit)
 {
@@ -170,10 +154,10 @@ TStatusReasonForm::TStatusReasonForm(TComponent* owner) : THalvexForm(owner)
     SetBorderStyle(TFormBorderStyle::bsDialog);
     ReasonRequired = new TMessageString(this, "ReasonRequired", "Please provide a reason.");
     ReasonMemo = RequestMemo(this, "ReasonMemo");
-    PromptLabel = RequestLabel(this, "Please provide a reason for the status change:", ReasonMemo);
-    CancelButton = RequestButton(this, "CancelButton", "Cancel", [this] { SetModalResult(mrCancel); });
+    PromptLabel = acq_controls::Label(this, "", "Please provide a reason for the status change:", ReasonMemo);
+    CancelButton = acq_controls::Button(this, "CancelButton", "Cancel", [this] { SetModalResult(mrCancel); });
     CancelButton->SetCancel(true);
-    SaveButton = RequestButton(this, "SaveButton", "Save", [this] { SaveButtonClick(); });
+    SaveButton = acq_controls::Button(this, "SaveButton", "Save", [this] { SaveButtonClick(); });
     SaveButton->SetDefault(true);
     auto& column = SetColumnLayout();
     column.Add(PromptLabel);
@@ -224,9 +208,9 @@ TPurchaseRequestForm::TPurchaseRequestForm(TComponent* owner) : THalvexForm(owne
     new TMessageString(this, "CannotChangePurchaseRequestStatus",
                        "Sorry, you do not have permission to change to this Status.");
 
-    BibInErrorLabel = RequestLabel(this, "");
+    BibInErrorLabel = acq_controls::Label(this, "", "");
     BibInErrorLabel->SetName("BibInErrorLabel");
-    AnonPatronInfoLabel = RequestLabel(this, "View Anonymous Patron Information");
+    AnonPatronInfoLabel = acq_controls::Label(this, "", "View Anonymous Patron Information");
     AnonPatronInfoLabel->SetName("AnonPatronInfoLabel");
     AnonPatronInfoLabel->OnClick = [this](TObject*) { AnonPatronInfoLabelClick(); };
     RequestPopupMenu = new TPopupMenu(this);
@@ -289,7 +273,7 @@ TPurchaseRequestForm::TPurchaseRequestForm(TComponent* owner) : THalvexForm(owne
     PriceEdit->SetName("PriceEdit");
     PriceCheckBox = RequestCheck(this, "PriceCheckBox", "");
     PriceCheckBox->OnClick = [this](TObject*) { PriceCheckboxClick(); };
-    PriceNotSetLabel = RequestLabel(this, "Not set");
+    PriceNotSetLabel = acq_controls::Label(this, "", "Not set");
     PriceCurrencyCombo = new TOvelCurrencyComboBox(this);
     PriceCurrencyCombo->SetName("PriceCurrencyCombo");
     PriceCurrencyCombo->OnChange = [this](TObject*) { PriceEdit->SetCurrencyCode(PriceCurrencyCombo->GetCurrencyCode()); };
@@ -306,16 +290,16 @@ TPurchaseRequestForm::TPurchaseRequestForm(TComponent* owner) : THalvexForm(owne
     RushReasonMemo = RequestMemo(this, "RushReasonMemo", 250);
     NotesMemo = RequestMemo(this, "NotesMemo");
 
-    DateCreatedLabel = RequestLabel(this, "Date Created:");
-    DateCreatedValue = RequestLabel(this, "");
-    DateModifiedLabel = RequestLabel(this, "Date Modified:");
-    DateModifiedValue = RequestLabel(this, "");
-    RequestorLabel = RequestLabel(this, "Requestor:");
-    RequestorValue = RequestLabel(this, "");
-    StaffCreatorLabel = RequestLabel(this, "Staff Creator:");
-    StaffCreatorValue = RequestLabel(this, "");
-    RequestIdValue = RequestLabel(this, "");
-    StatusLabel = RequestLabel(this, "Status:", StatusCombo);
+    DateCreatedLabel = acq_controls::Label(this, "", "Date Created:");
+    DateCreatedValue = acq_controls::Label(this, "", "");
+    DateModifiedLabel = acq_controls::Label(this, "", "Date Modified:");
+    DateModifiedValue = acq_controls::Label(this, "", "");
+    RequestorLabel = acq_controls::Label(this, "", "Requestor:");
+    RequestorValue = acq_controls::Label(this, "", "");
+    StaffCreatorLabel = acq_controls::Label(this, "", "Staff Creator:");
+    StaffCreatorValue = acq_controls::Label(this, "", "");
+    RequestIdValue = acq_controls::Label(this, "", "");
+    StatusLabel = acq_controls::Label(this, "", "Status:", StatusCombo);
 
     {
         auto& page = DefaultPage->SetColumnLayout();
@@ -325,7 +309,7 @@ TPurchaseRequestForm::TPurchaseRequestForm(TComponent* owner) : THalvexForm(owne
                                   static_cast<TControl*>(RequestorLabel), static_cast<TControl*>(RequestorValue),
                                   static_cast<TControl*>(StaffCreatorLabel), static_cast<TControl*>(StaffCreatorValue)})
             info.Add(control);
-        info.Add(RequestLabel(this, "Request ID:"));
+        info.Add(acq_controls::Label(this, "", "Request ID:"));
         info.Add(RequestIdValue);
         info.AddStretch();
         auto& columns = page.AddRow();
@@ -334,35 +318,35 @@ TPurchaseRequestForm::TPurchaseRequestForm(TComponent* owner) : THalvexForm(owne
         columns.Add(left, 1);
         columns.Add(right, 1);
         auto& l = left->SetFormLayout();
-        l.AddRow(RequestLabel(this, "Requestor Barcode:", RequestorBarcodeEdit), RequestorBarcodeEdit);
-        l.AddRow(RequestLabel(this, "* Category:", CategoryCombo), CategoryCombo);
-        l.AddRow(RequestLabel(this, "* Title:", TitleEdit), TitleEdit);
-        l.AddRow(RequestLabel(this, "Author:", AuthorEdit), AuthorEdit);
-        l.AddRow(RequestLabel(this, "Publisher Name:", PublisherNameEdit), PublisherNameEdit);
-        l.AddRow(RequestLabel(this, "Publication Date:", PublicationDateEdit), PublicationDateEdit);
-        l.AddRow(RequestLabel(this, "Publication Place:", PublicationPlaceEdit), PublicationPlaceEdit);
-        l.AddRow(RequestLabel(this, "ISBN:", ISBNEdit), ISBNEdit);
-        l.AddRow(RequestLabel(this, "ISSN:", ISSNEdit), ISSNEdit);
-        l.AddRow(RequestLabel(this, "Quantity:", QuantityEdit), QuantityEdit);
-        l.AddRow(RequestLabel(this, "* Material:", MaterialCombo), MaterialCombo);
-        l.AddRow(RequestLabel(this, "Notes:", NotesMemo), NotesMemo);
+        l.AddRow(acq_controls::Label(this, "", "Requestor Barcode:", RequestorBarcodeEdit), RequestorBarcodeEdit);
+        l.AddRow(acq_controls::Label(this, "", "* Category:", CategoryCombo), CategoryCombo);
+        l.AddRow(acq_controls::Label(this, "", "* Title:", TitleEdit), TitleEdit);
+        l.AddRow(acq_controls::Label(this, "", "Author:", AuthorEdit), AuthorEdit);
+        l.AddRow(acq_controls::Label(this, "", "Publisher Name:", PublisherNameEdit), PublisherNameEdit);
+        l.AddRow(acq_controls::Label(this, "", "Publication Date:", PublicationDateEdit), PublicationDateEdit);
+        l.AddRow(acq_controls::Label(this, "", "Publication Place:", PublicationPlaceEdit), PublicationPlaceEdit);
+        l.AddRow(acq_controls::Label(this, "", "ISBN:", ISBNEdit), ISBNEdit);
+        l.AddRow(acq_controls::Label(this, "", "ISSN:", ISSNEdit), ISSNEdit);
+        l.AddRow(acq_controls::Label(this, "", "Quantity:", QuantityEdit), QuantityEdit);
+        l.AddRow(acq_controls::Label(this, "", "* Material:", MaterialCombo), MaterialCombo);
+        l.AddRow(acq_controls::Label(this, "", "Notes:", NotesMemo), NotesMemo);
         auto& r = right->SetFormLayout();
-        r.AddRow(RequestLabel(this, "Vendor:", VendorCombo), VendorCombo);
-        r.AddRow(RequestLabel(this, "Source of Selection:", SourceOfSelectionCombo), SourceOfSelectionCombo);
-        r.AddRow(RequestLabel(this, "Music Pub. Num.:", MusicPubNumEdit), MusicPubNumEdit);
-        auto& price = r.AddBoxRow(RequestLabel(this, "Price:", PriceEdit));
+        r.AddRow(acq_controls::Label(this, "", "Vendor:", VendorCombo), VendorCombo);
+        r.AddRow(acq_controls::Label(this, "", "Source of Selection:", SourceOfSelectionCombo), SourceOfSelectionCombo);
+        r.AddRow(acq_controls::Label(this, "", "Music Pub. Num.:", MusicPubNumEdit), MusicPubNumEdit);
+        auto& price = r.AddBoxRow(acq_controls::Label(this, "", "Price:", PriceEdit));
         price.Add(PriceCheckBox);
         price.Add(PriceEdit, 1);
         price.Add(PriceNotSetLabel);
-        r.AddRow(RequestLabel(this, "Price Currency", PriceCurrencyCombo), PriceCurrencyCombo);
-        r.AddRow(RequestLabel(this, "Group Name:", GroupCombo), GroupCombo);
-        r.AddRow(RequestLabel(this, "Location:", LocationCombo), LocationCombo);
-        r.AddRow(RequestLabel(this, "Fund Account:", FundAccountCombo), FundAccountCombo);
-        r.AddRow(RequestLabel(this, "Fiscal Year:", FiscalYearCombo), FiscalYearCombo);
+        r.AddRow(acq_controls::Label(this, "", "Price Currency", PriceCurrencyCombo), PriceCurrencyCombo);
+        r.AddRow(acq_controls::Label(this, "", "Group Name:", GroupCombo), GroupCombo);
+        r.AddRow(acq_controls::Label(this, "", "Location:", LocationCombo), LocationCombo);
+        r.AddRow(acq_controls::Label(this, "", "Fund Account:", FundAccountCombo), FundAccountCombo);
+        r.AddRow(acq_controls::Label(this, "", "Fiscal Year:", FiscalYearCombo), FiscalYearCombo);
         r.AddRow(StatusLabel, StatusCombo);
-        r.AddRow(RequestLabel(this, "Rejection Reason:", RejectionReasonMemo), RejectionReasonMemo);
+        r.AddRow(acq_controls::Label(this, "", "Rejection Reason:", RejectionReasonMemo), RejectionReasonMemo);
         r.AddRow(RushOrderCheckBox);
-        r.AddRow(RequestLabel(this, "Reason:", RushReasonMemo), RushReasonMemo);
+        r.AddRow(acq_controls::Label(this, "", "Reason:", RushReasonMemo), RushReasonMemo);
     }
 
     AdditionalRemarksMemo = RequestMemo(this, "AdditionalRemarksMemo", 2000);
@@ -375,11 +359,12 @@ TPurchaseRequestForm::TPurchaseRequestForm(TComponent* owner) : THalvexForm(owne
     NeedByDatePicker->SetChecked(false);
     {
         auto& a = AdditionalPage->SetFormLayout();
-        a.AddRow(RequestLabel(this, "Additional Remarks:", AdditionalRemarksMemo), AdditionalRemarksMemo);
-        a.AddRow(RequestLabel(this, "Branch Library Reference Number:", BranchReferenceEdit), BranchReferenceEdit);
-        a.AddRow(RequestLabel(this, "Reader Suggestion Status:", ReaderSuggestionStatusCombo),
+        a.AddRow(acq_controls::Label(this, "", "Additional Remarks:", AdditionalRemarksMemo), AdditionalRemarksMemo);
+        a.AddRow(acq_controls::Label(this, "", "Branch Library Reference Number:",
+                                     BranchReferenceEdit), BranchReferenceEdit);
+        a.AddRow(acq_controls::Label(this, "", "Reader Suggestion Status:", ReaderSuggestionStatusCombo),
                  ReaderSuggestionStatusCombo);
-        a.AddRow(RequestLabel(this, "Need By Date:", NeedByDatePicker), NeedByDatePicker);
+        a.AddRow(acq_controls::Label(this, "", "Need By Date:", NeedByDatePicker), NeedByDatePicker);
     }
 
     TreatmentCombo = RequestCombo(this, "TreatmentCombo");
@@ -400,27 +385,27 @@ TPurchaseRequestForm::TPurchaseRequestForm(TComponent* owner) : THalvexForm(owne
     SpecialBillCheckBox = RequestCheck(this, "SpecialBillCheckBox", "Special Bill");
     {
         auto& q = QelPage->SetFormLayout();
-        q.AddRow(RequestLabel(this, "Treatment:", TreatmentCombo), TreatmentCombo);
-        q.AddRow(RequestLabel(this, "Ship Method:", ShipMethodCombo), ShipMethodCombo);
-        q.AddRow(RequestLabel(this, "Language:", LanguageCombo), LanguageCombo);
-        q.AddRow(RequestLabel(this, "Series:", SeriesEdit), SeriesEdit);
-        q.AddRow(RequestLabel(this, "Year Of Publication:", YearOfPublicationEdit), YearOfPublicationEdit);
-        q.AddRow(RequestLabel(this, "Qel Material Type:", QelMaterialTypeCombo), QelMaterialTypeCombo);
-        q.AddRow(RequestLabel(this, "Country:", CountryCombo), CountryCombo);
-        q.AddRow(RequestLabel(this, "Issues Volumes Available:", IssuesVolumesMemo), IssuesVolumesMemo);
-        q.AddRow(RequestLabel(this, "Frequency:", FrequencyCombo), FrequencyCombo);
-        q.AddRow(RequestLabel(this, "Brief Summary:", BriefSummaryMemo), BriefSummaryMemo);
-        q.AddRow(RequestLabel(this, "Number of Pages:", NumberOfPagesEdit), NumberOfPagesEdit);
-        q.AddRow(RequestLabel(this, "Supplier Number:", SupplierNumberEdit), SupplierNumberEdit);
+        q.AddRow(acq_controls::Label(this, "", "Treatment:", TreatmentCombo), TreatmentCombo);
+        q.AddRow(acq_controls::Label(this, "", "Ship Method:", ShipMethodCombo), ShipMethodCombo);
+        q.AddRow(acq_controls::Label(this, "", "Language:", LanguageCombo), LanguageCombo);
+        q.AddRow(acq_controls::Label(this, "", "Series:", SeriesEdit), SeriesEdit);
+        q.AddRow(acq_controls::Label(this, "", "Year Of Publication:", YearOfPublicationEdit), YearOfPublicationEdit);
+        q.AddRow(acq_controls::Label(this, "", "Qel Material Type:", QelMaterialTypeCombo), QelMaterialTypeCombo);
+        q.AddRow(acq_controls::Label(this, "", "Country:", CountryCombo), CountryCombo);
+        q.AddRow(acq_controls::Label(this, "", "Issues Volumes Available:", IssuesVolumesMemo), IssuesVolumesMemo);
+        q.AddRow(acq_controls::Label(this, "", "Frequency:", FrequencyCombo), FrequencyCombo);
+        q.AddRow(acq_controls::Label(this, "", "Brief Summary:", BriefSummaryMemo), BriefSummaryMemo);
+        q.AddRow(acq_controls::Label(this, "", "Number of Pages:", NumberOfPagesEdit), NumberOfPagesEdit);
+        q.AddRow(acq_controls::Label(this, "", "Supplier Number:", SupplierNumberEdit), SupplierNumberEdit);
         q.AddRow(SpecialBillCheckBox);
     }
 
-    SubmitButton = RequestButton(this, "SubmitButton", "Submit", [this] { SubmitButtonClick(); });
-    SaveButton = RequestButton(this, "SaveButton", "&Save", [this] { SaveButtonClick(); });
-    RepeatButton = RequestButton(this, "RepeatButton", "&Repeat", [this] { RepeatButtonClick(); });
-    CopyButton = RequestButton(this, "CopyButton", "Copy", [this] { CopyButtonClick(); });
-    CancelButton = RequestButton(this, "CancelButton", "Cancel", [this] { CancelButtonClick(); });
-    CloseButton = RequestButton(this, "CloseButton", "Close", [this] { Close(); });
+    SubmitButton = acq_controls::Button(this, "SubmitButton", "Submit", [this] { SubmitButtonClick(); });
+    SaveButton = acq_controls::Button(this, "SaveButton", "&Save", [this] { SaveButtonClick(); });
+    RepeatButton = acq_controls::Button(this, "RepeatButton", "&Repeat", [this] { RepeatButtonClick(); });
+    CopyButton = acq_controls::Button(this, "CopyButton", "Copy", [this] { CopyButtonClick(); });
+    CancelButton = acq_controls::Button(this, "CancelButton", "Cancel", [this] { CancelButtonClick(); });
+    CloseButton = acq_controls::Button(this, "CloseButton", "Close", [this] { Close(); });
 
     auto& column = SetColumnLayout();
     auto& top = column.AddRow();

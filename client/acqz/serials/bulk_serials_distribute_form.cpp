@@ -3,24 +3,13 @@
 #include <memory>
 #include <string>
 
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/serials/serials_chrono_utils.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/std_ctrls.h"
 
 namespace halvex {
 
-namespace {
-
-ui::TButton* DistributeFormButton(ui::TComponent* owner, const char* name, const char* caption, int help)
-{
-    auto* button = new ui::TButton(owner);
-    button->SetName(name);
-    button->SetCaption(caption);
-    button->SetHelpContext(help);
-    return button;
-}
-
-}  // namespace
 
 TBulkSerialsDistributeForm::TBulkSerialsDistributeForm(ui::TComponent* owner) : THalvexForm(owner)
 {
@@ -35,10 +24,10 @@ TBulkSerialsDistributeForm::TBulkSerialsDistributeForm(ui::TComponent* owner) : 
     QuantityLabel->SetName("QuantityLabel");
     QuantityLabel->SetCaption("Quantity per Issue");
     QuantityLabel->SetFocusControl(QuantityEdit);
-    DistributeBtn = DistributeFormButton(this, "DistributeBtn", "Distribute", 3713);
+    DistributeBtn = acq_controls::Button(this, "DistributeBtn", "Distribute", 3713);
     DistributeBtn->SetDefault(true);
     DistributeBtn->OnClick = [this](ui::TObject*) { DistributeBtnClick(); };
-    CancelBtn = DistributeFormButton(this, "CancelBtn", "Cancel", 59);
+    CancelBtn = acq_controls::Button(this, "CancelBtn", "Cancel", 59);
     CancelBtn->SetCancel(true);
     CancelBtn->OnClick = [this](ui::TObject*) { SetModalResult(ui::mrCancel); };
     auto& column = SetColumnLayout();

@@ -1,6 +1,7 @@
 #include "client/acqz/serials/issue_notes_forms.h"
 
 #include "client/acqz/serials/serials_issue_editors.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/std_ctrls.h"
 
@@ -22,10 +23,7 @@ ui::TMemo* MakeNoteMemo(ui::TComponent* owner)
 ui::TButton* MakeNoteButton(ui::TComponent* owner, const char* name, const char* caption, int help,
                             ui::TModalResult result)
 {
-    auto* button = new ui::TButton(owner);
-    button->SetName(name);
-    button->SetCaption(caption);
-    button->SetHelpContext(help);
+    ui::TButton* button = acq_controls::Button(owner, name, caption, help);
     button->SetModalResult(result);
     return button;
 }

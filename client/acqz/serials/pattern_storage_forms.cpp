@@ -1,5 +1,6 @@
 #include "client/acqz/serials/pattern_storage_forms.h"
 
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/management/record_commands.h"
 #include "client/protocol/records/generic_record.h"
@@ -37,14 +38,6 @@ void ShowPatternMessages(TMsgDispForm* messages)
         ui::TComponent::Free(messages);
 }
 
-ui::TButton* PatternButton(ui::TComponent* owner, const char* name, const char* caption)
-{
-    auto* made = new ui::TButton(owner);
-    made->SetName(name);
-    made->SetCaption(caption);
-    return made;
-}
-
 }  // namespace
 
 void TSerialPatternDisplayVisitor::Visit(TXarRecord* record)
@@ -70,9 +63,9 @@ TSavePatternForm::TSavePatternForm(ui::TComponent* owner, TConnection* connectio
     PatternNameEdit->SetName("PatternNameEdit");
     PatternNameEdit->SetMaxLength(kMaxNameLength);
     PatternNameLabel->SetFocusControl(PatternNameEdit);
-    SaveButton = PatternButton(this, "SaveButton", "Save");
+    SaveButton = acq_controls::Button(this, "SaveButton", "Save");
     SaveButton->SetDefault(true);
-    CancelButton = PatternButton(this, "CancelButton", "Cancel");
+    CancelButton = acq_controls::Button(this, "CancelButton", "Cancel");
     CancelButton->SetModalResult(ui::mrCancel);
     CancelButton->SetCancel(true);
     EnterANameMessageString =
@@ -188,8 +181,8 @@ TLoadPatternForm::TLoadPatternForm(ui::TComponent* owner, TConnection* connectio
 {
     SetName("LoadPatternForm");
     SetCaption("Load Pattern from Database");
-    LoadButton = PatternButton(this, "LoadButton", "Load");
-    CancelButton = PatternButton(this, "CancelButton", "Cancel");
+    LoadButton = acq_controls::Button(this, "LoadButton", "Load");
+    CancelButton = acq_controls::Button(this, "CancelButton", "Cancel");
     SelectAPatternMessageString =
         new TMessageString(this, "SelectAPatternMessageString", "You must select a pattern in order to load it.");
     LayOut(LoadButton, CancelButton, [this] { LoadButtonClick(); });
@@ -217,8 +210,8 @@ TDeletePatternForm::TDeletePatternForm(ui::TComponent* owner, TConnection* conne
 {
     SetName("DeletePatternForm");
     SetCaption("Delete Pattern from Database");
-    DeleteButton = PatternButton(this, "DeleteButton", "Delete");
-    CloseButton = PatternButton(this, "CloseButton", "Close");
+    DeleteButton = acq_controls::Button(this, "DeleteButton", "Delete");
+    CloseButton = acq_controls::Button(this, "CloseButton", "Close");
     SelectAPatternMessageString =
         new TMessageString(this, "SelectAPatternMessageString", "You must select a pattern in order to delete it.");
     DeleteConfirmation =

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/cat/items/holdings_search.h"
 #include "client/opac/opac_windows.h"
 #include "client/protocol/records/marc_general_adapter.h"
@@ -42,11 +43,8 @@ void ShowHoldingsRecordOf(TConnection& connection, const TMARCRec& holdings)
 ui::TButton* NewButton(ui::TComponent* owner, ui::TWinControl* parent, const char* name, const char* caption,
                        int help, std::function<void()> click)
 {
-    auto* button = new ui::TButton(owner);
-    button->SetName(name);
-    button->SetCaption(caption);
+    ui::TButton* button = acq_controls::Button(owner, name, caption, help);
     button->SetParent(parent);
-    button->SetHelpContext(help);
     button->OnClick = [click](ui::TObject*) { click(); };
     return button;
 }

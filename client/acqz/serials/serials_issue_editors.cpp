@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "client/acqz/acqz_modules.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/shell/data_modules.h"
 #include "client/cat/items/item_units_formatter.h"
 #include "client/protocol/records/marc_rec.h"
@@ -61,22 +62,13 @@ std::string CaptionWord(const std::string& caption)
     return caption;
 }
 
-ui::TButton* MakeButton(ui::TComponent* owner, const char* name, const char* caption, int help)
-{
-    auto* button = new ui::TButton(owner);
-    button->SetName(name);
-    button->SetCaption(caption);
-    button->SetHelpContext(help);
-    return button;
-}
-
 // OK (the default, running onOk) and Cancel of a question.
 void MakeQuestionButtons(THalvexForm& form, ui::TButton*& ok, ui::TButton*& cancel, std::function<void()> onOk)
 {
-    ok = MakeButton(&form, "OKButton", "OK", 0);
+    ok = acq_controls::Button(&form, "OKButton", "OK", 0);
     ok->SetDefault(true);
     ok->OnClick = [onOk](ui::TObject*) { onOk(); };
-    cancel = MakeButton(&form, "CancelButton", "Cancel", 0);
+    cancel = acq_controls::Button(&form, "CancelButton", "Cancel", 0);
     cancel->SetCancel(true);
     cancel->OnClick = [&form](ui::TObject*) { form.SetModalResult(ui::mrCancel); };
 }
@@ -89,15 +81,6 @@ ui::TDateTimePicker* MakeDatePicker(ui::TComponent* owner, const char* name)
     picker->SetEnabled(false);
     picker->SetColor(ui::clBtnFace);
     return picker;
-}
-
-ui::TLabel* MakeLabel(ui::TComponent* owner, const char* name, const char* caption, ui::TControl* focus)
-{
-    auto* label = new ui::TLabel(owner);
-    label->SetName(name);
-    label->SetCaption(caption);
-    label->SetFocusControl(focus);
-    return label;
 }
 
 // A value with "$" or a control character would cut the issue text into
@@ -171,9 +154,10 @@ TSerialsGetExtraIssueDataForm::TSerialsGetExtraIssueDataForm(ui::TComponent* own
     EditBox = new ui::TEdit(this);
     EditBox->SetName("EditBox");
     TakeDigitsOnly(EditBox);
-    PromptLabel = MakeLabel(this, "PromptLabel", "The month of January will have 5 issues.  Which issue is this one?",
-                            nullptr);
-    EditLabel = MakeLabel(this, "EditLabel", "1-5", EditBox);
+    PromptLabel = acq_controls::Label(this, "PromptLabel",
+                                      "The month of January will have 5 issues.  Which issue is this one?",
+                                      nullptr);
+    EditLabel = acq_controls::Label(this, "EditLabel", "1-5", EditBox);
     MakeQuestionButtons(*this, OKButton, CancelButton, [this] { OKButtonClick(); });
     auto& column = SetColumnLayout();
     column.Add(PromptLabel);
@@ -239,8 +223,8 @@ TEditNumberOfExpectedIssuesForm::TEditNumberOfExpectedIssuesForm(ui::TComponent*
     NumberOfExpIssuesEdit->SetName("NumberOfExpIssuesEdit");
     NumberOfExpIssuesEdit->SetText(std::to_string(count));
     TakeDigitsOnly(NumberOfExpIssuesEdit);
-    PromptLabel = MakeLabel(this, "PromptLabel", "Feel free to edit the number of expected issues",
-                            NumberOfExpIssuesEdit);
+    PromptLabel = acq_controls::Label(this, "PromptLabel", "Feel free to edit the number of expected issues",
+                                      NumberOfExpIssuesEdit);
     MakeQuestionButtons(*this, OKButton, CancelButton, [this] { OKButtonClick(); });
     auto& column = SetColumnLayout();
     column.Add(PromptLabel);
@@ -282,16 +266,16 @@ TSerialsEditRegularIssueForm::TSerialsEditRegularIssueForm(ui::TComponent* owner
     ExpectedDateEdit = MakeDatePicker(this, "ExpectedDateEdit");
     ReceivedDateEdit = MakeDatePicker(this, "ReceivedDateEdit");
     ReceivedDateEdit->OnKeyPress = [this](ui::TObject*, char32_t& key) { ReceivedDateEditKeyPress(key); };
-    ExpectedDateLabel = MakeLabel(this, "ExpectedDateLabel", "Expected Date:", ExpectedDateEdit);
-    ReceivedDateLabel = MakeLabel(this, "ReceivedDateLabel", "Received Date:", ReceivedDateEdit);
+    ExpectedDateLabel = acq_controls::Label(this, "ExpectedDateLabel", "Expected Date:", ExpectedDateEdit);
+    ReceivedDateLabel = acq_controls::Label(this, "ReceivedDateLabel", "Received Date:", ReceivedDateEdit);
     ExpectedDateLabel->SetEnabled(false);
     ReceivedDateLabel->SetEnabled(false);
     EnumerationFrame = new TEnumerationEditFrame(this);
     ChronologyFrame = new TChronologyEditFrame(this);
-    OKBtn = MakeButton(this, "OKBtn", "OK", 691);
+    OKBtn = acq_controls::Button(this, "OKBtn", "OK", 691);
     OKBtn->SetDefault(true);
     OKBtn->OnClick = [this](ui::TObject*) { OKBtnClick(); };
-    CancelBtn = MakeButton(this, "CancelBtn", "Cancel", 692);
+    CancelBtn = acq_controls::Button(this, "CancelBtn", "Cancel", 692);
     CancelBtn->SetCancel(true);
     CancelBtn->SetModalResult(ui::mrCancel);
     CancelBtn->OnClick = [this](ui::TObject*) { SetModalResult(ui::mrCancel); };
@@ -571,13 +555,13 @@ TSerialsEditSpecialIssueForm::TSerialsEditSpecialIssueForm(ui::TComponent* owner
     ReceivedDateEdit->SetEnabled(true);
     ReceivedDateEdit->SetColor(ui::clWindow);
     ReceivedDateEdit->OnKeyPress = [this](ui::TObject*, char32_t& key) { ReceivedDateEditKeyPress(key); };
-    TextLabel = MakeLabel(this, "TextLabel", "Extra Issue:", TextEdit);
-    ExpectedDateLabel = MakeLabel(this, "ExpectedDateLabel", "Date Expected:", ExpectedDateEdit);
-    ReceivedDateLabel = MakeLabel(this, "ReceivedDateLabel", "Date Received:", ReceivedDateEdit);
-    OKBtn = MakeButton(this, "OKBtn", "&OK", 0);
+    TextLabel = acq_controls::Label(this, "TextLabel", "Extra Issue:", TextEdit);
+    ExpectedDateLabel = acq_controls::Label(this, "ExpectedDateLabel", "Date Expected:", ExpectedDateEdit);
+    ReceivedDateLabel = acq_controls::Label(this, "ReceivedDateLabel", "Date Received:", ReceivedDateEdit);
+    OKBtn = acq_controls::Button(this, "OKBtn", "&OK", 0);
     OKBtn->SetDefault(true);
     OKBtn->OnClick = [this](ui::TObject*) { OKBtnClick(); };
-    CancelBtn = MakeButton(this, "CancelBtn", "&Cancel", 0);
+    CancelBtn = acq_controls::Button(this, "CancelBtn", "&Cancel", 0);
     CancelBtn->SetCancel(true);
     CancelBtn->OnClick = [this](ui::TObject*) { SetModalResult(ui::mrCancel); };
     const auto changed = [this](ui::TObject*) {

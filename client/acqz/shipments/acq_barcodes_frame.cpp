@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/acqz/shipments/receipt_barcode_builder.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/dialogs.h"
@@ -53,15 +54,6 @@ TEdit* BarcodeEdit(TComponent* owner, const char* name)
     return edit;
 }
 
-TLabel* BarcodeLabel(TComponent* owner, const char* name, const char* caption, TControl* focus)
-{
-    auto* label = new TLabel(owner);
-    label->SetName(name);
-    label->SetCaption(caption);
-    label->SetFocusControl(focus);
-    return label;
-}
-
 TButton* BarcodeButton(TComponent* owner, const char* name, TAction* action)
 {
     auto* button = new TButton(owner);
@@ -102,15 +94,15 @@ TAcqBarcodesFrame::TAcqBarcodesFrame(TComponent* owner) : TFrame(owner)
     BarcodeListGroupBox->SetName("BarcodeListGroupBox");
     BarcodeListGroupBox->SetCaption("Barcode List");
     NewBarcodeEdit = BarcodeEdit(this, "NewBarcodeEdit");
-    NewBarcodeLabel = BarcodeLabel(this, "NewBarcodeLabel", "Barcode:", NewBarcodeEdit);
+    NewBarcodeLabel = acq_controls::Label(this, "NewBarcodeLabel", "Barcode:", NewBarcodeEdit);
     AddBarcodeBtn = BarcodeButton(this, "AddBarcodeBtn", AddBarcodeAction);
     AddBarcodesGroupBox = new TGroupBox(this);
     AddBarcodesGroupBox->SetName("AddBarcodesGroupBox");
     AddBarcodesGroupBox->SetCaption("Specify Barcode Range");
     BeginBarcodeEdit = BarcodeEdit(this, "BeginBarcodeEdit");
-    BeginBarcodeLabel = BarcodeLabel(this, "BeginBarcodeLabel", "Beginning Barcode:", BeginBarcodeEdit);
+    BeginBarcodeLabel = acq_controls::Label(this, "BeginBarcodeLabel", "Beginning Barcode:", BeginBarcodeEdit);
     EndBarcodeEdit = BarcodeEdit(this, "EndBarcodeEdit");
-    EndBarcodeLabel = BarcodeLabel(this, "EndBarcodeLabel", "Ending Barcode:", EndBarcodeEdit);
+    EndBarcodeLabel = acq_controls::Label(this, "EndBarcodeLabel", "Ending Barcode:", EndBarcodeEdit);
     AddBarcodeRangeBtn = BarcodeButton(this, "AddBarcodeRangeBtn", AddBarcodeRangeAction);
     BarcodeList = new TListBox(this);
     BarcodeList->SetName("BarcodeList");

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "client/acqz/acqz_modules.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/acqz/shared/acqz_save_options.h"
 #include "client/acqz/shipments/box_insert_title_form.h"
 #include "client/acqz/shipments/box_shipping_links.h"
@@ -37,23 +38,6 @@
 namespace halvex {
 
 namespace {
-
-ui::TLabel* BoxLabel(ui::TComponent* owner, const char* name, const char* caption)
-{
-    auto* label = new ui::TLabel(owner);
-    label->SetName(name);
-    label->SetCaption(caption);
-    return label;
-}
-
-ui::TButton* BoxButton(ui::TComponent* owner, const char* name, const char* caption, int helpContext)
-{
-    auto* button = new ui::TButton(owner);
-    button->SetName(name);
-    button->SetCaption(caption);
-    button->SetHelpContext(helpContext);
-    return button;
-}
 
 ui::TComboBox* BoxCombo(ui::TComponent* owner, const char* name, int helpContext)
 {
@@ -107,30 +91,30 @@ TAddBoxForm::TAddBoxForm(ui::TComponent* owner) : THalvexForm(owner)
     noParticipant_.Name = "------------";
 
     // Made in the order of the tabs.
-    BoxIDLabel = BoxLabel(this, "BoxIDLabel", "Box ID:");
-    BoxIDDataLabel = BoxLabel(this, "BoxIDDataLabel", "");
-    ParticipantLabel = BoxLabel(this, "ParticipantLabel", "Participant:");
+    BoxIDLabel = acq_controls::Label(this, "BoxIDLabel", "Box ID:");
+    BoxIDDataLabel = acq_controls::Label(this, "BoxIDDataLabel", "");
+    ParticipantLabel = acq_controls::Label(this, "ParticipantLabel", "Participant:");
     ParticipantCombo = BoxCombo(this, "ParticipantCombo", 3777);
     ParticipantCombo->OnChange = [this](ui::TObject*) {
         ParticipantComboChange();
         ParticipantComboClick();
     };
-    AddressLabel = BoxLabel(this, "AddressLabel", "Address:");
+    AddressLabel = acq_controls::Label(this, "AddressLabel", "Address:");
     AddressCombo = BoxCombo(this, "AddressCombo", 3873);
     AddressCombo->OnChange = [this](ui::TObject*) { AddressComboChange(); };
-    BoxTypeLabel = BoxLabel(this, "BoxTypeLabel", "Box Type:");
+    BoxTypeLabel = acq_controls::Label(this, "BoxTypeLabel", "Box Type:");
     BoxTypeCombo = BoxCombo(this, "BoxTypeCombo", 3776);
-    ReceiptStatusLabel = BoxLabel(this, "ReceiptStatusLabel", "Receipt Status:");
-    ReceiptStatusDataLabel = BoxLabel(this, "ReceiptStatusDataLabel", "");
+    ReceiptStatusLabel = acq_controls::Label(this, "ReceiptStatusLabel", "Receipt Status:");
+    ReceiptStatusDataLabel = acq_controls::Label(this, "ReceiptStatusDataLabel", "");
 
     BarcodeItemIdPanel = new ui::TPanel(this);
     BarcodeItemIdPanel->SetName("BarcodeItemIdPanel");
     BarcodeItemIdPanel->SetBevelOuter(ui::TBevelCut::bvNone);
-    BarcodeLabel = BoxLabel(this, "BarcodeLabel", "Enter Item Id : ");
+    BarcodeLabel = acq_controls::Label(this, "BarcodeLabel", "Enter Item Id : ");
     BarcodeEdit = new ui::TEdit(this);
     BarcodeEdit->SetName("BarcodeEdit");
     BarcodeEdit->OnChange = [this](ui::TObject*) { BarcodeEditChange(); };
-    AddBtn = BoxButton(this, "AddBtn", "Add", 3779);
+    AddBtn = acq_controls::Button(this, "AddBtn", "Add", 3779);
     // A scanner ends each barcode with Enter.
     AddBtn->SetDefault(true);
     AddBtn->OnClick = [this](ui::TObject*) { AddBtnClick(); };
@@ -172,7 +156,7 @@ TAddBoxForm::TAddBoxForm(ui::TComponent* owner) : THalvexForm(owner)
         const TOverviewRow& row = overview_[static_cast<size_t>(node->Index())];
         text = column == 3 ? std::to_string(row.Copies) : ItemCell(row.ItemIndex, column, false);
     };
-    InsertItemsBtn = BoxButton(this, "InsertItemsBtn", "Insert Items", 3875);
+    InsertItemsBtn = acq_controls::Button(this, "InsertItemsBtn", "Insert Items", 3875);
     InsertItemsBtn->OnClick = [this](ui::TObject*) { InsertItemsBtnClick(); };
 
     DetailBoxesTree = new ui::TStringTree(this);
@@ -187,7 +171,7 @@ TAddBoxForm::TAddBoxForm(ui::TComponent* owner) : THalvexForm(owner)
     DetailBoxesTree->OnGetText = [this](ui::TObject*, ui::TVirtualNode* node, int column, std::string& text) {
         text = node && !node->Parent ? ItemCell(node->Index(), column, true) : std::string();
     };
-    RemoveBtn = BoxButton(this, "RemoveBtn", "Remove", 3878);
+    RemoveBtn = acq_controls::Button(this, "RemoveBtn", "Remove", 3878);
     RemoveBtn->OnClick = [this](ui::TObject*) { RemoveBtnClick(); };
 
     WhenSavingRadioGroup = new ui::TGroupBox(this);
@@ -217,9 +201,9 @@ TAddBoxForm::TAddBoxForm(ui::TComponent* owner) : THalvexForm(owner)
     PrintPackingListCheckBox->OnClick = [this](ui::TObject*) {
         printPackingList_ = PrintPackingListCheckBox->GetChecked();
     };
-    SaveBtn = BoxButton(this, "SaveBtn", "Save", 3985);
+    SaveBtn = acq_controls::Button(this, "SaveBtn", "Save", 3985);
     SaveBtn->OnClick = [this](ui::TObject*) { SaveBtnClick(); };
-    CancelBtn = BoxButton(this, "CancelBtn", "Cancel", 1002);
+    CancelBtn = acq_controls::Button(this, "CancelBtn", "Cancel", 1002);
     CancelBtn->SetCancel(true);
     CancelBtn->OnClick = [this](ui::TObject*) { CancelBtnClick(); };
 

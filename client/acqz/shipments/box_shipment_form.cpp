@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "client/acqz/acqz_modules.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/acqz/shipments/box_add_form.h"
 #include "client/acqz/shipments/box_shipping_links.h"
 #include "client/acqz/shipments/participant_list_form.h"
@@ -44,23 +45,6 @@ namespace halvex {
 namespace {
 
 const char* const kShipmentStatusTexts[] = {"In Progress", "Shipped", "Partially Received", "Received"};
-
-ui::TLabel* ShipmentFormLabel(ui::TComponent* owner, const char* name, const char* caption)
-{
-    auto* label = new ui::TLabel(owner);
-    label->SetName(name);
-    label->SetCaption(caption);
-    return label;
-}
-
-ui::TButton* ShipmentFormButton(ui::TComponent* owner, const char* name, const char* caption, int helpContext)
-{
-    auto* button = new ui::TButton(owner);
-    button->SetName(name);
-    button->SetCaption(caption);
-    button->SetHelpContext(helpContext);
-    return button;
-}
 
 ui::TListBox* ShipmentBoxList(ui::TComponent* owner, const char* name, int helpContext)
 {
@@ -121,17 +105,17 @@ TBoxShipmentForm::TBoxShipmentForm(ui::TComponent* owner) : THalvexForm(owner)
     BoxesGroupBox = new ui::TGroupBox(this);
     BoxesGroupBox->SetName("BoxesGroupBox");
     BoxesGroupBox->SetCaption("Boxes");
-    AvailableLabel = ShipmentFormLabel(this, "AvailableLabel", "Available Boxes:");
+    AvailableLabel = acq_controls::Label(this, "AvailableLabel", "Available Boxes:");
     AvailableListBox = ShipmentBoxList(this, "AvailableListBox", 0);
-    AssignedLabel = ShipmentFormLabel(this, "AssignedLabel", "Boxes Assigned to this Shipment:");
+    AssignedLabel = acq_controls::Label(this, "AssignedLabel", "Boxes Assigned to this Shipment:");
     AssignedListBox = ShipmentBoxList(this, "AssignedListBox", 0);
-    AvailableCountLabel = ShipmentFormLabel(this, "AvailableCountLabel", "Available Box Count:");
-    AvailableCountDataLabel = ShipmentFormLabel(this, "AvailableCountDataLabel", "0");
-    AssignedCountLabel = ShipmentFormLabel(this, "AssignedCountLabel", "Selected Box Count:");
-    AssignedCountDataLabel = ShipmentFormLabel(this, "AssignedCountDataLabel", "0");
-    AddBoxInShipmentBtn = ShipmentFormButton(this, "AddBoxInShipmentBtn", "Add >>", 0);
+    AvailableCountLabel = acq_controls::Label(this, "AvailableCountLabel", "Available Box Count:");
+    AvailableCountDataLabel = acq_controls::Label(this, "AvailableCountDataLabel", "0");
+    AssignedCountLabel = acq_controls::Label(this, "AssignedCountLabel", "Selected Box Count:");
+    AssignedCountDataLabel = acq_controls::Label(this, "AssignedCountDataLabel", "0");
+    AddBoxInShipmentBtn = acq_controls::Button(this, "AddBoxInShipmentBtn", "Add >>", 0);
     AddBoxInShipmentBtn->OnClick = [this](ui::TObject*) { AddBoxBtnClick(); };
-    RemoveBoxFromShipmentBtn = ShipmentFormButton(this, "RemoveBoxFromShipmentBtn", "<< Remove", 0);
+    RemoveBoxFromShipmentBtn = acq_controls::Button(this, "RemoveBoxFromShipmentBtn", "<< Remove", 0);
     RemoveBoxFromShipmentBtn->OnClick = [this](ui::TObject*) { RemoveBoxBtnClick(); };
     // Working in one list leaves the other's selection behind.
     AvailableListBox->OnClick = [this](ui::TObject*) { ListSelectionChanged(AvailableListBox); };
@@ -139,23 +123,23 @@ TBoxShipmentForm::TBoxShipmentForm(ui::TComponent* owner) : THalvexForm(owner)
     AssignedListBox->OnClick = [this](ui::TObject*) { ListSelectionChanged(AssignedListBox); };
     AssignedListBox->OnEnter = [this](ui::TObject*) { ListSelectionChanged(AssignedListBox); };
 
-    ShipmentIDLabel = ShipmentFormLabel(this, "ShipmentIDLabel", "Shipment ID:");
-    BoxNumberDataLabel = ShipmentFormLabel(this, "BoxNumberDataLabel", "");
-    StatusLabel = ShipmentFormLabel(this, "StatusLabel", "Status:");
+    ShipmentIDLabel = acq_controls::Label(this, "ShipmentIDLabel", "Shipment ID:");
+    BoxNumberDataLabel = acq_controls::Label(this, "BoxNumberDataLabel", "");
+    StatusLabel = acq_controls::Label(this, "StatusLabel", "Status:");
     StatusEdit = new ui::TEdit(this);
     StatusEdit->SetName("StatusEdit");
     StatusEdit->SetReadOnly(true);
-    ShipperLabel = ShipmentFormLabel(this, "ShipperLabel", "Shipper:");
+    ShipperLabel = acq_controls::Label(this, "ShipperLabel", "Shipper:");
     ShipperListBox = ShipmentBoxList(this, "ShipperListBox", 0);
     ShipperListBox->SetMinSize(200, 60);
-    TrackingNumberLabel = ShipmentFormLabel(this, "TrackingNumberLabel", "Tracking Number:");
+    TrackingNumberLabel = acq_controls::Label(this, "TrackingNumberLabel", "Tracking Number:");
     TrackingNumberEdit = new ui::TEdit(this);
     TrackingNumberEdit->SetName("TrackingNumberEdit");
     TrackingNumberEdit->SetMaxLength(35);
     TrackingNumberEdit->OnChange = [this](ui::TObject*) {
         if (shipment_) shipment_->SetTrackingNumber(TrackingNumberEdit->GetText());
     };
-    ShipmentDateLabel = ShipmentFormLabel(this, "ShipmentDateLabel", "Shipment Date:");
+    ShipmentDateLabel = acq_controls::Label(this, "ShipmentDateLabel", "Shipment Date:");
     ShipmentDatePicker = new ui::TDateTimePicker(this);
     ShipmentDatePicker->SetName("ShipmentDatePicker");
     ShipmentDatePicker->OnChange = [this](ui::TObject*) {
@@ -186,9 +170,9 @@ TBoxShipmentForm::TBoxShipmentForm(ui::TComponent* owner) : THalvexForm(owner)
     DetailsTree->OnGetText = [this](ui::TObject*, ui::TVirtualNode* node, int column, std::string& text) {
         text = node && !node->Parent ? DetailCell(node->Index(), column) : std::string();
     };
-    SaveBtn = ShipmentFormButton(this, "SaveBtn", "Save", 3924);
+    SaveBtn = acq_controls::Button(this, "SaveBtn", "Save", 3924);
     SaveBtn->OnClick = [this](ui::TObject*) { SaveBtnClick(); };
-    CancelBtn = ShipmentFormButton(this, "CancelBtn", "Cancel", 0);
+    CancelBtn = acq_controls::Button(this, "CancelBtn", "Cancel", 0);
     CancelBtn->SetCancel(true);
     CancelBtn->OnClick = [this](ui::TObject*) { Close(); };
 

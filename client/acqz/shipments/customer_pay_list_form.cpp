@@ -9,6 +9,7 @@
 #include "client/acqz/payments/payment_request_form.h"
 #include "client/acqz/payments/payment_texts.h"
 #include "client/acqz/shared/acq_common_routines.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/acqz/shared/acqz_notes_form.h"
 #include "client/acqz/shared/acqz_save_options.h"
 #include "client/acqz/shared/vendor_record.h"
@@ -108,7 +109,7 @@ TAcqzPossiblePayQelForm::TAcqzPossiblePayQelForm(ui::TComponent* owner)
         return made;
     };
     const auto button = [this](const char* name, const char* caption, int help, std::function<void()> click) {
-        ui::TButton* made = pt::NewButton(this, name, caption, std::move(click));
+        ui::TButton* made = acq_controls::Button(this, name, caption, std::move(click));
         if (help) made->SetHelpContext(help);
         return made;
     };

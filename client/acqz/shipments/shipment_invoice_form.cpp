@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "client/acqz/shared/acq_common_routines.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/acqz/shared/currency_conversion.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/shipments/box_shipment_form.h"
@@ -67,23 +68,6 @@ constexpr int32_t kAutoPaymentStatus = 5;
 
 }  // namespace
 
-ui::TLabel* InvoiceFormLabel(ui::TComponent* owner, const char* name, const char* caption)
-{
-    auto* label = new ui::TLabel(owner);
-    label->SetName(name);
-    label->SetCaption(caption);
-    return label;
-}
-
-ui::TButton* InvoiceFormButton(ui::TComponent* owner, const char* name, const char* caption, int helpContext)
-{
-    auto* button = new ui::TButton(owner);
-    button->SetName(name);
-    button->SetCaption(caption);
-    button->SetHelpContext(helpContext);
-    return button;
-}
-
 TShipmentInvoiceSpread SpreadShipmentInvoiceTotal(const TDecimalAmount& total, const std::vector<int32_t>& pieces,
                                                   int32_t decimals)
 {
@@ -123,17 +107,17 @@ TQelShipmentInvoiceForm::TQelShipmentInvoiceForm(ui::TComponent* owner) : THalve
     InvoiceGroupBox = new ui::TGroupBox(this);
     InvoiceGroupBox->SetName("InvoiceGroupBox");
     InvoiceGroupBox->SetCaption("Invoice  Information");
-    InvoiceCaption = InvoiceFormLabel(this, "InvoiceCaption", "Invoice:");
-    InvoiceLabel = InvoiceFormLabel(this, "InvoiceLabel", "");
-    ShipperCaption = InvoiceFormLabel(this, "ShipperCaption", "Shipper:");
-    ShipperDataLabel = InvoiceFormLabel(this, "ShipperDataLabel", "");
-    StatusCaption = InvoiceFormLabel(this, "StatusCaption", "Status");
+    InvoiceCaption = acq_controls::Label(this, "InvoiceCaption", "Invoice:");
+    InvoiceLabel = acq_controls::Label(this, "InvoiceLabel", "");
+    ShipperCaption = acq_controls::Label(this, "ShipperCaption", "Shipper:");
+    ShipperDataLabel = acq_controls::Label(this, "ShipperDataLabel", "");
+    StatusCaption = acq_controls::Label(this, "StatusCaption", "Status");
     StatusCombo = new ui::TComboBox(this);
     StatusCombo->SetName("StatusCombo");
     StatusCombo->SetStyle(ui::TComboBoxStyle::csDropDownList);
     StatusCombo->SetHelpContext(3962);
     StatusCombo->OnChange = [this](ui::TObject*) { StatusComboChange(); };
-    CurrencyCaption = InvoiceFormLabel(this, "CurrencyCaption", "Currency:");
+    CurrencyCaption = acq_controls::Label(this, "CurrencyCaption", "Currency:");
     CurrencyCombo = new TOvelCurrencyComboBox(this);
     CurrencyCombo->SetName("CurrencyCombo");
     CurrencyCombo->SetHelpContext(3960);
@@ -143,14 +127,14 @@ TQelShipmentInvoiceForm::TQelShipmentInvoiceForm(ui::TComponent* owner) : THalve
         ConvertTotal();
         ApplyCurrency();
     };
-    DateCaption = InvoiceFormLabel(this, "DateCaption", "Invoice Date:");
+    DateCaption = acq_controls::Label(this, "DateCaption", "Invoice Date:");
     InvoiceDatePicker = new ui::TDateTimePicker(this);
     InvoiceDatePicker->SetName("InvoiceDatePicker");
     InvoiceDatePicker->SetHelpContext(3961);
     InvoiceDatePicker->OnChange = [this](ui::TObject*) {
         if (record_) record_->SetInvoiceDate(InvoiceDatePicker->GetDate());
     };
-    TotalCaption = InvoiceFormLabel(this, "TotalCaption", "Invoice Total:");
+    TotalCaption = acq_controls::Label(this, "TotalCaption", "Invoice Total:");
     InvoiceTotalCurrencyEdit = new TOvelCurrencyEdit(this);
     InvoiceTotalCurrencyEdit->SetName("InvoiceTotalCurrencyEdit");
     InvoiceTotalCurrencyEdit->SetController(GetSharedCurrencyController());
@@ -171,11 +155,11 @@ TQelShipmentInvoiceForm::TQelShipmentInvoiceForm(ui::TComponent* owner) : THalve
     InvoiceRecordTree->OnGetText = [this](ui::TObject*, ui::TVirtualNode* node, int column, std::string& text) {
         text = node && !node->Parent ? Cell(node->Index(), column) : std::string();
     };
-    InsertButton = InvoiceFormButton(this, "InsertButton", "Insert", 3966);
+    InsertButton = acq_controls::Button(this, "InsertButton", "Insert", 3966);
     InsertButton->OnClick = [this](ui::TObject*) { InsertButtonClick(); };
-    ViewDetailsButton = InvoiceFormButton(this, "ViewDetailsButton", "View  Details", 3967);
+    ViewDetailsButton = acq_controls::Button(this, "ViewDetailsButton", "View  Details", 3967);
     ViewDetailsButton->OnClick = [this](ui::TObject*) { ViewDetailsButtonClick(); };
-    DeleteButton = InvoiceFormButton(this, "DeleteButton", "Delete", 3968);
+    DeleteButton = acq_controls::Button(this, "DeleteButton", "Delete", 3968);
     DeleteButton->OnClick = [this](ui::TObject*) { DeleteButtonClick(); };
     AutoPaymentCheckBox = new ui::TCheckBox(this);
     AutoPaymentCheckBox->SetName("AutoPaymentCheckBox");
@@ -184,9 +168,9 @@ TQelShipmentInvoiceForm::TQelShipmentInvoiceForm(ui::TComponent* owner) : THalve
     AutoPaymentCheckBox->OnClick = [this](ui::TObject*) {
         if (record_) record_->SetAutoPayment(AutoPaymentCheckBox->GetChecked());
     };
-    SaveButton = InvoiceFormButton(this, "SaveButton", "Save", 3969);
+    SaveButton = acq_controls::Button(this, "SaveButton", "Save", 3969);
     SaveButton->OnClick = [this](ui::TObject*) { SaveButtonClick(); };
-    CancelButton = InvoiceFormButton(this, "CancelButton", "Cancel", 0);
+    CancelButton = acq_controls::Button(this, "CancelButton", "Cancel", 0);
     CancelButton->SetCancel(true);
     CancelButton->OnClick = [this](ui::TObject*) { Close(); };
 

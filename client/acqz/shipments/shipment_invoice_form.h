@@ -45,10 +45,6 @@ struct TShipmentInvoiceSpread {
 TShipmentInvoiceSpread SpreadShipmentInvoiceTotal(const TDecimalAmount& total, const std::vector<int32_t>& pieces,
                                                   int32_t decimals);
 
-// The shipment invoice windows' labels and buttons, named and captioned.
-ui::TLabel* InvoiceFormLabel(ui::TComponent* owner, const char* name, const char* caption);
-ui::TButton* InvoiceFormButton(ui::TComponent* owner, const char* name, const char* caption, int helpContext = 0);
-
 class TQelShipmentInvoiceForm : public THalvexForm {
 public:
     enum : int { kAddMode = 0, kViewMode = 1, kUpdateMode = 2 };

@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/shipments/qel_shipping_search.h"
 #include "client/acqz/shipments/shipment_invoice_form.h"
@@ -41,19 +42,19 @@ TQelShipmentInvRequestForm::TQelShipmentInvRequestForm(ui::TComponent* owner) : 
         new TMessageString(this, "AddShippingInvoiceRequest", "Add Shipment Invoice Request");
     VendorRecordNotReturned = new TMessageString(this, "vendorRecord", "Vendor record not returned.");
     IncorrectVendorFormat = new TMessageString(this, "IncorrectVendorFormat", "Incorrect vendor format");
-    InvoiceIDLabel = InvoiceFormLabel(this, "InvoiceIDLabel", "Enter Invoice ID:");
+    InvoiceIDLabel = acq_controls::Label(this, "InvoiceIDLabel", "Enter Invoice ID:");
     InvoiceIDEdit = new ui::TEdit(this);
     InvoiceIDEdit->SetName("InvoiceIDEdit");
     InvoiceIDEdit->SetMaxLength(static_cast<int>(kLongestShipmentInvoiceId));
     InvoiceIDEdit->OnChange = [this](ui::TObject*) { UpdateRequestButton(); };
     InvoiceIDLabel->SetFocusControl(InvoiceIDEdit);
-    ShipperLabel = InvoiceFormLabel(this, "ShipperLabel", "Select Shipper:");
+    ShipperLabel = acq_controls::Label(this, "ShipperLabel", "Select Shipper:");
     ShipperCombo = new ui::TComboBox(this);
     ShipperCombo->SetName("ShipperCombo");
     ShipperCombo->SetStyle(ui::TComboBoxStyle::csDropDownList);
     ShipperCombo->OnChange = [this](ui::TObject*) { UpdateRequestButton(); };
     ShipperLabel->SetFocusControl(ShipperCombo);
-    ShipmentIDLabel = InvoiceFormLabel(this, "ShipmentIDLabel", "Enter Shipment ID:");
+    ShipmentIDLabel = acq_controls::Label(this, "ShipmentIDLabel", "Enter Shipment ID:");
     ShipmentIDEdit = new ui::TEdit(this);
     ShipmentIDEdit->SetName("ShipmentIDEdit");
     ShipmentIDEdit->OnChange = [this](ui::TObject*) { UpdateRequestButton(); };
@@ -65,10 +66,10 @@ TQelShipmentInvRequestForm::TQelShipmentInvRequestForm(ui::TComponent* owner) : 
     ModeRadioGroup->SetItemIndex(0);
     ModeRadioGroup->SetVisible(false);
     ModeRadioGroup->OnClick = [this](ui::TObject*) { ModeGroupClick(); };
-    RequestButton = InvoiceFormButton(this, "RequestButton", "Request");
+    RequestButton = acq_controls::Button(this, "RequestButton", "Request");
     RequestButton->SetDefault(true);
     RequestButton->OnClick = [this](ui::TObject*) { RequestButtonClick(); };
-    CancelButton = InvoiceFormButton(this, "CancelButton", "Cancel");
+    CancelButton = acq_controls::Button(this, "CancelButton", "Cancel");
     CancelButton->SetCancel(true);
     CancelButton->OnClick = [this](ui::TObject*) { Close(); };
 

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/shipments/shipment_invoice_form.h"
 #include "client/acqz/vendors.h"
@@ -60,10 +61,10 @@ TQelShipmentsAvailableForm::TQelShipmentsAvailableForm(ui::TComponent* owner) : 
     InvoiceSearchRecordTree->OnGetText = [this](ui::TObject*, ui::TVirtualNode* node, int column, std::string& text) {
         text = node && !node->Parent ? Cell(node->Index(), column) : std::string();
     };
-    OKButton = InvoiceFormButton(this, "OKButton", "OK");
+    OKButton = acq_controls::Button(this, "OKButton", "OK");
     OKButton->SetDefault(true);
     OKButton->OnClick = [this](ui::TObject*) { OKButtonClick(); };
-    CancelButton = InvoiceFormButton(this, "CancelButton", "Cancel");
+    CancelButton = acq_controls::Button(this, "CancelButton", "Cancel");
     CancelButton->SetCancel(true);
     CancelButton->OnClick = [this](ui::TObject*) { Close(); };
     auto& column = SetColumnLayout();

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/acqz/shipments/box_add_form.h"
 #include "client/acqz/shipments/box_shipping_links.h"
 #include "client/acqz/shipments/qel_shipping_search.h"
@@ -21,26 +22,6 @@
 
 namespace halvex {
 
-namespace {
-
-ui::TButton* RequestButton(ui::TComponent* owner, const char* name, const char* caption, int helpContext)
-{
-    auto* button = new ui::TButton(owner);
-    button->SetName(name);
-    button->SetCaption(caption);
-    button->SetHelpContext(helpContext);
-    return button;
-}
-
-ui::TLabel* RequestLabel(ui::TComponent* owner, const char* name, const char* caption)
-{
-    auto* label = new ui::TLabel(owner);
-    label->SetName(name);
-    label->SetCaption(caption);
-    return label;
-}
-
-}  // namespace
 
 // ------------------------------------------------------------ view/update request
 
@@ -52,14 +33,14 @@ TViewUpdateRequestForm::TViewUpdateRequestForm(ui::TComponent* owner) : THalvexF
     ViewUpdateShipmentRequest =
         new TMessageString(this, "ViewUpdateShipmentRequest", "View/Update Shipment Request");
     ViewUpdateBoxRequest = new TMessageString(this, "ViewUpdateBoxRequest", "View/Update Box Request");
-    EnterIDLabel = RequestLabel(this, "EnterIDLabel", "Enter ID:");
+    EnterIDLabel = acq_controls::Label(this, "EnterIDLabel", "Enter ID:");
     IDEdit = new ui::TEdit(this);
     IDEdit->SetName("IDEdit");
     IDEdit->SetMinSize(160, 0);
-    RequestBtn = RequestButton(this, "RequestBtn", "Request", 0);
+    RequestBtn = acq_controls::Button(this, "RequestBtn", "Request", 0);
     RequestBtn->SetDefault(true);
     RequestBtn->OnClick = [this](ui::TObject*) { RequestBtnClick(); };
-    CancelBtn = RequestButton(this, "CancelBtn", "Cancel", 0);
+    CancelBtn = acq_controls::Button(this, "CancelBtn", "Cancel", 0);
     CancelBtn->SetCancel(true);
     CancelBtn->OnClick = [this](ui::TObject*) { Close(); };
     auto& column = SetColumnLayout();
@@ -133,11 +114,11 @@ TSearchShipmentsForm::TSearchShipmentsForm(ui::TComponent* owner) : THalvexForm(
     FiltersGroupBox = new ui::TGroupBox(this);
     FiltersGroupBox->SetName("FiltersGroupBox");
     FiltersGroupBox->SetCaption("Filters");
-    ShipmentIDLabel = RequestLabel(this, "ShipmentIDLabel", "Shipment ID:");
+    ShipmentIDLabel = acq_controls::Label(this, "ShipmentIDLabel", "Shipment ID:");
     ShipmentIDEdit = new ui::TEdit(this);
     ShipmentIDEdit->SetName("ShipmentIDEdit");
     ShipmentIDEdit->SetHelpContext(3975);
-    TrackingNumberLabel = RequestLabel(this, "TrackingNumberLabel", "Tracking Number:");
+    TrackingNumberLabel = acq_controls::Label(this, "TrackingNumberLabel", "Tracking Number:");
     TrackingNumberEdit = new ui::TEdit(this);
     TrackingNumberEdit->SetName("TrackingNumberEdit");
     TrackingNumberEdit->SetHelpContext(3976);
@@ -163,10 +144,10 @@ TSearchShipmentsForm::TSearchShipmentsForm(ui::TComponent* owner) : THalvexForm(
     ShipmentDateCheckBox->SetName("ShipmentDateCheckBox");
     ShipmentDateCheckBox->SetCaption("Shipment Date");
     ShipmentDateCheckBox->SetHelpContext(3981);
-    StartDateLabel = RequestLabel(this, "StartDateLabel", "Start Date");
+    StartDateLabel = acq_controls::Label(this, "StartDateLabel", "Start Date");
     StartDatePicker = new ui::TDateTimePicker(this);
     StartDatePicker->SetName("StartDatePicker");
-    StopDateLabel = RequestLabel(this, "StopDateLabel", "Stop Date");
+    StopDateLabel = acq_controls::Label(this, "StopDateLabel", "Stop Date");
     StopDatePicker = new ui::TDateTimePicker(this);
     StopDatePicker->SetName("StopDatePicker");
     // Only the shipment id is searched yet; the other filters wait for the server.
@@ -174,10 +155,10 @@ TSearchShipmentsForm::TSearchShipmentsForm(ui::TComponent* owner) : THalvexForm(
              TrackingNumberEdit, ParticipantCheckBox, ParticipantListBox, ShipmentStatusCheckBox,
              ShipmentStatusListBox, ShipmentDateCheckBox, StartDatePicker, StopDatePicker})
         waiting->SetEnabled(false);
-    SearchBtn = RequestButton(this, "SearchBtn", "Search", 3983);
+    SearchBtn = acq_controls::Button(this, "SearchBtn", "Search", 3983);
     SearchBtn->SetDefault(true);
     SearchBtn->OnClick = [this](ui::TObject*) { SearchBtnClick(); };
-    CloseBtn = RequestButton(this, "CloseBtn", "Close", 1000);
+    CloseBtn = acq_controls::Button(this, "CloseBtn", "Close", 1000);
     CloseBtn->SetCancel(true);
     CloseBtn->OnClick = [this](ui::TObject*) { Close(); };
     ShipmentsTree = new ui::TStringTree(this);

@@ -18,6 +18,7 @@
 #include "client/acqz/orders/po_line_lists.h"
 #include "client/acqz/orders/po_record.h"
 #include "client/acqz/requests/purchase_request_lists.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/acqz/shared/acqz_notes_form.h"
 #include "client/acqz/shared/currency_conversion.h"
 #include "client/acqz/orders/enriched_values_frame.h"
@@ -88,14 +89,6 @@ const std::map<std::string, std::string>& DtlUnitDefaults()
         {"DupAccnt", "Cannot select duplicate accounts"},
     };
     return texts;
-}
-
-TLabel* DtlLabel(TComponent* owner, const char* name, const std::string& caption)
-{
-    auto* label = new TLabel(owner);
-    label->SetName(name);
-    label->SetCaption(caption);
-    return label;
 }
 
 TComboBox* DtlCombo(TComponent* owner, const char* name)
@@ -247,7 +240,7 @@ TAcqzPO_DtlForm::TAcqzPO_DtlForm(TComponent* owner) : THalvexForm(owner), bibSea
     SetDropTarget(BibInfoListBox, [this](TControl*, TDragObject& object, int, int) { BibInfoListBoxDragDrop(object); });
     BibInfoSheet->SetColumnLayout().Add(BibInfoListBox, 1);
 
-    TitleLabel = DtlLabel(this, "TitleLabel", "");
+    TitleLabel = acq_controls::Label(this, "TitleLabel", "");
     LineItemPageControl = new TPageControl(this);
     LineItemPageControl->SetName("LineItemPageControl");
     LineItemPageControl->OnChange = [this](TObject*) { LineItemPageControlChange(); };
@@ -259,7 +252,7 @@ TAcqzPO_DtlForm::TAcqzPO_DtlForm(TComponent* owner) : THalvexForm(owner), bibSea
 
     // The header page.
     HeaderSheet = DtlSheet(this, LineItemPageControl, "HeaderSheet", "Line Item Header Information");
-    UnitPriceLabel = DtlLabel(this, "UnitPriceLabel", "Unit Price:");
+    UnitPriceLabel = acq_controls::Label(this, "UnitPriceLabel", "Unit Price:");
     UnitPriceEdit = DtlMoneyEdit(this, "UnitPriceEdit");
     UnitPriceLabel->SetFocusControl(UnitPriceEdit);
     CopiesEdit = DtlEdit(this, "CopiesEdit", 5);
@@ -272,12 +265,12 @@ TAcqzPO_DtlForm::TAcqzPO_DtlForm(TComponent* owner) : THalvexForm(owner), bibSea
     DueDateTimePicker = DtlPicker(this, "DueDateTimePicker", false);
     ShipToCombo = DtlCombo(this, "ShipToCombo");
     LocationCombo = DtlCombo(this, "LocationCombo");
-    CancelQtyLabel = DtlLabel(this, "CancelQtyLabel", "Copies To Cancel:");
+    CancelQtyLabel = acq_controls::Label(this, "CancelQtyLabel", "Copies To Cancel:");
     CancelQtyEdit = DtlEdit(this, "CancelQtyEdit");
     CancelQtyEdit->SetReadOnly(true);
     CancelQtyUpDown = new TUpDown(this);
     CancelQtyUpDown->SetName("CancelQtyUpDown");
-    ReceivedLabel = DtlLabel(this, "ReceivedLabel", "Copies Received:");
+    ReceivedLabel = acq_controls::Label(this, "ReceivedLabel", "Copies Received:");
     ReceivedEdit = DtlEdit(this, "ReceivedEdit");
     ReceivedEdit->SetReadOnly(true);
     VendorTitleEdit = DtlEdit(this, "VendorTitleEdit", 20);
@@ -289,33 +282,33 @@ TAcqzPO_DtlForm::TAcqzPO_DtlForm(TComponent* owner) : THalvexForm(owner), bibSea
     SurchargeEdit = DtlMoneyEdit(this, "SurchargeEdit");
     MusicNumberEdit = DtlEdit(this, "MusicNumberEdit", 100);
     MusicNumberEdit->SetEnabled(false);
-    RequestIdCaption = DtlLabel(this, "RequestIdCaption", "Purchase Request ID:");
-    RequestIdLabel = DtlLabel(this, "RequestIdLabel", "");
-    BranchReferenceCaption = DtlLabel(this, "BranchReferenceCaption", "Branch Library Reference Number:");
-    BranchReferenceLabel = DtlLabel(this, "BranchReferenceLabel", "");
+    RequestIdCaption = acq_controls::Label(this, "RequestIdCaption", "Purchase Request ID:");
+    RequestIdLabel = acq_controls::Label(this, "RequestIdLabel", "");
+    BranchReferenceCaption = acq_controls::Label(this, "BranchReferenceCaption", "Branch Library Reference Number:");
+    BranchReferenceLabel = acq_controls::Label(this, "BranchReferenceLabel", "");
     {
         auto& form = HeaderSheet->SetFormLayout();
         form.AddRow(UnitPriceLabel, UnitPriceEdit);
-        form.AddRow(DtlLabel(this, "CopiesCaption", "Copies:"), CopiesEdit);
-        form.AddRow(DtlLabel(this, "TotalPriceCaption", "Total Price:"), TotalPriceLabel);
-        form.AddRow(DtlLabel(this, "StatusCaption", "Status:"), StatusCombo);
-        form.AddRow(DtlLabel(this, "SubjectCaption", "Subject Code:"), SubjectCombo);
-        form.AddRow(DtlLabel(this, "DueDateCaption", "Due Date:"), DueDateTimePicker);
-        form.AddRow(DtlLabel(this, "ShipToCaption", "Shipping Sent To:"), ShipToCombo);
-        form.AddRow(DtlLabel(this, "LocationCaption", "Location:"), LocationCombo);
+        form.AddRow(acq_controls::Label(this, "CopiesCaption", "Copies:"), CopiesEdit);
+        form.AddRow(acq_controls::Label(this, "TotalPriceCaption", "Total Price:"), TotalPriceLabel);
+        form.AddRow(acq_controls::Label(this, "StatusCaption", "Status:"), StatusCombo);
+        form.AddRow(acq_controls::Label(this, "SubjectCaption", "Subject Code:"), SubjectCombo);
+        form.AddRow(acq_controls::Label(this, "DueDateCaption", "Due Date:"), DueDateTimePicker);
+        form.AddRow(acq_controls::Label(this, "ShipToCaption", "Shipping Sent To:"), ShipToCombo);
+        form.AddRow(acq_controls::Label(this, "LocationCaption", "Location:"), LocationCombo);
         auto& cancel = form.AddBoxRow(CancelQtyLabel);
         cancel.Add(CancelQtyEdit);
         cancel.Add(CancelQtyUpDown);
         cancel.AddStretch();
         form.AddRow(ReceivedLabel, ReceivedEdit);
-        form.AddRow(DtlLabel(this, "VendorTitleCaption", "Vendor Title ID:"), VendorTitleEdit);
-        form.AddRow(DtlLabel(this, "BarcodeCaption", "Requestor Barcode:"), BarcodeEdit);
-        form.AddRow(DtlLabel(this, "CollectionCaption", "Collection Code:"), CollectionCombo);
-        form.AddRow(DtlLabel(this, "SourceCaption", "Source of Selection:"), SourceCombo);
-        form.AddRow(DtlLabel(this, "MaterialCaption", "Material:"), MaterialCombo);
-        form.AddRow(DtlLabel(this, "DiscountCaption", "Discount Amount:"), DiscountEdit);
-        form.AddRow(DtlLabel(this, "SurchargeCaption", "Surcharge Amount:"), SurchargeEdit);
-        form.AddRow(DtlLabel(this, "MusicNumberCaption", "Music Number:"), MusicNumberEdit);
+        form.AddRow(acq_controls::Label(this, "VendorTitleCaption", "Vendor Title ID:"), VendorTitleEdit);
+        form.AddRow(acq_controls::Label(this, "BarcodeCaption", "Requestor Barcode:"), BarcodeEdit);
+        form.AddRow(acq_controls::Label(this, "CollectionCaption", "Collection Code:"), CollectionCombo);
+        form.AddRow(acq_controls::Label(this, "SourceCaption", "Source of Selection:"), SourceCombo);
+        form.AddRow(acq_controls::Label(this, "MaterialCaption", "Material:"), MaterialCombo);
+        form.AddRow(acq_controls::Label(this, "DiscountCaption", "Discount Amount:"), DiscountEdit);
+        form.AddRow(acq_controls::Label(this, "SurchargeCaption", "Surcharge Amount:"), SurchargeEdit);
+        form.AddRow(acq_controls::Label(this, "MusicNumberCaption", "Music Number:"), MusicNumberEdit);
         form.AddRow(RequestIdCaption, RequestIdLabel);
         form.AddRow(BranchReferenceCaption, BranchReferenceLabel);
     }
@@ -335,9 +328,9 @@ TAcqzPO_DtlForm::TAcqzPO_DtlForm(TComponent* owner) : THalvexForm(owner), bibSea
     RenewalTotalLabel->SetDisplayZero(true);
     {
         auto& form = RenewalSheet->SetFormLayout();
-        form.AddRow(DtlLabel(this, "RenewalPriceCaption", "Unit Price:"), RenewalPriceEdit);
-        form.AddRow(DtlLabel(this, "RenewalCopiesCaption", "Copies:"), RenewalCopiesEdit);
-        form.AddRow(DtlLabel(this, "RenewalTotalCaption", "Total Price:"), RenewalTotalLabel);
+        form.AddRow(acq_controls::Label(this, "RenewalPriceCaption", "Unit Price:"), RenewalPriceEdit);
+        form.AddRow(acq_controls::Label(this, "RenewalCopiesCaption", "Copies:"), RenewalCopiesEdit);
+        form.AddRow(acq_controls::Label(this, "RenewalTotalCaption", "Total Price:"), RenewalTotalLabel);
     }
     RenewalSheet->SetTabVisible(false);
 
@@ -371,7 +364,7 @@ TAcqzPO_DtlForm::TAcqzPO_DtlForm(TComponent* owner) : THalvexForm(owner), bibSea
         }
     };
     AmountEdit->OnExit = [this](TObject*) { AmountEditExit(); };
-    FundCodeLabel = DtlLabel(this, "FundCodeLabel", "");
+    FundCodeLabel = acq_controls::Label(this, "FundCodeLabel", "");
     AddAccountBtn = new TButton(this);
     AddAccountBtn->SetName("AddAccountBtn");
     AddAccountBtn->SetCaption("&Add Account");
@@ -384,19 +377,19 @@ TAcqzPO_DtlForm::TAcqzPO_DtlForm(TComponent* owner) : THalvexForm(owner), bibSea
         auto& column = AccountSheet->SetColumnLayout();
         column.Add(AccountMCListBox, 1);
         auto& form = column.AddForm();
-        auto* fiscalCaption = DtlLabel(this, "FiscalCaption", "Fiscal &Year:");
+        auto* fiscalCaption = acq_controls::Label(this, "FiscalCaption", "Fiscal &Year:");
         fiscalCaption->SetFocusControl(FiscalCombo);
         form.AddRow(fiscalCaption, FiscalCombo);
-        auto* accountCaption = DtlLabel(this, "AccountCaption", "Acc&ount:");
+        auto* accountCaption = acq_controls::Label(this, "AccountCaption", "Acc&ount:");
         accountCaption->SetFocusControl(AccountCombo);
         form.AddRow(accountCaption, AccountCombo);
-        auto* percentCaption = DtlLabel(this, "PercentCaption", "&Percent:");
+        auto* percentCaption = acq_controls::Label(this, "PercentCaption", "&Percent:");
         percentCaption->SetFocusControl(PercentEdit);
         form.AddRow(percentCaption, PercentEdit);
-        auto* amountCaption = DtlLabel(this, "AmountCaption", "A&mount:");
+        auto* amountCaption = acq_controls::Label(this, "AmountCaption", "A&mount:");
         amountCaption->SetFocusControl(AmountEdit);
         form.AddRow(amountCaption, AmountEdit);
-        form.AddRow(DtlLabel(this, "FundCodeCaption", "Fund Code:"), FundCodeLabel);
+        form.AddRow(acq_controls::Label(this, "FundCodeCaption", "Fund Code:"), FundCodeLabel);
         auto& buttons = column.AddRow();
         buttons.Add(AddAccountBtn);
         buttons.Add(DeleteAccountBtn);
@@ -421,18 +414,18 @@ TAcqzPO_DtlForm::TAcqzPO_DtlForm(TComponent* owner) : THalvexForm(owner), bibSea
     StartPicker = DtlPicker(this, "StartPicker", true);
     EndPicker = DtlPicker(this, "EndPicker", true);
     CancelPicker = DtlPicker(this, "CancelPicker", true);
-    StartDateLabel = DtlLabel(this, "StartDateLabel", "");
-    EndDateLabel = DtlLabel(this, "EndDateLabel", "");
-    CancelDateLabel = DtlLabel(this, "CancelDateLabel", "");
+    StartDateLabel = acq_controls::Label(this, "StartDateLabel", "");
+    EndDateLabel = acq_controls::Label(this, "EndDateLabel", "");
+    CancelDateLabel = acq_controls::Label(this, "CancelDateLabel", "");
     for (TDateTimePicker* picker : {StartPicker, EndPicker, CancelPicker}) {
         picker->SetDate(Date());
         picker->SetChecked(false);
     }
     {
         auto& form = EnumerationSheet->SetFormLayout();
-        form.AddRow(DtlLabel(this, "EnumerationCaption", "Enumeration Information:"), EnumerationMemo);
+        form.AddRow(acq_controls::Label(this, "EnumerationCaption", "Enumeration Information:"), EnumerationMemo);
         const auto dateRow = [&](const char* name, const char* caption, TDateTimePicker* picker, TLabel* label) {
-            auto& row = form.AddBoxRow(DtlLabel(this, name, caption));
+            auto& row = form.AddBoxRow(acq_controls::Label(this, name, caption));
             row.Add(picker);
             row.Add(label, 1);
         };

@@ -15,6 +15,7 @@
 #include "client/acqz/orders/po_element_fields.h"
 #include "client/acqz/orders/po_line_lists.h"
 #include "client/acqz/orders/po_record.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/organisation/acq_statuses.h"
 #include "client/organisation/locations.h"
@@ -46,14 +47,6 @@ enum : int { lcShipTo = 0, lcLocation = 1, lcOrdered = 2, lcReceived = 3, lcCanc
 
 constexpr auto PartsNumber = &po_line_editor::WholeNumber;
 
-TLabel* PartsLabel(TComponent* owner, const char* name, const std::string& caption)
-{
-    auto* label = new TLabel(owner);
-    label->SetName(name);
-    label->SetCaption(caption);
-    return label;
-}
-
 TEdit* PartsEdit(TComponent* owner, const char* name, const std::string& text)
 {
     auto* edit = new TEdit(owner);
@@ -68,14 +61,6 @@ TComboBox* PartsCombo(TComponent* owner, const char* name)
     combo->SetName(name);
     combo->SetStyle(TComboBoxStyle::csDropDownList);
     return combo;
-}
-
-TButton* PartsButton(TComponent* owner, const char* name, const std::string& caption)
-{
-    auto* button = new TButton(owner);
-    button->SetName(name);
-    button->SetCaption(caption);
-    return button;
 }
 
 void HideColumn(TStringTree* tree, int column)
@@ -97,11 +82,11 @@ void TAcqzPO_DtlForm::BuildPartPages()
     VolumeSheet->SetCaption("Volume/Part Distribution");
     VolumeSheet->SetPageControl(LineItemPageControl);
     VolumeQuantityEdit = PartsEdit(this, "VolumeQuantityEdit", "1");
-    FromLabel = PartsLabel(this, "FromLabel", "From:");
+    FromLabel = acq_controls::Label(this, "FromLabel", "From:");
     FromEdit = PartsEdit(this, "FromEdit", "1");
-    ToLabel = PartsLabel(this, "ToLabel", "To:");
+    ToLabel = acq_controls::Label(this, "ToLabel", "To:");
     ToEdit = PartsEdit(this, "ToEdit", "1");
-    VolumeUnitPriceLabel = PartsLabel(this, "VolumeUnitPriceLabel", "Unit Price:");
+    VolumeUnitPriceLabel = acq_controls::Label(this, "VolumeUnitPriceLabel", "Unit Price:");
     VolumeUnitPriceEdit = new TOvelCurrencyEdit(this);
     VolumeUnitPriceEdit->SetName("VolumeUnitPriceEdit");
     VolumeUnitPriceEdit->SetController(GetSharedCurrencyController());
@@ -109,13 +94,13 @@ void TAcqzPO_DtlForm::BuildPartPages()
     SetCheckBox = new TCheckBox(this);
     SetCheckBox->SetName("SetCheckBox");
     SetCheckBox->SetCaption("Set");
-    VolumeShipToLabel = PartsLabel(this, "VolumeShipToLabel", "Ship to Address:");
+    VolumeShipToLabel = acq_controls::Label(this, "VolumeShipToLabel", "Ship to Address:");
     VolumeShipToCombo = PartsCombo(this, "VolumeShipToCombo");
-    VolumeLocationLabel = PartsLabel(this, "VolumeLocationLabel", "Location:");
+    VolumeLocationLabel = acq_controls::Label(this, "VolumeLocationLabel", "Location:");
     VolumeLocationCombo = PartsCombo(this, "VolumeLocationCombo");
-    VolumeCancelQtyLabel = PartsLabel(this, "VolumeCancelQtyLabel", "Cancel Qty:");
+    VolumeCancelQtyLabel = acq_controls::Label(this, "VolumeCancelQtyLabel", "Cancel Qty:");
     VolumeCancelQtyEdit = PartsEdit(this, "VolumeCancelQtyEdit", "");
-    ApplyBtn = PartsButton(this, "ApplyBtn", "Apply");
+    ApplyBtn = acq_controls::Button(this, "ApplyBtn", "Apply");
     VolumeTree = new TStringTree(this);
     VolumeTree->SetName("VolumeTree");
     for (const auto& [caption, width] : std::vector<std::pair<const char*, int>>{{"Order Qty", 70},
@@ -127,18 +112,18 @@ void TAcqzPO_DtlForm::BuildPartPages()
                                                                                 {"Canceled Qty", 80}})
         VolumeTree->AddColumn(caption, width);
     VolumeTree->SetMinSize(560, 140);
-    DeleteVolumeBtn = PartsButton(this, "DeleteVolumeBtn", "Delete");
-    ModifyBtn = PartsButton(this, "ModifyBtn", "Modify");
+    DeleteVolumeBtn = acq_controls::Button(this, "DeleteVolumeBtn", "Delete");
+    ModifyBtn = acq_controls::Button(this, "ModifyBtn", "Modify");
     {
         auto& column = VolumeSheet->SetColumnLayout();
         // Tab goes from "Set" to the price, on to From and To, then Apply.
         auto& form = column.AddForm();
-        form.AddRow(PartsLabel(this, "VolumeQuantityCaption", "Quantity:"), VolumeQuantityEdit);
+        form.AddRow(acq_controls::Label(this, "VolumeQuantityCaption", "Quantity:"), VolumeQuantityEdit);
         auto& price = form.AddBoxRow(SetCheckBox);
         price.Add(VolumeUnitPriceLabel);
         price.Add(VolumeUnitPriceEdit);
         price.AddStretch();
-        auto& range = form.AddBoxRow(PartsLabel(this, "VolumeCaption", "Volume:"));
+        auto& range = form.AddBoxRow(acq_controls::Label(this, "VolumeCaption", "Volume:"));
         range.Add(FromLabel);
         range.Add(FromEdit);
         range.Add(ToLabel);
@@ -193,11 +178,11 @@ void TAcqzPO_DtlForm::BuildPartPages()
     LocationsSheet->SetName("LocationsSheet");
     LocationsSheet->SetCaption("Locations");
     LocationsSheet->SetPageControl(LineItemPageControl);
-    OrderTotalLabel = PartsLabel(this, "OrderTotalLabel", "0");
-    ReceivedTotalCaption = PartsLabel(this, "ReceivedTotalCaption", "Received Total:");
-    ReceivedTotalLabel = PartsLabel(this, "ReceivedTotalLabel", "0");
-    CanceledTotalCaption = PartsLabel(this, "CanceledTotalCaption", "Canceled Total:");
-    CanceledTotalLabel = PartsLabel(this, "CanceledTotalLabel", "0");
+    OrderTotalLabel = acq_controls::Label(this, "OrderTotalLabel", "0");
+    ReceivedTotalCaption = acq_controls::Label(this, "ReceivedTotalCaption", "Received Total:");
+    ReceivedTotalLabel = acq_controls::Label(this, "ReceivedTotalLabel", "0");
+    CanceledTotalCaption = acq_controls::Label(this, "CanceledTotalCaption", "Canceled Total:");
+    CanceledTotalLabel = acq_controls::Label(this, "CanceledTotalLabel", "0");
     LineLocationTree = new TStringTree(this);
     LineLocationTree->SetName("LineLocationTree");
     for (const auto& [caption, width] : std::vector<std::pair<const char*, int>>{{"Ship to Address", 200},
@@ -209,12 +194,12 @@ void TAcqzPO_DtlForm::BuildPartPages()
     LineLocationTree->SetMinSize(560, 160);
     // Cell by cell, so Left and Right reach the location and the copies.
     LineLocationTree->SetRowSelect(false);
-    AddLocationBtn = PartsButton(this, "AddLocationBtn", "Add");
-    DeleteLocationBtn = PartsButton(this, "DeleteLocationBtn", "Delete");
+    AddLocationBtn = acq_controls::Button(this, "AddLocationBtn", "Add");
+    DeleteLocationBtn = acq_controls::Button(this, "DeleteLocationBtn", "Delete");
     {
         auto& column = LocationsSheet->SetColumnLayout();
         auto& form = column.AddForm();
-        form.AddRow(PartsLabel(this, "OrderTotalCaption", "Order Total:"), OrderTotalLabel);
+        form.AddRow(acq_controls::Label(this, "OrderTotalCaption", "Order Total:"), OrderTotalLabel);
         form.AddRow(ReceivedTotalCaption, ReceivedTotalLabel);
         form.AddRow(CanceledTotalCaption, CanceledTotalLabel);
         column.Add(LineLocationTree, 1);

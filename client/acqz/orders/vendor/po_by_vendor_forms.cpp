@@ -4,6 +4,7 @@
 
 #include "client/acqz/orders/po_record.h"
 #include "client/acqz/orders/window/po_request_form.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/acqz/vendors.h"
 #include "client/organisation/acq_statuses.h"
 #include "client/organisation/reference_rows.h"
@@ -54,14 +55,6 @@ const std::pair<const char*, const char*> kOrderStates[] = {
     {"Deleted", "Deleted"},
 };
 
-ui::TLabel* ByVendorLabel(ui::TComponent* owner, const char* name, const char* caption)
-{
-    auto* made = new ui::TLabel(owner);
-    made->SetName(name);
-    made->SetCaption(caption);
-    return made;
-}
-
 }  // namespace
 
 int POByVendorDateUse(int dateType)
@@ -77,12 +70,12 @@ TPOByVendorRequestForm::TPOByVendorRequestForm(ui::TComponent* owner) : THalvexF
     SetUniqueName("POByVendorRequestForm");
     SetCaption("PO By Vendor Request Form");
     SetPosition(ui::TPosition::poScreenCenter);
-    auto* vendorLabel = ByVendorLabel(this, "VendorLabel", "&Vendor:");
+    auto* vendorLabel = acq_controls::Label(this, "VendorLabel", "&Vendor:");
     VendorCombo = new TOvelComboBox(this);
     VendorCombo->SetName("VendorCombo");
     VendorCombo->SetStyle(ui::TComboBoxStyle::csDropDown);
     vendorLabel->SetFocusControl(VendorCombo);
-    auto* statusLabel = ByVendorLabel(this, "StatusLabel", "S&tatus");
+    auto* statusLabel = acq_controls::Label(this, "StatusLabel", "S&tatus");
     StatusCombo = new ui::TComboBox(this);
     StatusCombo->SetName("StatusCombo");
     StatusCombo->SetStyle(ui::TComboBoxStyle::csDropDownList);
@@ -93,17 +86,17 @@ TPOByVendorRequestForm::TPOByVendorRequestForm(ui::TComponent* owner) : THalvexF
     ByDateCheckBox = new ui::TCheckBox(this);
     ByDateCheckBox->SetName("ByDateCheckBox");
     ByDateCheckBox->SetCaption("&By Date");
-    DateTypeLabel = ByVendorLabel(this, "DateTypeLabel", "Date T&ype:");
+    DateTypeLabel = acq_controls::Label(this, "DateTypeLabel", "Date T&ype:");
     DateTypeCombo = new ui::TComboBox(this);
     DateTypeCombo->SetName("DateTypeCombo");
     DateTypeCombo->SetStyle(ui::TComboBoxStyle::csDropDownList);
     for (const char* type : kDateTypes) DateTypeCombo->GetItems().Add(type);
     DateTypeLabel->SetFocusControl(DateTypeCombo);
-    StartDateLabel = ByVendorLabel(this, "StartDateLabel", "St&art Date:");
+    StartDateLabel = acq_controls::Label(this, "StartDateLabel", "St&art Date:");
     StartDatePicker = new ui::TDateTimePicker(this);
     StartDatePicker->SetName("StartDatePicker");
     StartDateLabel->SetFocusControl(StartDatePicker);
-    StopDateLabel = ByVendorLabel(this, "StopDateLabel", "St&op Date:");
+    StopDateLabel = acq_controls::Label(this, "StopDateLabel", "St&op Date:");
     StopDatePicker = new ui::TDateTimePicker(this);
     StopDatePicker->SetName("StopDatePicker");
     StopDateLabel->SetFocusControl(StopDatePicker);

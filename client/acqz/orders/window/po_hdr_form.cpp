@@ -14,6 +14,7 @@
 #include "client/acqz/orders/po_number_rule.h"
 #include "client/acqz/orders/po_record.h"
 #include "client/acqz/orders/window/po_line_cancel.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/acqz/shared/acqz_notes_form.h"
 #include "client/acqz/shared/acqz_save_options.h"
 #include "client/acqz/shared/vendor_record.h"
@@ -120,22 +121,6 @@ const std::map<std::string, std::string>& UnitDefaults()
     return texts;
 }
 
-TLabel* NewLabel(TComponent* owner, const char* name, const std::string& caption)
-{
-    auto* label = new TLabel(owner);
-    label->SetName(name);
-    label->SetCaption(caption);
-    return label;
-}
-
-TButton* NewButton(TComponent* owner, const char* name, const std::string& caption)
-{
-    auto* button = new TButton(owner);
-    button->SetName(name);
-    button->SetCaption(caption);
-    return button;
-}
-
 TComboBox* NewCombo(TComponent* owner, const char* name)
 {
     auto* combo = new TComboBox(owner);
@@ -192,25 +177,25 @@ TAcqzPO_HdrForm::TAcqzPO_HdrForm(TComponent* owner) : THalvexForm(owner)
     SetCaption("Order");
     SetMinSize(940, 700);
 
-    OrderNumberLabel = NewLabel(this, "OrderNumberLabel", "Order Number:");
-    OrderIdPrefixLabel = NewLabel(this, "OrderIdPrefixLabel", "Order Prefix:");
+    OrderNumberLabel = acq_controls::Label(this, "OrderNumberLabel", "Order Number:");
+    OrderIdPrefixLabel = acq_controls::Label(this, "OrderIdPrefixLabel", "Order Prefix:");
     OrderIdEdit = new TEdit(this);
     OrderIdEdit->SetName("OrderIdEdit");
     OrderIdEdit->OnExit = [this](TObject*) { OrderIdExit(); };
     OrderNumberLabel->SetFocusControl(OrderIdEdit);
-    VendorCaptionLabel = NewLabel(this, "VendorCaptionLabel", "Vendor:");
-    VendorLabel = NewLabel(this, "VendorLabel", "");
-    OrderTypeCaptionLabel = NewLabel(this, "OrderTypeCaptionLabel", "Order Type:");
-    OrderTypeLabel = NewLabel(this, "OrderTypeLabel", "");
-    PaymentTypeCaptionLabel = NewLabel(this, "PaymentTypeCaptionLabel", "Payment Type:");
-    PaymentTypeLabel = NewLabel(this, "PaymentTypeLabel", "");
-    OrderedByLabel = NewLabel(this, "OrderedByLabel", "Ordered By:");
-    OrderedByNameLabel = NewLabel(this, "OrderedByNameLabel", "");
+    VendorCaptionLabel = acq_controls::Label(this, "VendorCaptionLabel", "Vendor:");
+    VendorLabel = acq_controls::Label(this, "VendorLabel", "");
+    OrderTypeCaptionLabel = acq_controls::Label(this, "OrderTypeCaptionLabel", "Order Type:");
+    OrderTypeLabel = acq_controls::Label(this, "OrderTypeLabel", "");
+    PaymentTypeCaptionLabel = acq_controls::Label(this, "PaymentTypeCaptionLabel", "Payment Type:");
+    PaymentTypeLabel = acq_controls::Label(this, "PaymentTypeLabel", "");
+    OrderedByLabel = acq_controls::Label(this, "OrderedByLabel", "Ordered By:");
+    OrderedByNameLabel = acq_controls::Label(this, "OrderedByNameLabel", "");
     ExchangeOrderCheck = new TCheckBox(this);
     ExchangeOrderCheck->SetName("ExchangeOrderCheck");
     ExchangeOrderCheck->SetCaption("Exchange Order:");
     ExchangeOrderCheck->SetEnabled(false);
-    DescriptionLabel = NewLabel(this, "DescriptionLabel", "Order Description:");
+    DescriptionLabel = acq_controls::Label(this, "DescriptionLabel", "Order Description:");
     DescriptionMemo = new TMemo(this);
     DescriptionMemo->SetName("DescriptionMemo");
     DescriptionMemo->SetMinSize(200, 48);
@@ -236,10 +221,10 @@ TAcqzPO_HdrForm::TAcqzPO_HdrForm(TComponent* owner) : THalvexForm(owner)
     VoucherSheet->SetCaption("Voucher Information");
     VoucherSheet->SetPageControl(OrderViewPage);
 
-    StatusLabel = NewLabel(this, "StatusLabel", "");
+    StatusLabel = acq_controls::Label(this, "StatusLabel", "");
     StatusCombo = NewCombo(this, "StatusCombo");
     StatusCombo->OnChange = [this](TObject*) { StatusChange(); };
-    OrderDateLabel = NewLabel(this, "OrderDateLabel", "");
+    OrderDateLabel = acq_controls::Label(this, "OrderDateLabel", "");
     OrderDatePicker = new TDateTimePicker(this);
     OrderDatePicker->SetName("OrderDatePicker");
     OrderDatePicker->OnChange = [this](TObject*) {
@@ -247,7 +232,7 @@ TAcqzPO_HdrForm::TAcqzPO_HdrForm(TComponent* owner) : THalvexForm(owner)
         order_->OrderDate = OrderDatePicker->GetDateTime();
         MarkModified();
     };
-    CancelDateLabel = NewLabel(this, "CancelDateLabel", "");
+    CancelDateLabel = acq_controls::Label(this, "CancelDateLabel", "");
     CancelDatePicker = new TDateTimePicker(this);
     CancelDatePicker->SetName("CancelDatePicker");
     CancelDatePicker->SetShowCheckbox(true);
@@ -256,56 +241,56 @@ TAcqzPO_HdrForm::TAcqzPO_HdrForm(TComponent* owner) : THalvexForm(owner)
         order_->CancelDate = CancelDatePicker->GetChecked() ? CancelDatePicker->GetDate() : 0;
         MarkModified();
     };
-    TotalCurrencyLabel = NewLabel(this, "TotalCurrencyLabel", "0.00");
-    CurrencyLabel = NewLabel(this, "CurrencyLabel", "");
+    TotalCurrencyLabel = acq_controls::Label(this, "TotalCurrencyLabel", "0.00");
+    CurrencyLabel = acq_controls::Label(this, "CurrencyLabel", "");
     CurrencyCombo = NewCombo(this, "CurrencyCombo");
     CurrencyCombo->OnChange = [this](TObject*) { CurrencyChange(); };
-    PrintFileLabel = NewLabel(this, "PrintFileLabel", "");
+    PrintFileLabel = acq_controls::Label(this, "PrintFileLabel", "");
     PrintFileComboBox = NewCombo(this, "PrintFileComboBox");
     PrintFileComboBox->OnChange = [this](TObject*) {
         const int index = PrintFileComboBox->GetItemIndex();
         order_->LanguageCode = ph::TemplateLanguageOf(index < 0 ? std::string() : templates_[index]);
         MarkModified();
     };
-    TotalQuantityLabelData = NewLabel(this, "TotalQuantityLabelData", "0");
+    TotalQuantityLabelData = acq_controls::Label(this, "TotalQuantityLabelData", "0");
     {
         auto& form = HeaderSheet->SetFormLayout();
-        auto& status = form.AddBoxRow(NewLabel(this, "StatusCaption", "Status:"));
+        auto& status = form.AddBoxRow(acq_controls::Label(this, "StatusCaption", "Status:"));
         status.Add(StatusCombo);
         status.Add(StatusLabel, 1);
-        auto& orderDate = form.AddBoxRow(NewLabel(this, "OrderDateCaption", "Order Date:"));
+        auto& orderDate = form.AddBoxRow(acq_controls::Label(this, "OrderDateCaption", "Order Date:"));
         orderDate.Add(OrderDatePicker);
         orderDate.Add(OrderDateLabel);
         orderDate.AddStretch();
-        auto& cancelDate = form.AddBoxRow(NewLabel(this, "CancelDateCaption", "Cancel Date:"));
+        auto& cancelDate = form.AddBoxRow(acq_controls::Label(this, "CancelDateCaption", "Cancel Date:"));
         cancelDate.Add(CancelDatePicker);
         cancelDate.Add(CancelDateLabel);
         cancelDate.AddStretch();
-        form.AddRow(NewLabel(this, "TotalPriceCaption", "Total Price:"), TotalCurrencyLabel);
-        auto& currency = form.AddBoxRow(NewLabel(this, "CurrencyCaption", "Currency Type:"));
+        form.AddRow(acq_controls::Label(this, "TotalPriceCaption", "Total Price:"), TotalCurrencyLabel);
+        auto& currency = form.AddBoxRow(acq_controls::Label(this, "CurrencyCaption", "Currency Type:"));
         currency.Add(CurrencyCombo);
         currency.Add(CurrencyLabel, 1);
-        auto& printFile = form.AddBoxRow(NewLabel(this, "PrintFileCaption", "Print File:"));
+        auto& printFile = form.AddBoxRow(acq_controls::Label(this, "PrintFileCaption", "Print File:"));
         printFile.Add(PrintFileComboBox);
         printFile.Add(PrintFileLabel, 1);
-        form.AddRow(NewLabel(this, "TotalQuantityCaption", "Total Quantity:"), TotalQuantityLabelData);
+        form.AddRow(acq_controls::Label(this, "TotalQuantityCaption", "Total Quantity:"), TotalQuantityLabelData);
     }
 
-    BillToLabel = NewLabel(this, "BillToLabel", "");
+    BillToLabel = acq_controls::Label(this, "BillToLabel", "");
     BillToCombo = NewCombo(this, "BillToCombo");
     BillToCombo->OnChange = [this](TObject*) {
         billTo_.Selected = BillToCombo->GetItemIndex();
         order_->BillToId = billTo_.SelectedId();
         MarkModified();
     };
-    BillMethodLabel = NewLabel(this, "BillMethodLabel", "");
+    BillMethodLabel = acq_controls::Label(this, "BillMethodLabel", "");
     BillMethodCombo = NewCombo(this, "BillMethodCombo");
     BillMethodCombo->OnChange = [this](TObject*) {
         billMethods_.Selected = BillMethodCombo->GetItemIndex();
         order_->BillMethod = billMethods_.SelectedId();
         MarkModified();
     };
-    TransMethodLabel = NewLabel(this, "TransMethodLabel", "");
+    TransMethodLabel = acq_controls::Label(this, "TransMethodLabel", "");
     TransMethCombo = NewCombo(this, "TransMethCombo");
     TransMethCombo->OnChange = [this](TObject*) {
         order_->TransmissionMethod = TransMethCombo->GetItemIndex();
@@ -316,21 +301,21 @@ TAcqzPO_HdrForm::TAcqzPO_HdrForm(TComponent* owner) : THalvexForm(owner)
         ReceiptsRadio->SetEnabled(!edifact && order_->AutoProcessCode != 3 && order_->AutoProcessCode != 4);
         MarkModified();
     };
-    ShipToLabel = NewLabel(this, "ShipToLabel", "");
+    ShipToLabel = acq_controls::Label(this, "ShipToLabel", "");
     ShipToCombo = NewCombo(this, "ShipToCombo");
     ShipToCombo->OnChange = [this](TObject*) {
         shipTo_.Selected = ShipToCombo->GetItemIndex();
         order_->ShipToId = shipTo_.SelectedId();
         MarkModified();
     };
-    ShipMethodLabel = NewLabel(this, "ShipMethodLabel", "");
+    ShipMethodLabel = acq_controls::Label(this, "ShipMethodLabel", "");
     ShipMethodCombo = NewCombo(this, "ShipMethodCombo");
     ShipMethodCombo->OnChange = [this](TObject*) {
         shipMethods_.Selected = ShipMethodCombo->GetItemIndex();
         order_->ShipMethodId = shipMethods_.SelectedId();
         MarkModified();
     };
-    CustomerAcctTextLabel = NewLabel(this, "CustomerAcctTextLabel", "");
+    CustomerAcctTextLabel = acq_controls::Label(this, "CustomerAcctTextLabel", "");
     CustomerAcctCombo = NewCombo(this, "CustomerAcctCombo");
     CustomerAcctCombo->OnChange = [this](TObject*) {
         accounts_.Choices.Selected = CustomerAcctCombo->GetItemIndex();
@@ -350,32 +335,32 @@ TAcqzPO_HdrForm::TAcqzPO_HdrForm(TComponent* owner) : THalvexForm(owner)
     {
         auto& form = BillingSheet->SetFormLayout();
         {
-            auto& row = form.AddBoxRow(NewLabel(this, "BillToCaption", "Billing Sent To:"));
+            auto& row = form.AddBoxRow(acq_controls::Label(this, "BillToCaption", "Billing Sent To:"));
             row.Add(BillToCombo, 1);
             row.Add(BillToLabel, 1);
         }
         {
-            auto& row = form.AddBoxRow(NewLabel(this, "BillMethodCaption", "Billing Method:"));
+            auto& row = form.AddBoxRow(acq_controls::Label(this, "BillMethodCaption", "Billing Method:"));
             row.Add(BillMethodCombo, 1);
             row.Add(BillMethodLabel, 1);
         }
         {
-            auto& row = form.AddBoxRow(NewLabel(this, "TransMethodCaption", "Trans. Method:"));
+            auto& row = form.AddBoxRow(acq_controls::Label(this, "TransMethodCaption", "Trans. Method:"));
             row.Add(TransMethCombo, 1);
             row.Add(TransMethodLabel, 1);
         }
         {
-            auto& row = form.AddBoxRow(NewLabel(this, "ShipToCaption", "Shipping Sent To:"));
+            auto& row = form.AddBoxRow(acq_controls::Label(this, "ShipToCaption", "Shipping Sent To:"));
             row.Add(ShipToCombo, 1);
             row.Add(ShipToLabel, 1);
         }
         {
-            auto& row = form.AddBoxRow(NewLabel(this, "ShipMethodCaption", "Shipping Method:"));
+            auto& row = form.AddBoxRow(acq_controls::Label(this, "ShipMethodCaption", "Shipping Method:"));
             row.Add(ShipMethodCombo, 1);
             row.Add(ShipMethodLabel, 1);
         }
         {
-            auto& row = form.AddBoxRow(NewLabel(this, "CustomerAcctCaption", "Vendor Customer Account:"));
+            auto& row = form.AddBoxRow(acq_controls::Label(this, "CustomerAcctCaption", "Vendor Customer Account:"));
             row.Add(CustomerAcctCombo, 1);
             row.Add(CustomerAcctTextLabel, 1);
         }
@@ -383,7 +368,7 @@ TAcqzPO_HdrForm::TAcqzPO_HdrForm(TComponent* owner) : THalvexForm(owner)
     AccessionNumberEdit = new TEdit(this);
     AccessionNumberEdit->SetName("AccessionNumberEdit");
     AccessionNumberEdit->SetMaxLength(9);
-    PaymentSAPLabel = NewLabel(this, "PaymentSAPLabel", "Payment SAP:");
+    PaymentSAPLabel = acq_controls::Label(this, "PaymentSAPLabel", "Payment SAP:");
     PaymentSAPCombo = NewCombo(this, "PaymentSAPCombo");
     PaymentSAPCombo->OnChange = [this](TObject*) {
         const int index = PaymentSAPCombo->GetItemIndex();
@@ -398,9 +383,9 @@ TAcqzPO_HdrForm::TAcqzPO_HdrForm(TComponent* owner) : THalvexForm(owner)
     };
     {
         auto& form = VoucherSheet->SetFormLayout();
-        form.AddRow(NewLabel(this, "AccessionCaption", "Accession Number:"), AccessionNumberEdit);
+        form.AddRow(acq_controls::Label(this, "AccessionCaption", "Accession Number:"), AccessionNumberEdit);
         form.AddRow(PaymentSAPLabel, PaymentSAPCombo);
-        form.AddRow(NewLabel(this, "PaymentMethodCaption", "Payment Method:"), PaymentMethodCombo);
+        form.AddRow(acq_controls::Label(this, "PaymentMethodCaption", "Payment Method:"), PaymentMethodCombo);
     }
 
     LineItemsGroup = new TGroupBox(this);
@@ -431,20 +416,20 @@ TAcqzPO_HdrForm::TAcqzPO_HdrForm(TComponent* owner) : THalvexForm(owner)
     LineItemsTree->OnFocusChanged = [this](TObject*, TVirtualNode*) { UpdateLineButtons(); };
     LineItemsTree->OnKeyDown = [this](TObject*, TKey& key, TShiftState shift) { GridKeyDown(key, shift); };
 
-    EditItemBtn = NewButton(this, "EditItemBtn", "&Edit Item");
+    EditItemBtn = acq_controls::Button(this, "EditItemBtn", "&Edit Item");
     EditItemBtn->OnClick = [this](TObject*) { EditItemClick(); };
-    InsertItemBtn = NewButton(this, "InsertItemBtn", "&Insert Item");
+    InsertItemBtn = acq_controls::Button(this, "InsertItemBtn", "&Insert Item");
     InsertItemBtn->SetTag(100);
     InsertItemBtn->OnClick = [this](TObject*) { InsertItemClick(); };
-    DeleteItemBtn = NewButton(this, "DeleteItemBtn", "&Delete Item");
+    DeleteItemBtn = acq_controls::Button(this, "DeleteItemBtn", "&Delete Item");
     DeleteItemBtn->OnClick = [this](TObject*) { DeleteItemClick(); };
-    CopyItemBtn = NewButton(this, "CopyItemBtn", "&Copy Item");
+    CopyItemBtn = acq_controls::Button(this, "CopyItemBtn", "&Copy Item");
     CopyItemBtn->SetVisible(false);
     CopyItemBtn->OnClick = [this](TObject*) { CopyItemClick(); };
-    CancelAllBtn = NewButton(this, "CancelAllBtn", "Cancel All");
+    CancelAllBtn = acq_controls::Button(this, "CancelAllBtn", "Cancel All");
     CancelAllBtn->SetVisible(false);
     CancelAllBtn->OnClick = [this](TObject*) { CancelAllClick(); };
-    ItemReminderBtn = NewButton(this, "ItemReminderBtn", "Item &Reminder");
+    ItemReminderBtn = acq_controls::Button(this, "ItemReminderBtn", "Item &Reminder");
     ItemReminderBtn->OnClick = [this](TObject*) {
         TXarAcqzPODetail* line = LineOfNode(LineItemsTree->GetFocusedNode());
         if (!line) {
@@ -453,7 +438,7 @@ TAcqzPO_HdrForm::TAcqzPO_HdrForm(TComponent* owner) : THalvexForm(owner)
         }
         GetOrderWindowLinks().ShowReminders(GetConnection(), order_->OrderId, line->LineNumber);
     };
-    CreateBriefBibBtn = NewButton(this, "CreateBriefBibBtn", "Create Brief Bib");
+    CreateBriefBibBtn = acq_controls::Button(this, "CreateBriefBibBtn", "Create Brief Bib");
     // A new catalogue record from the order type's workform; it does not
     // become a line by itself.
     CreateBriefBibBtn->OnClick = [this](TObject*) { NewAcquisitionsRecord(order_ ? order_->OrderType : 0); };
@@ -467,15 +452,15 @@ TAcqzPO_HdrForm::TAcqzPO_HdrForm(TComponent* owner) : THalvexForm(owner)
         row.AddStretch();
     }
 
-    ClaimsBtn = NewButton(this, "ClaimsBtn", "Claims");
+    ClaimsBtn = acq_controls::Button(this, "ClaimsBtn", "Claims");
     ClaimsBtn->OnClick = [this](TObject*) { ClaimsClick(); };
-    NotesBtn = NewButton(this, "NotesBtn", "Notes");
+    NotesBtn = acq_controls::Button(this, "NotesBtn", "Notes");
     NotesBtn->OnClick = [this](TObject*) { NotesClick(); };
-    RemindersBtn = NewButton(this, "RemindersBtn", "Reminders");
+    RemindersBtn = acq_controls::Button(this, "RemindersBtn", "Reminders");
     RemindersBtn->OnClick = [this](TObject*) {
         GetOrderWindowLinks().ShowReminders(GetConnection(), order_->OrderId, -1);
     };
-    CopyOrderBtn = NewButton(this, "CopyOrderBtn", "Copy");
+    CopyOrderBtn = acq_controls::Button(this, "CopyOrderBtn", "Copy");
     CopyOrderBtn->OnClick = [this](TObject*) {
         const std::string number = GetOrderNumber();
         CancelBtnClick();
@@ -489,7 +474,7 @@ TAcqzPO_HdrForm::TAcqzPO_HdrForm(TComponent* owner) : THalvexForm(owner)
         order_->RushOrder = RushOrderCheck->GetChecked();
         MarkModified();
     };
-    AutoProcessLabel = NewLabel(this, "AutoProcessLabel", "Auto Process: ");
+    AutoProcessLabel = acq_controls::Label(this, "AutoProcessLabel", "Auto Process: ");
     AutoProcessCombo = NewCombo(this, "AutoProcessCombo");
     AutoProcessCombo->OnChange = [this](TObject*) { AutoProcessChange(); };
     SavingRadioGroup = new TGroupBox(this);
@@ -511,10 +496,10 @@ TAcqzPO_HdrForm::TAcqzPO_HdrForm(TComponent* owner) : THalvexForm(owner)
         grid.Add(TransmitRadio, 1, 1);
         grid.Add(ContinueRadio, 2, 1);
     }
-    OKBtn = NewButton(this, "OKBtn", "&OK");
+    OKBtn = acq_controls::Button(this, "OKBtn", "&OK");
     OKBtn->SetDefault(true);
     OKBtn->OnClick = [this](TObject*) { OKBtnClick(); };
-    CancelBtn = NewButton(this, "CancelBtn", "&Cancel");
+    CancelBtn = acq_controls::Button(this, "CancelBtn", "&Cancel");
     CancelBtn->OnClick = [this](TObject*) { CancelBtnClick(); };
 
     CannotDeleteLineItem = new TMessageString(this, "CannotDeleteLineItem", "Cannot delete a received line item");

@@ -15,6 +15,7 @@
 #include "client/acqz/orders/window/po_hdr_form.h"
 #include "client/acqz/select_institution_form.h"
 #include "client/acqz/shared/acq_common_routines.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/acqz/shared/acqz_save_options.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/vendors.h"
@@ -99,14 +100,6 @@ std::string RequestGeneralText(const char* key, const char* fallback)
     return text.empty() || text == key ? fallback : text;
 }
 
-TLabel* NewRequestLabel(TComponent* owner, const char* name, const std::string& caption)
-{
-    auto* label = new TLabel(owner);
-    label->SetName(name);
-    label->SetCaption(caption);
-    return label;
-}
-
 TComboBox* NewRequestList(TComponent* owner, const char* name)
 {
     auto* combo = new TComboBox(owner);
@@ -184,29 +177,29 @@ TAcqzPORequestForm::TAcqzPORequestForm(TComponent* owner) : THalvexForm(owner)
 {
     SetUniqueName("AcqzPORequestForm");
     SetCaption("PO Request");
-    OrderNumberLabel = NewRequestLabel(this, "OrderNumberLabel", "Order Number:");
+    OrderNumberLabel = acq_controls::Label(this, "OrderNumberLabel", "Order Number:");
     OrderNumberEdit = NewRequestNumberEdit(this, "OrderNumberEdit");
     OrderNumberLabel->SetFocusControl(OrderNumberEdit);
-    NewOrderNumberLabel = NewRequestLabel(this, "NewOrderNumberLabel", "New Order Number: ");
+    NewOrderNumberLabel = acq_controls::Label(this, "NewOrderNumberLabel", "New Order Number: ");
     NewOrderNumberEdit = NewRequestNumberEdit(this, "NewOrderNumberEdit");
     NewOrderNumberLabel->SetFocusControl(NewOrderNumberEdit);
-    OrderPrefixLabel = NewRequestLabel(this, "OrderPrefixLabel", "Order Prefix:");
+    OrderPrefixLabel = acq_controls::Label(this, "OrderPrefixLabel", "Order Prefix:");
     OrderPrefixCombo = NewRequestList(this, "OrderPrefixCombo");
     OrderPrefixLabel->SetFocusControl(OrderPrefixCombo);
-    OrderTypeLabel = NewRequestLabel(this, "OrderTypeLabel", "Order Type:");
+    OrderTypeLabel = acq_controls::Label(this, "OrderTypeLabel", "Order Type:");
     OrderTypeCombo = NewRequestList(this, "OrderTypeCombo");
     OrderTypeLabel->SetFocusControl(OrderTypeCombo);
-    PaymentTypeLabel = NewRequestLabel(this, "PaymentTypeLabel", "Payment Type:");
+    PaymentTypeLabel = acq_controls::Label(this, "PaymentTypeLabel", "Payment Type:");
     PaymentTypeCombo = NewRequestList(this, "PaymentTypeCombo");
     PaymentTypeLabel->SetFocusControl(PaymentTypeCombo);
-    VendorLabel = NewRequestLabel(this, "VendorLabel", "Vendor:");
+    VendorLabel = acq_controls::Label(this, "VendorLabel", "Vendor:");
     VendorCombo = new TOvelComboBox(this);
     VendorCombo->SetName("VendorCombo");
     VendorCombo->SetStyle(TComboBoxStyle::csDropDown);
     VendorCombo->SetMinSize(260, 0);
     VendorCombo->OnExit = [this](TObject*) { VendorComboExit(); };
     VendorLabel->SetFocusControl(VendorCombo);
-    LocationLabel = NewRequestLabel(this, "LocationLabel", "Location:");
+    LocationLabel = acq_controls::Label(this, "LocationLabel", "Location:");
     LocationCombo = NewRequestList(this, "LocationCombo");
     LocationCombo->OnChange = [this](TObject*) { LocationComboChange(); };
     LocationLabel->SetFocusControl(LocationCombo);
