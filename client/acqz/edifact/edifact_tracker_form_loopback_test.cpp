@@ -29,6 +29,8 @@
 #include "client/acqz/edifact/edifact_tracker_records.h"
 #include "client/acqz/edifact/transmit_method_change_form.h"
 #include "client/acqz/requests/purchase_request_test_support.h"
+#include "client/output/claim_letters.h"
+#include "client/output/generators/letter_test_support.h"
 #include "client/output/record_output_test_support.h"
 #include "client/protocol/management/record_commands.h"
 #include "client/shell/msg_disp_form.h"
@@ -410,6 +412,15 @@ TEST_F(EdifactTrackerFormLoopback, TheDemoQueuedClaimIsPrintedAndMarkedSent)
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM edi_tracker WHERE vendor = 111 AND schema = 29"), 0);
     EXPECT_EQ(Scalar("SELECT status FROM grs1_records WHERE database = 'DEFAULT-SCLAIM' AND id = 9103"), 3);
     EXPECT_EQ(frame.Tree->GetRootNodeCount(), 0);
+    // Its letter, made while the tracker is open, reports to the tracker as
+    // to any claim window: no "parent form has been closed" error.
+    letter_test::TInstalledServices installed;
+    TSerialClaimGenerator generator;
+    const std::vector<std::string> lines = letter_test::Generate(generator, *printed->Calls[0].Data);
+    EXPECT_TRUE(letter_test::Contains(lines, "Zenith Quarterly")) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(letter_test::Contains(lines, "v.4 no.3"));
+    EXPECT_TRUE(letter_test::Contains(lines, "Zenith House"));
+    Responder().VerifyAndClear();
 }
 
 TEST_F(EdifactTrackerFormLoopback, MARCOrderTitlesAndTheOptionsAnEntryLeaves)

@@ -22,7 +22,6 @@
 #include "client/parameters/current_connection.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
-#include "client/protocol/management/record_commands.h"
 #include "components/ovel_combo_box.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/forms.h"
@@ -31,12 +30,10 @@
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
 #include "server/client_test_support.h"
-#include "server/edi_tracker.h"
 #include "server/edifact_tracker.h"
 #include "server/server_test_support.h"
 #include "server/sql_statement.h"
 #include "utilities/language/utility_routines.h"
-#include "utilities/message_interface.h"
 #include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex {
