@@ -37,9 +37,9 @@ void WriteClaimElement(TXarTaggedElement* parent, int32_t tag, const ElementValu
 
 // A claim of the schema (24 serial, 23 order) with what every claim has:
 // sequence, status, made age days ago (sent the day after), method; more
-// writes the rest before it is stored.
+// writes the rest before it is stored, under id when it is given.
 void StoreClaimOf(TCatalogue& catalogue, const char* database, int schema, int32_t sequence, int32_t status,
-                  int32_t method, int age, const std::function<void(TXarTaggedElement*)>& more)
+                  int32_t method, int age, const std::function<void(TXarTaggedElement*)>& more, int64_t id = -1)
 {
     TXarGenericRecord record(kGRS1Oid);
     TXarTaggedElement* root = record.GetRoot();
@@ -51,7 +51,10 @@ void StoreClaimOf(TCatalogue& catalogue, const char* database, int schema, int32
     if (status == 3) WriteClaimElement(root, 5, ElementValue::FromDateTime(made + 1));
     WriteClaimElement(root, 6, ElementValue(method));
     more(root);
-    UpdateClaimRecord(catalogue, database, 1, "", *root->GetElementList());
+    if (id > 0)
+        InsertClaimRecordAt(catalogue, database, id, *root->GetElementList());
+    else
+        UpdateClaimRecord(catalogue, database, 1, "", *root->GetElementList());
 }
 
 void StoreDemoClaim(TCatalogue& catalogue, const TDemoClaim& claim)
@@ -188,6 +191,35 @@ TDemoClaimHoldings AddDemoClaims(TCatalogue& catalogue)
          })
         StoreDemoClaim(catalogue, claim);
     return demo;
+}
+
+void AddDemoEdifactClaims(TCatalogue& catalogue)
+{
+    constexpr int32_t kVendor = 111;
+    // Two to go as EDIFACT, one queued for a printed letter; all created, none sent.
+    const struct {
+        int64_t Id;
+        int32_t Method;
+        const char* Issue;
+    } claims[] = {{9101, 2, "v.4 no.1"}, {9102, 2, "v.4 no.2"}, {9103, 0, "v.4 no.3"}};
+    int32_t sequence = 1;
+    for (const auto& claim : claims)
+        StoreClaimOf(
+            catalogue, kSerialClaimsDatabase, 24, sequence++, 2, claim.Method, 14,
+            [&claim](TXarTaggedElement* root) {
+                WriteClaimElement(root, 11, ElementValue(kVendor));
+                WriteClaimElement(root, 14, ElementValue(std::string(claim.Issue)));
+                WriteClaimElement(root, 39, ElementValue(static_cast<int32_t>(0)));
+                WriteClaimElement(root, 44, ElementValue(static_cast<int32_t>(1)));
+                // The claimed title, as the claim's entry (4, 27).
+                auto entry = std::make_unique<TXarTaggedElement>();
+                entry->SetTagType(4);
+                entry->SetTagValue(ElementValue(static_cast<int32_t>(27)));
+                TXarTaggedElement* added = root->AddElement(std::move(entry));
+                WriteClaimElement(added, 12, ElementValue(std::string("Zenith Quarterly")));
+                WriteClaimElement(added, 17, ElementValue(static_cast<int32_t>(1)));
+            },
+            claim.Id);
 }
 
 }  // namespace halvex::server

@@ -31,4 +31,9 @@ struct TDemoOrderClaims {
 };
 TDemoOrderClaims AddDemoOrderClaims(TCatalogue& catalogue);
 
+// The serial claims 9101-9103 of vendor 111 (Zenith Quarterly v.4 no.1-3,
+// created) behind the EDIFACT tracker's demo claim entries: 9101 and 9102
+// go as EDIFACT, 9103 waits in the claim print queue for its letter.
+void AddDemoEdifactClaims(TCatalogue& catalogue);
+
 }  // namespace halvex::server

@@ -160,8 +160,11 @@ TBERValue PresentAcqClaim(TCatalogue& catalogue, int64_t id, const std::string&,
     return PresentClaim(catalogue, kAcqClaimsDatabase, id);
 }
 
-TAcqRecordUpdate UpdateClaimRecord(TCatalogue& catalogue, const std::string& databaseName, int action,
-                                   const std::string& recordId, const TBERValue& list)
+namespace {
+
+// insertAt: the id an insert takes (refused when it is taken); -1 for the next one.
+TAcqRecordUpdate WriteClaimRecord(TCatalogue& catalogue, const std::string& databaseName, int action,
+                                  const std::string& recordId, const TBERValue& list, int64_t insertAt)
 {
     // The customer's bulk claims are the serial claims under another name.
     const std::string database =
@@ -198,7 +201,15 @@ TAcqRecordUpdate UpdateClaimRecord(TCatalogue& catalogue, const std::string& dat
             result.What = "Record deleted";
             return;
         }
-        if (action == kInsert) {
+        if (action == kInsert && insertAt > 0) {
+            TStatement taken(db, "SELECT 1 FROM grs1_records WHERE database = ? AND id = ?");
+            taken.Bind(1, database).Bind(2, insertAt);
+            if (taken.Step()) {
+                result = Failed(kDiagExecutionFailed, "claim " + std::to_string(insertAt) + " exists");
+                return;
+            }
+            id = insertAt;
+        } else if (action == kInsert) {
             TStatement next(db, "SELECT COALESCE(MAX(id), 0) + 1 FROM grs1_records WHERE database = ?");
             next.Bind(1, database);
             next.Step();
@@ -228,6 +239,20 @@ TAcqRecordUpdate UpdateClaimRecord(TCatalogue& catalogue, const std::string& dat
         result.Returned = TBERValue::ExternalValue(kGRS1Oid, *root->GetElementList());
     });
     return result;
+}
+
+}  // namespace
+
+TAcqRecordUpdate UpdateClaimRecord(TCatalogue& catalogue, const std::string& database, int action,
+                                   const std::string& recordId, const TBERValue& list)
+{
+    return WriteClaimRecord(catalogue, database, action, recordId, list, -1);
+}
+
+TAcqRecordUpdate InsertClaimRecordAt(TCatalogue& catalogue, const std::string& database, int64_t id,
+                                     const TBERValue& list)
+{
+    return WriteClaimRecord(catalogue, database, kInsert, "", list, id);
 }
 
 std::string ScheduleRefusal(int action, const TBERValue& list)

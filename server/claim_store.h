@@ -55,6 +55,11 @@ TBERValue PresentAcqClaim(TCatalogue& catalogue, int64_t id, const std::string& 
 TAcqRecordUpdate UpdateClaimRecord(TCatalogue& catalogue, const std::string& database, int action,
                                    const std::string& recordId, const TBERValue& list);
 
+// An insert under the given id, for demo rows that other demo rows name;
+// refused when the id is taken.
+TAcqRecordUpdate InsertClaimRecordAt(TCatalogue& catalogue, const std::string& database, int64_t id,
+                                     const TBERValue& list);
+
 // Why a job schedule may not be stored (insert and replace); empty when it may.
 std::string ScheduleRefusal(int action, const TBERValue& list);
 

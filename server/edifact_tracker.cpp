@@ -18,6 +18,7 @@
 #include "client/protocol/xar_pdu.h"
 #include "server/acq_vendor_records.h"
 #include "server/circ_wire.h"
+#include "server/claim_demo.h"
 #include "server/edi_tracker.h"
 #include "server/marc_order_load.h"
 #include "server/orders.h"
@@ -663,6 +664,7 @@ int LoadDemoEdifactTracker(TCatalogue& catalogue)
                        t(21, "Ships in May"), t(24, "ordrsp-111.edi"), d(25)}},
     };
     for (const TTrackerEntry& e : entries) AddTrackerEntry(catalogue, e);
+    AddDemoEdifactClaims(catalogue);
     return static_cast<int>(entries.size());
 }
 

@@ -59,8 +59,9 @@ int RunEdiJobsIfSet(TCatalogue& catalogue);
 std::string ShowInterchange(const std::string& text);
 
 // The demo's tracker of vendor 111 (Zenith EDI Books): invoices, orders and
-// claims in every status, one entry refused on delete. Once: nothing when
-// the vendor has entries. The count stored.
+// claims in every status, one entry refused on delete, and the serial claims
+// the claim entries name. Once: nothing when the vendor has entries. The
+// count of entries stored.
 int LoadDemoEdifactTracker(TCatalogue& catalogue);
 
 }  // namespace halvex::server

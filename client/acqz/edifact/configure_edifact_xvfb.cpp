@@ -17,6 +17,7 @@
 #include "client/acqz/edifact/edifact_config_scheduler_form.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/vendor_edit_form.h"
+#include "client/cat/loadoptions/duplicate_test_form.h"
 #include "client/opac/opac_commands.h"
 #include "client/parameters/current_connection.h"
 #include "client/protocol/connection/connection.h"
@@ -236,6 +237,93 @@ TEST_F(ConfigureEdifactKeyboard, MARCOrderTagsTypedAndTakenByOK)
     ASSERT_NE(config->GetPONumberMapping(), nullptr);
     EXPECT_EQ(config->GetPONumberMapping()->GetMARCTag(), 983);
     EXPECT_EQ(config->GetPONumberMapping()->GetSubfield(), "b");
+}
+
+// "MARC Orders Load Options" by keys from its first focus, opened by Space
+// on the MARC orders tab's "Options": Tab past the disabled file controls to
+// "Duplicate Tests" (ticked: the vendor's options test 020), Tab Tab to
+// "Add"; in "Add Duplicate Test" 035 by arrows, Space on "Add:", Tab Tab to
+// the action (Replace) and Enter; back on "Add", Tab past "Edit", "Delete"
+// and the unticked "Merges" and "Character Set:" to "Other Options:", where
+// Enter (OK, the default button) hands the built string back; Shift+Tab and
+// Enter close "Configure EDIFACT" with OK.
+TEST_F(ConfigureEdifactKeyboard, ADuplicateTestAddedToTheLoadOptionsByKeys)
+{
+    TVendorEditForm* vendor = OpenVendor("111");
+    ASSERT_NE(vendor, nullptr);
+    ASSERT_NE(vendor->GetVendor()->GetMARCOrderConfig(), nullptr);
+    ASSERT_EQ(vendor->GetVendor()->GetMARCOrderConfig()->GetMatchMergeOptions(), " -x020{0}");
+    const auto options = [] { return dynamic_cast<TEDIMARCLoadOptsForm*>(FindFormByClass("TEDIMARCLoadOptsForm")); };
+    // From the order number's tag past the other twenty-one mapping edits and the two check boxes.
+    std::string toOptions = "Tab";
+    for (int i = 1; i < 24; ++i) toOptions += " Tab";
+    TKeyScript script;
+    script.ExpectFocus("ConfigureButton")
+        .Keys("space")
+        .WaitForWindow("Configure EDIFACT")
+        .Keys("ctrl+Tab ctrl+Tab")
+        .ExpectFocus("PONumberTagEdit")
+        .Keys(toOptions)
+        .ExpectFocus("OptionsButton")
+        .Keys("space")
+        .WaitForWindow("MARC Orders Load Options")
+        .ExpectFocus("LoadOptionsFileCheckBox")
+        .WaitFor("the vendor's test",
+                 [options] {
+                     TEDIMARCLoadOptsForm* form = options();
+                     return form && form->DuplicateTestsCheckBox->GetChecked() &&
+                            form->DuplicateTestsList->GetItems().GetCount() == 1;
+                 })
+        .Keys("Tab")
+        .ExpectFocus("DuplicateTestsCheckBox")
+        .Keys("Tab Tab")
+        .ExpectFocus("AddTestButton")
+        .Keys("space")
+        .WaitForWindow("Add Duplicate Test")
+        .ExpectFocus("AddComboBox")
+        .Keys("Down to 035",
+              [] {
+                  auto* test = dynamic_cast<TAddDuplicateTestForm*>(FindFormByClass("TAddDuplicateTestForm"));
+                  std::string downs;
+                  if (!test) return downs;
+                  const int at = test->AddComboBox->GetItems().IndexOf("035");
+                  for (int i = test->AddComboBox->GetItemIndex(); i < at; ++i) downs += downs.empty() ? "Down" : " Down";
+                  return downs;
+              })
+        .WaitFor("035 chosen",
+                 [] {
+                     auto* test = dynamic_cast<TAddDuplicateTestForm*>(FindFormByClass("TAddDuplicateTestForm"));
+                     return test && test->AddComboBox->GetText() == "035";
+                 })
+        .Keys("Tab")
+        .ExpectFocus("AddButton")
+        .Keys("space")
+        .Keys("Tab Tab")
+        .ExpectFocus("ActionComboBox")
+        .Keys("Return")
+        .WaitForWindow("MARC Orders Load Options")
+        .WaitFor("two tests",
+                 [options] {
+                     TEDIMARCLoadOptsForm* form = options();
+                     return form && form->DuplicateTestsList->GetItems().GetCount() == 2;
+                 })
+        .ExpectFocus("AddTestButton")
+        .Keys("Tab Tab Tab Tab Tab")
+        .ExpectFocus("OtherOptionsEdit")
+        .Keys("Return")
+        .WaitFor("the options back on the tab", [vendor] {
+            auto* dialog = dynamic_cast<TConfigureEDIFACTForm*>(FindFormByClass("TConfigureEDIFACTForm"));
+            return FindFormByClass("TEDIMARCLoadOptsForm") == nullptr && dialog &&
+                   dialog->MARCOrdersFrame->MatchMergeEdit->GetText() == " -x020{0}035{1}";
+        })
+        .ExpectFocus("OptionsButton")
+        .Keys("shift+Tab")
+        .ExpectFocus("AutoReceiveCheckBox")
+        .Keys("Return")
+        .WaitFor("the dialog closed", [] { return FindFormByClass("TConfigureEDIFACTForm") == nullptr; });
+    script.Start();
+    EXPECT_TRUE(script.Finish());
+    EXPECT_EQ(vendor->GetVendor()->GetMARCOrderConfig()->GetMatchMergeOptions(), " -x020{0}035{1}");
 }
 
 }  // namespace

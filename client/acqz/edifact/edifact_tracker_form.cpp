@@ -1081,6 +1081,7 @@ TEDIFACTTrackerForm::TEDIFACTTrackerForm(ui::TComponent* owner) : THalvexForm(ow
 {
     SetCaption("EDIFACT Tracker");
     designCaption_ = GetCaption();
+    AddOpenClaimWindow("TEDIFACTTrackerForm", this);
     SetWidth(900);
     SetHeight(560);
     ErrorLogPageControl = new ui::TPageControl(this);
@@ -1135,7 +1136,7 @@ TEDIFACTTrackerForm::TEDIFACTTrackerForm(ui::TComponent* owner) : THalvexForm(ow
     OnClose = [](ui::TObject*, ui::TCloseAction& action) { action = ui::TCloseAction::caFree; };
 }
 
-TEDIFACTTrackerForm::~TEDIFACTTrackerForm() = default;
+TEDIFACTTrackerForm::~TEDIFACTTrackerForm() { RemoveOpenClaimWindow(this); }
 
 TEDIFACTTrackerForm* TEDIFACTTrackerForm::Open(TConnection* connection, int32_t vendorId)
 {

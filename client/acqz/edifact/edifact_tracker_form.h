@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "client/acqz/edifact/edifact_tracker_records.h"
+#include "client/output/claim_letters.h"
 #include "client/protocol/search/api_search.h"
 #include "client/shell/halvex_form.h"
 #include "platform/ui/forms.h"
@@ -293,10 +294,14 @@ protected:
     void SetButtons() override;
 };
 
-class TEDIFACTTrackerForm : public THalvexForm {
+// While open it is one of the claim windows the claim letters report their
+// count to; the claim print tab asks the user itself once printing is done.
+class TEDIFACTTrackerForm : public THalvexForm, public IClaimLetterCountReceiver {
 public:
     explicit TEDIFACTTrackerForm(ui::TComponent* owner);
     ~TEDIFACTTrackerForm() override;
+
+    void SetLettersGenerated(int) override {}
 
     // The vendor's tracker, shown, its "Invoices" tab loaded.
     static TEDIFACTTrackerForm* Open(TConnection* connection, int32_t vendorId);

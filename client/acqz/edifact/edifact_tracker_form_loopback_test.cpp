@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "client/acqz/claims/claim_exports.h"
 #include "client/acqz/claims/claim_records.h"
 #include "client/acqz/edifact/edifact_print_frames.h"
 #include "client/acqz/edifact/edifact_request_form.h"
@@ -28,6 +29,8 @@
 #include "client/acqz/edifact/edifact_tracker_records.h"
 #include "client/acqz/edifact/transmit_method_change_form.h"
 #include "client/acqz/requests/purchase_request_test_support.h"
+#include "client/output/claim_letters.h"
+#include "client/output/generators/letter_test_support.h"
 #include "client/output/record_output_test_support.h"
 #include "client/protocol/management/record_commands.h"
 #include "client/shell/msg_disp_form.h"
@@ -379,6 +382,45 @@ TEST_F(EdifactTrackerFormLoopback, PrintedClaimsOfTwoVendorsAskWithTwoAndYesMark
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM grs1_records WHERE database = 'DEFAULT-SCLAIM' AND status = 3 AND id IN (" +
                      std::to_string(claims[0]) + ", " + std::to_string(claims[1]) + ")"),
               2);
+}
+
+// The demo's own queue: claim 9103's serial claim is stored behind it, so
+// Print has a letter to print and Yes takes it off.
+TEST_F(EdifactTrackerFormLoopback, TheDemoQueuedClaimIsPrintedAndMarkedSent)
+{
+    auto printed = std::make_shared<output_test::TRecordingRecordOutput>();
+    SetRecordOutput(printed);
+    TEDIFACTTrackerForm* form = OpenTab(111, 6);
+    TEDIFACTTrackerClaimPrintFrame& frame = *form->ClaimPrintFrame;
+    ASSERT_EQ(Column(frame, 0), (std::vector<std::string>{"9103"}));
+    Responder().ExpectMessage(ui::mrYes, "Letters To 1 vendors were queued for printing. Did all letters print OK?");
+    Select(frame, {0});
+    frame.PrintClick();
+    SetRecordOutput(nullptr);
+    Responder().VerifyAndClear();
+    ASSERT_EQ(printed->Calls.size(), 1u);
+    const auto* data = dynamic_cast<TExportSerialClaimRecords*>(printed->Calls[0].Data.get());
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->GetRecordCount(), 1);
+    auto* claim = dynamic_cast<TSerialClaimRecord*>(data->GetRecord(0));
+    ASSERT_NE(claim, nullptr);
+    EXPECT_EQ(claim->GetClaimId(), 9103);
+    EXPECT_EQ(claim->GetVendorId(), 111);
+    EXPECT_EQ(claim->GetIssue(), "v.4 no.3");
+    ASSERT_EQ(claim->GetClaimEntries().size(), 1u);
+    EXPECT_EQ(claim->GetClaimEntries()[0]->GetTitle(), "Zenith Quarterly");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM edi_tracker WHERE vendor = 111 AND schema = 29"), 0);
+    EXPECT_EQ(Scalar("SELECT status FROM grs1_records WHERE database = 'DEFAULT-SCLAIM' AND id = 9103"), 3);
+    EXPECT_EQ(frame.Tree->GetRootNodeCount(), 0);
+    // Its letter, made while the tracker is open, reports to the tracker as
+    // to any claim window: no "parent form has been closed" error.
+    letter_test::TInstalledServices installed;
+    TSerialClaimGenerator generator;
+    const std::vector<std::string> lines = letter_test::Generate(generator, *printed->Calls[0].Data);
+    EXPECT_TRUE(letter_test::Contains(lines, "Zenith Quarterly")) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(letter_test::Contains(lines, "v.4 no.3"));
+    EXPECT_TRUE(letter_test::Contains(lines, "Zenith House"));
+    Responder().VerifyAndClear();
 }
 
 TEST_F(EdifactTrackerFormLoopback, MARCOrderTitlesAndTheOptionsAnEntryLeaves)

@@ -22,7 +22,6 @@
 #include "client/parameters/current_connection.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
-#include "client/protocol/management/record_commands.h"
 #include "components/ovel_combo_box.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/forms.h"
@@ -31,12 +30,10 @@
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
 #include "server/client_test_support.h"
-#include "server/edi_tracker.h"
 #include "server/edifact_tracker.h"
 #include "server/server_test_support.h"
 #include "server/sql_statement.h"
 #include "utilities/language/utility_routines.h"
-#include "utilities/message_interface.h"
 #include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex {
@@ -141,19 +138,8 @@ TEST_F(EdifactTrackerScreenshot, TheChooserEachTabAndTheDialog)
 
 TEST_F(EdifactTrackerKeyboard, AVendorChosenAndTwoApprovedOrdersUploadedByKeys)
 {
-    // The queued claim's serial claim, as the claims window stores it.
+    // As the program does at start; the queued claim 9103 is the demo's own.
     RegisterClaimRecordClasses();
-    TSerialClaimRecord claim;
-    claim.SetVendorId(111);
-    claim.SetStatus(1);
-    TSimpleRecordManager manager(SearchConnectionOf(*connection_), kSerialClaimDatabase,
-                                 std::make_shared<TMessageSink>());
-    ASSERT_TRUE(manager.InsertRecord(&claim));
-    server_->Catalogue().WithDatabase([&](sqlite3* db) {
-        server::TStatement(db, "DELETE FROM edi_tracker WHERE vendor = 111 AND schema = 29").Run();
-    });
-    server::AddTrackerEntry(server_->Catalogue(),
-                            {29, 111, {{11, 'i', std::to_string(manager.GetLastRecordId())}, {9, 't', "Zenith Quarterly"}}});
     TEDIFACTRequestForm* chooser = TEDIFACTRequestForm::OpenRequest(connection_);
     const std::vector<int32_t>& ids = chooser->GetVendorIds();
     const auto at = std::find(ids.begin(), ids.end(), 111);
@@ -189,6 +175,13 @@ TEST_F(EdifactTrackerKeyboard, AVendorChosenAndTwoApprovedOrdersUploadedByKeys)
         .WaitForWindow("Confirm")
         .Keys("Return")
         .WaitFor("the queue empty", [this] { return QueuedClaims() == 0; });
+    // Yes marked the demo's claim sent.
+    script.Do([this] {
+        server_->Catalogue().WithDatabase([](sqlite3* db) {
+            server::TStatement s(db, "SELECT status FROM grs1_records WHERE database = 'DEFAULT-SCLAIM' AND id = 9103");
+            EXPECT_TRUE(s.Step() && s.Int(0) == 3);
+        });
+    });
     script.Start();
     EXPECT_TRUE(script.Finish());
 }

@@ -103,7 +103,9 @@ TEST(ConfigureEdifactRoad, MARCOrderMappingsSavedAndTheVendorsFileLoadsByThem)
     FocusControl(road, "OptionsButton");
     road.Keys("space");
     ASSERT_TRUE(WaitForFocus(road, "MARC Orders Load Options", "LoadOptionsFileCheckBox")) << road.Why() << Shown(road);
-    FocusControl(road, "OtherOptionsEdit");
+    // Past the file controls (disabled), "Duplicate Tests", "Merges" and "Character Set:".
+    road.Keys("Tab Tab Tab Tab");
+    ASSERT_TRUE(WaitForFocus(road, "MARC Orders Load Options", "OtherOptionsEdit")) << road.Why() << Shown(road);
     road.Type("-x020{1}");
     road.Keys("Return");
     ASSERT_TRUE(road.WaitForShown("Configure EDIFACT", "-x020{1}")) << road.Why() << Shown(road);

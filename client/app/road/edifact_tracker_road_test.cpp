@@ -74,6 +74,25 @@ TEST(EdifactTrackerRoad, AVendorsTrackerAndAnUploadByKeys)
     EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
 }
 
+// The user's printer a PDF file; alice logged in, Zenith EDI Books' tracker
+// opened from the menu on its invoices.
+void OpenTrackerPrintingTo(TRoad& road, const std::string& pdf)
+{
+    ASSERT_TRUE(road.StartServer()) << road.Why();
+    {
+        std::filesystem::create_directories(road.ConfigFolder());
+        mail_test::TEnvironment config("HALVEX_CONFIG_DIR", road.ConfigFolder());
+        TRegistryPrinterConfiguration().SetMainPrinter(pdf);
+    }
+    ASSERT_TRUE(road.StartClient()) << road.Why();
+    ASSERT_TRUE(LogIn(road)) << road.Why() << "\n" << Shown(road);
+    MenuEntry(road, "a", "EDIFACT Tracker");
+    ASSERT_TRUE(WaitForFocus(road, "EDIFACT Request", "VendorCombo")) << road.Why() << Shown(road);
+    ASSERT_TRUE(ChooseEdifactVendor(road, "Zenith EDI Books")) << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(WaitForFocus(road, "EDIFACT Tracker - Zenith EDI Books", "InvoiceTree")) << road.Why() << Shown(road);
+}
+
 // The order print queue by keyboard, the user's printer a PDF file: on
 // "Print Orders" Down, Shift+Down and "Print" print the queued order (the
 // other is gone from the desk) and Enter in the Print window; the printed
@@ -84,20 +103,8 @@ TEST(EdifactTrackerRoad, TheQueuedOrdersArePrintedByKeys)
     if (pdftotext.empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; the PDF is not read back";
     TRoad road(Programs());
     const std::string pdf = road.Folder() + "/letters.pdf";
-    ASSERT_TRUE(road.StartServer()) << road.Why();
-    {
-        std::filesystem::create_directories(road.ConfigFolder());
-        mail_test::TEnvironment config("HALVEX_CONFIG_DIR", road.ConfigFolder());
-        TRegistryPrinterConfiguration().SetMainPrinter(pdf);
-    }
-    ASSERT_TRUE(road.StartClient()) << road.Why();
-    ASSERT_TRUE(LogIn(road)) << road.Why() << "\n" << Shown(road);
-
-    MenuEntry(road, "a", "EDIFACT Tracker");
-    ASSERT_TRUE(WaitForFocus(road, "EDIFACT Request", "VendorCombo")) << road.Why() << Shown(road);
-    ASSERT_TRUE(ChooseEdifactVendor(road, "Zenith EDI Books")) << Shown(road);
-    road.Keys("Return");
-    ASSERT_TRUE(WaitForFocus(road, "EDIFACT Tracker - Zenith EDI Books", "InvoiceTree")) << road.Why() << Shown(road);
+    OpenTrackerPrintingTo(road, pdf);
+    if (HasFatalFailure()) return;
     road.Keys("ctrl+Tab");
     ASSERT_TRUE(WaitForFocus(road, "EDIFACT Tracker - Zenith EDI Books", "OrdersTree")) << road.Why() << Shown(road);
     road.Keys("ctrl+Tab");
@@ -119,6 +126,51 @@ TEST(EdifactTrackerRoad, TheQueuedOrdersArePrintedByKeys)
     })) << Shown(road);
     EXPECT_EQ(ServerScalar(road, "SELECT COUNT(*) FROM edi_tracker WHERE schema = 22 AND vendor = 111 AND fields LIKE '%5669%'"), 1);
 
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
+}
+
+// The claim print queue by keyboard: six Ctrl+Tabs to "Claims Print", Down
+// on the queued claim and Alt+P; Enter in the Print window prints the
+// vendor's claim letter, and Enter on "Did all letters print OK?" (Yes)
+// marks the claim sent, which takes it off the queue.
+TEST(EdifactTrackerRoad, TheQueuedClaimIsPrintedAndMarkedSentByKeys)
+{
+    const std::string pdftotext = test_support::FindProgram("pdftotext");
+    if (pdftotext.empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; the PDF is not read back";
+    TRoad road(Programs());
+    const std::string pdf = road.Folder() + "/claims.pdf";
+    OpenTrackerPrintingTo(road, pdf);
+    if (HasFatalFailure()) return;
+    const std::string tracker = "EDIFACT Tracker - Zenith EDI Books";
+    road.Keys("ctrl+Tab ctrl+Tab ctrl+Tab ctrl+Tab ctrl+Tab ctrl+Tab");
+    ASSERT_TRUE(WaitForFocus(road, tracker, "ClaimPrintTree")) << road.Why() << Shown(road);
+    ASSERT_TRUE(road.WaitForShown(tracker, "Zenith Quarterly v.4 no.3")) << Shown(road);
+    road.Keys("Down");
+    road.Keys("alt+p");
+    ASSERT_TRUE(road.WaitForShown("Print", "Number of copies:")) << road.Why() << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("Confirm",
+                                  "Letters To 1 vendors were queued for printing. Did all letters print OK?"))
+        << road.Why() << Shown(road);
+    std::vector<std::string> lines;
+    std::string text;
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<test_support::TShownWindow>&) {
+        return std::filesystem::exists(pdf) && test_support::PdfTextLines(pdftotext, pdf, lines, text) &&
+               text.find("Zenith Quarterly") != std::string::npos;
+    })) << road.Why() << Shown(road) << text;
+    // The letter to the vendor's address, the claimed issue in its row.
+    EXPECT_NE(text.find("Zenith House"), std::string::npos) << text;
+    EXPECT_NE(text.find("v.4 no.3"), std::string::npos) << text;
+    road.Keys("Return");
+    EXPECT_TRUE(road.WaitUntil([&road](const std::vector<test_support::TShownWindow>&) {
+        return ServerScalar(road, "SELECT COUNT(*) FROM edi_tracker WHERE schema = 29 AND vendor = 111") == 0;
+    })) << Shown(road);
+    EXPECT_EQ(ServerScalar(road, "SELECT status FROM grs1_records WHERE database = 'DEFAULT-SCLAIM' AND id = 9103"), 3);
+    EXPECT_TRUE(road.WaitUntil([&](const std::vector<test_support::TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Caption == tracker) return !w.Shows("Zenith Quarterly v.4 no.3");
+        return false;
+    })) << Shown(road);
     EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
 }
 
