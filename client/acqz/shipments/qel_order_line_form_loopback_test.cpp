@@ -186,6 +186,18 @@ protected:
         EXPECT_EQ(sum, po_decimal::Whole());
     }
 
+    // Save from the header refuses an entry that would store a saved one
+    // again: the window stays open on the tab of that entry.
+    bool DuplicateRefused(TAcqzPO_Dtl_QelForm& form, ui::TTabSheet* sheet)
+    {
+        form.LineItemPageControl->SetActivePage(form.HeaderSheet);
+        Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError,
+                                  "Order contains duplicate records /updated records would create duplicate record to "
+                                  "previously saved values. ");
+        form.DoneBtnClick();
+        return LineWindow() == &form && form.LineItemPageControl->GetActivePage() == sheet;
+    }
+
     std::unique_ptr<server::testing::TTestServer> server_;
     std::unique_ptr<opac_test::TOPACSession> session_;
     TCurrencyController currencies_;
@@ -1094,13 +1106,7 @@ TEST_F(QelOrderLineLoopback, AnEntryThatStoresASavedOneAgainIsRefused)
     ASSERT_EQ(places.GetLocation(2).AccountId, 2);
     ASSERT_EQ(places.GetLocation(2).Treatment, 0);
     ASSERT_EQ(places.GetLocation(2).ShipMethodId, 1);
-    form->LineItemPageControl->SetActivePage(form->HeaderSheet);
-    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError,
-                              "Order contains duplicate records /updated records would create duplicate record to "
-                              "previously saved values. ");
-    form->DoneBtnClick();
-    ASSERT_EQ(LineWindow(), form);
-    EXPECT_EQ(form->LineItemPageControl->GetActivePage(), form->LocationsSheet);
+    ASSERT_TRUE(DuplicateRefused(*form, form->LocationsSheet));
     EXPECT_EQ(FirstLine().GetMultipleLocations()->Count(), 2);
     EXPECT_TRUE(links_->SavedQuantities.empty());
 
@@ -1126,13 +1132,7 @@ TEST_F(QelVolumeLoopback, AVolumeThatStoresASavedOneAgainIsRefused)
     EnterRange(*form, "1", "2", "2", "30.00", false);
     form->ApplyBtnClick();
     ASSERT_EQ(Names(parts), (std::vector<std::string>{"1", "2", "3", "2"}));
-    form->LineItemPageControl->SetActivePage(form->HeaderSheet);
-    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError,
-                              "Order contains duplicate records /updated records would create duplicate record to "
-                              "previously saved values. ");
-    form->DoneBtnClick();
-    ASSERT_EQ(LineWindow(), form);
-    EXPECT_EQ(form->LineItemPageControl->GetActivePage(), form->VolumeSheet);
+    ASSERT_TRUE(DuplicateRefused(*form, form->VolumeSheet));
     EXPECT_EQ(FirstLine().GetVolumeParts()->Count(), 3);
 
     form->VolumeTree->SetFocusedNode(form->VolumeTree->GetRoot(3));
