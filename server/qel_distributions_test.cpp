@@ -27,10 +27,12 @@ TEST(QelDistributionsTable, AnOlderTableGetsItsRowsReferenceIds)
     EnsureQelDistributions(db);
     EnsureQelDistributions(db);  // once is enough
     std::vector<std::pair<int64_t, int64_t>> rows;
-    TStatement read(db, "SELECT location_id, reference_id FROM qel_distributions ORDER BY bib_id DESC, position");
-    while (read.Step()) rows.emplace_back(read.Int(0), read.Int(1));
+    {
+        TStatement read(db, "SELECT location_id, reference_id FROM qel_distributions ORDER BY bib_id DESC, position");
+        while (read.Step()) rows.emplace_back(read.Int(0), read.Int(1));
+    }
     EXPECT_EQ(rows, (std::vector<std::pair<int64_t, int64_t>>{{30000, 568001}, {31000, 568002}, {10000, 703}}));
-    sqlite3_close(db);
+    EXPECT_EQ(sqlite3_close(db), SQLITE_OK);
 }
 
 }  // namespace
