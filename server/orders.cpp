@@ -23,6 +23,7 @@
 #include "server/acq_funds.h"
 #include "server/acq_wire.h"
 #include "server/circ_wire.h"
+#include "server/order_entry_ids.h"
 #include "server/order_numbers.h"
 #include "server/parameter_table.h"
 #include "server/record_locks.h"
@@ -323,7 +324,7 @@ void StoreOrder(sqlite3* db, const TOrder& order)
         TStatement(db, "INSERT INTO order_lines(order_id, position, line) VALUES(?, ?, ?)")
             .Bind(1, order.Id)
             .Bind(2, position++)
-            .BindBlob(3, EncodeValue(line, kLineEntry))
+            .BindBlob(3, EncodeValue(WithOrderEntryIds(db, line), kLineEntry))
             .Run();
 }
 
@@ -1167,6 +1168,14 @@ const std::vector<TDemoOrder>& DemoOrders()
         // A customer line still charged to the county's disabled 2025 year.
         {5823, 1, "QL-5823", 0, 101, 4, {kNeedsApproval}, 20261128,
          {{"Last Year's Participants", "Lund, Mia", "9780000058235", -1, 1000, 1, 4, kBooks, 10000}}},
+        // A customer set on order in three volumes at 30.00, one copy of the
+        // first received: cancelled volume by volume. And a line whose two
+        // participants were entered by hand and saved, for a third entry
+        // that would store one of them again.
+        {5910, 1, "QL-5910", 5, 101, 2, {kOrdered}, 20261130,
+         {{"Participants' Chronicles", "Lund, Mia", "9780000059100", 5683, 0, 5, 2, kBooks, 10000}}},
+        {5911, 1, "QL-5911", 0, 101, 4, {kNeedsApproval}, 20261130,
+         {{"Participants' Gazetteer", "Lund, Mia", "9780000059117", 5680, 2000, 4, 4, kBooks, 10000}}},
         // The save roads': lines with their required Binding, priced 0 so
         // that no account moves until a road prices one.
         {5300, 1, "PF-5300", 0, 101, 4, {kNeedsApproval}, 20261119,
@@ -1354,6 +1363,22 @@ TBERValue LocationEntry(int64_t location, int64_t copies)
     return entry;
 }
 
+// The line's first account keeps `percent` (of kWholePercent), a second one
+// takes the rest.
+void SplitDemoAccounts(TBERValue& line, int64_t percent, const char* name, int64_t second, const char* secondName)
+{
+    TBERValue& first = Put(line, bt::T276, 13).Items().front();
+    SetInt(first, bt::T255, 2, percent);
+    SetText(first, bt::T255, 5, name);
+    TBERValue other = TBERValue::Sequence(bt::T255);
+    SetInt(other, bt::T255, 1, second);
+    SetInt(other, bt::T255, 2, kWholePercent - percent);
+    SetInt(other, bt::T255, 3, 0);
+    SetInt(other, bt::T255, 4, 1);
+    SetText(other, bt::T255, 5, secondName);
+    Put(line, bt::T276, 13).Items().push_back(std::move(other));
+}
+
 // What makes some demo orders what they show.
 void DemoDetails(TOrder& order)
 {
@@ -1501,6 +1526,48 @@ void DemoDetails(TOrder& order)
         SetInt(north, bt::T258, 8, 10);
         Put(order.Lines[0], bt::T276, 46) = TBERValue::SequenceOf({std::move(north)});
     }
+    if (order.Id == 5910) {  // "1" (1 of 2 received) and "2" for North on Books, "3" for South on Fiction
+        const struct {
+            const char* Volume;
+            int64_t Copies, Received, Location, Treatment, Method, Account, Record;
+        } rows[] = {{"1", 2, 1, 30000, 0, 1, kBooks, 591001},
+                    {"2", 2, 0, 30000, 0, 1, kBooks, 591002},
+                    {"3", 1, 0, 31000, -1, 2, 3, 591003}};
+        std::vector<TBERValue> parts;
+        for (const auto& row : rows) {
+            TBERValue part = VolumePart(row.Volume, 3000);
+            SetInt(part, bt::T257, 1, row.Copies);
+            SetInt(part, bt::T257, 4, row.Received);
+            SetInt(part, bt::T257, 6, row.Location);
+            if (row.Treatment != -1) SetInt(part, bt::T257, 7, row.Treatment);
+            SetInt(part, bt::T257, 8, row.Method);
+            SetInt(part, bt::T257, 9, row.Account);
+            SetInt(part, bt::T257, 13, row.Record);
+            parts.push_back(std::move(part));
+        }
+        Put(order.Lines[0], bt::T276, 36) = TBERValue::SequenceOf(std::move(parts));
+        SetInt(order.Lines[0], bt::T276, 23, 1);
+        SplitDemoAccounts(order.Lines[0], 800000, "Books", 3, "Fiction");
+        // Received: the Binding as received too.
+        TBERValue binding = TBERValue::Sequence(bt::T256);
+        SetInt(binding, bt::T256, 1, 1);
+        SetInt(binding, bt::T256, 2, 1);
+        Put(order.Lines[0], bt::T276, 32) = TBERValue::SequenceOf({std::move(binding)});
+    }
+    if (order.Id == 5911) {  // North 3 ("B", method 1) on Books, South 1 (method 2) on Fiction
+        TBERValue north = LocationEntry(30000, 3);
+        SetInt(north, bt::T258, 1, -1);
+        SetInt(north, bt::T258, 6, 0);
+        SetInt(north, bt::T258, 7, 1);
+        SetInt(north, bt::T258, 11, 591101);
+        TBERValue south = LocationEntry(31000, 1);
+        SetInt(south, bt::T258, 1, -1);
+        SetInt(south, bt::T258, 7, 2);
+        SetInt(south, bt::T258, 8, 3);
+        SetInt(south, bt::T258, 11, 591102);
+        Put(order.Lines[0], bt::T276, 46) = TBERValue::SequenceOf({std::move(north), std::move(south)});
+        SplitDemoAccounts(order.Lines[0], 750000, "Books", 3, "Fiction");
+    }
     if (order.Id == 5243) {  // 12 issues expected, 6 not yet added, 6 received
         SetInt(order.Lines[0], bt::T276, 51, 12);
         SetInt(order.Lines[0], bt::T276, 55, 6);
@@ -1510,7 +1577,8 @@ void DemoDetails(TOrder& order)
     }
     if ((order.Id >= 5140 && order.Id <= 5144) || order.Id == 5300 || order.Id == 5301 ||
         order.Id == 5461 || (order.Id >= 5680 && order.Id <= 5683) ||
-        (order.Id >= 5820 && order.Id <= 5824))  // the required Binding set (Hardback) on every line
+        (order.Id >= 5820 && order.Id <= 5824) ||
+        (order.Id >= 5910 && order.Id <= 5929))  // the required Binding set (Hardback) on every line
         for (TBERValue& line : order.Lines) {
             TBERValue binding = TBERValue::Sequence(bt::T256);
             SetInt(binding, bt::T256, 1, 1);

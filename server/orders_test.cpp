@@ -7,13 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
+#include <vector>
 
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/records/int_unit_ber.h"
 #include "client/protocol/xar_pdu.h"
 #include "server/acq_funds.h"
 #include "server/circ_wire.h"
+#include "server/order_entry_ids.h"
 #include "server/order_numbers.h"
 #include "server/parameter_table.h"
 #include "server/record_locks.h"
@@ -605,6 +608,64 @@ TEST_F(OrderDeskBulk, MergedLinesAnswerOneNewOrderAndStoreNothing)
     EXPECT_EQ(R(record, bt::T278, 1).GetInt(), -1);
     ASSERT_EQ(R(record, bt::T278, 3).GetCount(), 2u);
     EXPECT_EQ(OrderSummary(Cat(), 5406).States, (std::vector<int>{0}));
+}
+
+}  // namespace
+}  // namespace halvex::server
+
+namespace halvex::server {
+namespace {
+
+// Each stored participant entry and volume part has an id of its own: one
+// sent without an id (or with 0) gets the next, a saved one keeps its own,
+// also when it is saved again. The demo's entries have theirs.
+TEST_F(OrderDesk, StoredEntriesKeepTheirIdsAndNewOnesGetTheirOwn)
+{
+    const auto ids = [this](int64_t order, int list, const TTagTable& table, int tag) {
+        std::vector<int64_t> out;
+        const std::vector<TBERValue> lines = Lines(order);
+        for (const TBERValue& entry : R(lines[0], bt::T276, list).Items())
+            out.push_back(circ_wire::Int(entry, table, tag, -1));
+        return out;
+    };
+    ASSERT_EQ(ids(5911, 46, bt::T258, 11), (std::vector<int64_t>{591101, 591102}));
+    ASSERT_EQ(ids(5910, 36, bt::T257, 13), (std::vector<int64_t>{591001, 591002, 591003}));
+    const std::vector<int64_t> demo = ids(5016, 46, bt::T258, 11);
+    ASSERT_EQ(demo.size(), 2u);
+    EXPECT_GE(demo[0], kFirstOrderEntryId);
+    EXPECT_NE(demo[0], demo[1]);
+
+    struct TCase {
+        int64_t Order;
+        int List;
+        const TTagTable& Table;
+        int Tag;
+    };
+    for (const TCase& c : {TCase{5911, 46, bt::T258, 11}, TCase{5910, 36, bt::T257, 13}}) {
+        SCOPED_TRACE(c.Order);
+        const std::vector<int64_t> before = ids(c.Order, c.List, c.Table, c.Tag);
+        std::vector<TBERValue> lines = Lines(c.Order);
+        F(lines[0], bt::T276, 1) = TBERValue::Integer(1);
+        TBERValue::TItems& entries = F(lines[0], bt::T276, c.List).Items();
+        TBERValue unnumbered = entries.front();
+        F(unnumbered, c.Table, c.Tag) = TBERValue();
+        TBERValue zero = entries.front();
+        F(zero, c.Table, c.Tag) = TBERValue::Integer(0);
+        entries.push_back(unnumbered);
+        entries.push_back(zero);
+        const TBERValue header = Header(c.Order);
+        ASSERT_EQ(Status(Ask(kModify, Modify(c.Order, 1, &header, &lines))), 0);
+        const std::vector<int64_t> after = ids(c.Order, c.List, c.Table, c.Tag);
+        ASSERT_EQ(after.size(), before.size() + 2);
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin()));
+        EXPECT_GE(after[before.size()], kFirstOrderEntryId);
+        EXPECT_GT(after.back(), after[before.size()]);
+        // Saved again as read: the ids stay.
+        std::vector<TBERValue> again = Lines(c.Order);
+        F(again[0], bt::T276, 1) = TBERValue::Integer(1);
+        ASSERT_EQ(Status(Ask(kModify, Modify(c.Order, 1, &header, &again))), 0);
+        EXPECT_EQ(ids(c.Order, c.List, c.Table, c.Tag), after);
+    }
 }
 
 }  // namespace

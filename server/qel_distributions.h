@@ -2,8 +2,9 @@
 // The customer's distribution of a title over its participants (private
 // package 1.2.840.10003.9.1000.24.24): for a title, the participant
 // locations with their copies, each with the account, treatment and
-// shipping method of `qel_account_assignments`. Kept in
-// `qel_distributions(bib_id, position, location_id, copies)`; titles bound
+// shipping method of `qel_account_assignments` and the reference id of its
+// row. Kept in `qel_distributions(bib_id, position, location_id, copies,
+// reference_id)`; titles bound
 // by their publisher in `qel_publisher_bound(bib_id)`. With the flag on the
 // answer is one entry without location for a title not bound by its
 // publisher, none for one that is.

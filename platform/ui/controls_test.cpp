@@ -329,6 +329,42 @@ TEST_F(ControlsTest, CtrlTabFromAPagesEditPassesHiddenPagesBy) {
     }
 }
 
+// A combo box on the page, editable or a list, lets Ctrl+Tab through to the
+// page control: a list's own keyboard search would take the key.
+TEST_F(ControlsTest, CtrlTabFromAPagesComboTurnsThePage) {
+    for (const TComboBoxStyle style : {TComboBoxStyle::csDropDownList, TComboBoxStyle::csDropDown}) {
+        SCOPED_TRACE(style == TComboBoxStyle::csDropDown ? "editable" : "list");
+        auto* window = Create<TForm>(&Application());
+        auto* pages = new TPageControl(window);
+        window->SetColumnLayout().Add(pages);
+        auto* first = new TTabSheet(window);
+        first->SetCaption("First");
+        first->SetPageControl(pages);
+        auto* combo = new TComboBox(window);
+        combo->SetStyle(style);
+        combo->GetItems().Add("One");
+        combo->GetItems().Add("Two");
+        combo->SetItemIndex(0);
+        first->SetColumnLayout().Add(combo);
+        auto* second = new TTabSheet(window);
+        second->SetCaption("Second");
+        second->SetPageControl(pages);
+        second->SetColumnLayout().Add(new TEdit(window));
+        window->Show();
+        ProcessEvents();
+        pages->SetActivePage(first);
+        combo->SetFocus();
+        ProcessEvents();
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        ProcessEvents();
+        EXPECT_EQ(pages->GetActivePage(), second);
+        EXPECT_EQ(combo->GetItemIndex(), 0);
+        TComponent::Free(window);
+        ProcessEvents();
+    }
+}
+
 // A page control inside a page that shows one of its pages leaves Ctrl+Tab
 // to the page control around it.
 TEST_F(ControlsTest, CtrlTabOnAPageControlOfOneShownPageTurnsTheOuterOne) {

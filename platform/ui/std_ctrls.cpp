@@ -1,6 +1,7 @@
 #include "platform/ui/std_ctrls.h"
 
 #include <QtGui/QFocusEvent>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <algorithm>
@@ -762,6 +763,16 @@ public:
     }
 
 protected:
+    // Ctrl+Tab turns the page around the box: a list's keyboard search would
+    // take it as a typed tab.
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+            (event->modifiers() & Qt::ControlModifier)) {
+            event->ignore();
+            return;
+        }
+        QComboBox::keyPressEvent(event);
+    }
     // Qt selects the text only when the focus comes by Tab; a box that asks
     // for it also when its window gives it back or a program sets it. A
     // click keeps its caret; the end of the box's own list keeps the

@@ -186,6 +186,18 @@ protected:
         EXPECT_EQ(sum, po_decimal::Whole());
     }
 
+    // Save from the header refuses an entry that would store a saved one
+    // again: the window stays open on the tab of that entry.
+    bool DuplicateRefused(TAcqzPO_Dtl_QelForm& form, ui::TTabSheet* sheet)
+    {
+        form.LineItemPageControl->SetActivePage(form.HeaderSheet);
+        Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError,
+                                  "Order contains duplicate records /updated records would create duplicate record to "
+                                  "previously saved values. ");
+        form.DoneBtnClick();
+        return LineWindow() == &form && form.LineItemPageControl->GetActivePage() == sheet;
+    }
+
     std::unique_ptr<server::testing::TTestServer> server_;
     std::unique_ptr<opac_test::TOPACSession> session_;
     TCurrencyController currencies_;
@@ -209,6 +221,10 @@ TEST_F(QelOrderLineLoopback, DistributesOverParticipantsChangesOneAndSaves)
     EXPECT_EQ(Column(places, &TXarAcqzMultipleLocationRecord::Copies), (std::vector<int32_t>{2, 1, 1}));
     EXPECT_EQ(Column(places, &TXarAcqzMultipleLocationRecord::AccountId), (std::vector<int32_t>{2, 3, 2}));
     EXPECT_EQ(Column(places, &TXarAcqzMultipleLocationRecord::Treatment), (std::vector<int32_t>{0, 6, 0}));
+    // Each with the reference id of the server's row, and no record yet.
+    EXPECT_EQ(Column(places, &TXarAcqzMultipleLocationRecord::ShipToId),
+              (std::vector<int32_t>{568001, 568002, 568003}));
+    EXPECT_EQ(Column(places, &TXarAcqzMultipleLocationRecord::Value11), (std::vector<int32_t>{-1, -1, -1}));
     // North and East share Books: 3 of 4 copies at 20.00.
     ExpectAccounts(*form->WorkingAccounts(), {{2, Dec("75"), Dec("60")}, {3, Dec("25"), Dec("20")}});
 
@@ -996,5 +1012,139 @@ TEST_F(QelOrderLineLoopback, ARenewalLeavesTheHiddenHeaderUnwritten)
     EXPECT_EQ(FirstLine().StatusId, status);
 }
 
+
+// A set on order in Cancel mode (order 5910: "1", one of its two copies
+// received, and "2" for North on Books, "3" for South on Fiction, 30.00
+// each): each volume's cancel quantity is entered through Modify, more than
+// the volume has outstanding is refused, and Save hands the copies that stay
+// and those cancelled to the order window, which splits the cancelled
+// volumes off into a line of their own.
+TEST_F(QelVolumeLoopback, CancelModeCancelsVolumeByVolumeAndSplitsTheLine)
+{
+    TAcqzPO_Dtl_QelForm* form = OpenFirstLine(5910, pmCancelOrder);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->LineItemPageControl->GetActivePage(), form->VolumeSheet);
+    const TXarAcqzVolumePartList& parts = *form->WorkingVolumes();
+    ASSERT_EQ(Names(parts), (std::vector<std::string>{"1", "2", "3"}));
+    const auto cancels = [&parts] {
+        std::vector<int32_t> values;
+        for (int i = 0; i < parts.Count(); ++i) values.push_back(parts.GetVolumePart(i).CancelledQuantity);
+        return values;
+    };
+    EXPECT_EQ(cancels(), (std::vector<int32_t>{0, 0, 0}));
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, "No copies are selected for cancellation.");
+    form->DoneBtnClick();
+    ASSERT_EQ(LineWindow(), form);
+    EXPECT_TRUE(links_->SavedQuantities.empty());
+
+    // "1" has one copy outstanding: two are refused, one is taken.
+    form->VolumeTree->SetFocusedNode(form->VolumeTree->GetRoot(0));
+    form->ModifyBtnClick();
+    ASSERT_TRUE(form->VolCancelQtyEdit->GetVisible());
+    EXPECT_EQ(form->VolCancelQtyEdit->GetText(), "0");
+    // An ordered set keeps its participants and accounts.
+    EXPECT_FALSE(form->VolLocationCombo->GetEnabled());
+    form->VolCancelQtyEdit->SetText("2");
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtInformation, "Enter a valid cancel quantity");
+    form->ApplyBtnClick();
+    EXPECT_EQ(cancels(), (std::vector<int32_t>{0, 0, 0}));
+    EXPECT_EQ(form->CancelledTotal(), 0);
+    form->VolCancelQtyEdit->SetText("1");
+    form->ApplyBtnClick();
+    // South's "3" whole.
+    form->VolumeTree->SetFocusedNode(form->VolumeTree->GetRoot(2));
+    form->ModifyBtnClick();
+    form->VolCancelQtyEdit->SetText("1");
+    form->ApplyBtnClick();
+    EXPECT_EQ(cancels(), (std::vector<int32_t>{1, 0, 1}));
+    EXPECT_EQ(Names(parts), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(form->CancelledTotal(), 2);
+    EXPECT_EQ(form->CopiesEdit->GetText(), "3");
+    // The three copies that stay are Books'; the cancelled two half each.
+    ExpectAccounts(*form->WorkingAccounts(), {{2, Dec("100"), Dec("90")}});
+    EXPECT_EQ(FirstLine().GetVolumeParts()->GetVolumePart(0).CancelledQuantity, 0);
+
+    form->DoneBtnClick();
+    EXPECT_EQ(LineWindow(), nullptr);
+    ASSERT_EQ(links_->SavedQuantities, (std::vector<int32_t>{2}));
+    ExpectAccounts(*links_->SavedAccounts, {{2, Dec("100"), Dec("90")}});
+    ASSERT_NE(links_->SavedCancelledAccounts, nullptr);
+    ExpectAccounts(*links_->SavedCancelledAccounts, {{2, Dec("50"), Dec("30")}, {3, Dec("50"), Dec("30")}});
+    // The order window split the set: what stays, and a cancelled line of
+    // the cancelled copies.
+    ASSERT_EQ(header_->GetOrder()->LineCount(), 2);
+    const TXarAcqzPODetail& kept = FirstLine();
+    EXPECT_EQ(kept.Quantity, 3);
+    ASSERT_NE(kept.GetVolumeParts(), nullptr);
+    EXPECT_EQ(Names(*kept.GetVolumeParts()), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(kept.GetVolumeParts()->GetVolumePart(0).Quantity, 1);
+    const TXarAcqzPODetail& cancelled = header_->GetOrder()->GetLines()->GetDetail(1);
+    EXPECT_EQ(cancelled.Quantity, 2);
+    ASSERT_NE(cancelled.GetVolumeParts(), nullptr);
+    EXPECT_EQ(Names(*cancelled.GetVolumeParts()), (std::vector<std::string>{"1", "3"}));
+    ASSERT_NE(cancelled.GetAccounts(), nullptr);
+    ASSERT_EQ(cancelled.GetAccounts()->Count(), 2);
+    EXPECT_EQ(cancelled.GetAccounts()->GetAccount(1).GetAccountId(), 3);
+}
+
+// Save in Update refuses a row that would store a participant's entry a
+// second time: the same participant, treatment and shipping as a saved
+// entry of the line (order 5911: North's 3 copies "B" by method 1 and
+// South's one, both entered by hand and saved) under another record id.
+// The same participant with another treatment is a new entry and saves.
+TEST_F(QelOrderLineLoopback, AnEntryThatStoresASavedOneAgainIsRefused)
+{
+    TAcqzPO_Dtl_QelForm* form = OpenFirstLine(5911, pmUpdateOrder);
+    ASSERT_NE(form, nullptr);
+    const TXarAcqzMultipleLocationList& places = *form->WorkingLocations();
+    ASSERT_EQ(Column(places, &TXarAcqzMultipleLocationRecord::Value11), (std::vector<int32_t>{591101, 591102}));
+    form->AddButtonClick();
+    ASSERT_EQ(places.Count(), 3);
+    ui::TVirtualNode* added = form->LineLocationTree->GetRoot(2);
+    form->LineLocationTree->SetFocusedNode(added);
+    form->LineLocationTreeNewText(added, TAcqzPO_Dtl_QelForm::lcLocation, "North Participant Library");
+    ASSERT_EQ(places.GetLocation(2).AccountId, 2);
+    ASSERT_EQ(places.GetLocation(2).Treatment, 0);
+    ASSERT_EQ(places.GetLocation(2).ShipMethodId, 1);
+    ASSERT_TRUE(DuplicateRefused(*form, form->LocationsSheet));
+    EXPECT_EQ(FirstLine().GetMultipleLocations()->Count(), 2);
+    EXPECT_TRUE(links_->SavedQuantities.empty());
+
+    form->LineLocationTreeNewText(added, TAcqzPO_Dtl_QelForm::lcTreatment, "D");
+    form->DoneBtnClick();
+    EXPECT_EQ(LineWindow(), nullptr);
+    ASSERT_EQ(links_->SavedQuantities, (std::vector<int32_t>{-1}));
+    const TXarAcqzMultipleLocationList& saved = *FirstLine().GetMultipleLocations();
+    EXPECT_EQ(Column(saved, &TXarAcqzMultipleLocationRecord::Treatment), (std::vector<int32_t>{0, -1, 1}));
+    EXPECT_EQ(Column(saved, &TXarAcqzMultipleLocationRecord::Value11), (std::vector<int32_t>{591101, 591102, -1}));
+}
+
+// The same on the volume tab (order 5910 in Update): a volume "2" again for
+// North is a second record of the saved "2"; as "4" it saves, as a part of
+// its own without a record id.
+TEST_F(QelVolumeLoopback, AVolumeThatStoresASavedOneAgainIsRefused)
+{
+    TAcqzPO_Dtl_QelForm* form = OpenFirstLine(5910, pmUpdateOrder);
+    ASSERT_NE(form, nullptr);
+    const TXarAcqzVolumePartList& parts = *form->WorkingVolumes();
+    ASSERT_EQ(parts.Count(), 3);
+    EXPECT_EQ(parts.GetVolumePart(1).Value13, 591002);
+    EnterRange(*form, "1", "2", "2", "30.00", false);
+    form->ApplyBtnClick();
+    ASSERT_EQ(Names(parts), (std::vector<std::string>{"1", "2", "3", "2"}));
+    ASSERT_TRUE(DuplicateRefused(*form, form->VolumeSheet));
+    EXPECT_EQ(FirstLine().GetVolumeParts()->Count(), 3);
+
+    form->VolumeTree->SetFocusedNode(form->VolumeTree->GetRoot(3));
+    form->ModifyBtnClick();
+    form->FromEdit->SetText("4");
+    form->ApplyBtnClick();
+    form->DoneBtnClick();
+    EXPECT_EQ(LineWindow(), nullptr);
+    const TXarAcqzVolumePartList& saved = *FirstLine().GetVolumeParts();
+    ASSERT_EQ(Names(saved), (std::vector<std::string>{"1", "2", "3", "4"}));
+    EXPECT_EQ(saved.GetVolumePart(3).Value13, -1);
+    EXPECT_EQ(FirstLine().Quantity, 6);
+}
 }  // namespace
 }  // namespace halvex
