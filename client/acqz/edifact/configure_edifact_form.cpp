@@ -11,6 +11,7 @@
 
 #include "client/acqz/edifact/configure_marc_frames.h"
 #include "client/acqz/edifact/edifact_config_scheduler_form.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/management/record_commands.h"
@@ -48,16 +49,6 @@ std::string ScheduleSummary(const TScheduleInformation& timing, const TScheduleS
 }
 
 namespace {
-
-ui::TButton* ConfigButton(ui::TComponent* owner, const std::string& name, const char* caption,
-                          std::function<void()> click)
-{
-    auto* button = new ui::TButton(owner);
-    button->SetName(name);
-    button->SetCaption(caption);
-    button->OnClick = [click = std::move(click)](ui::TObject*) { click(); };
-    return button;
-}
 
 ui::TTabSheet* ConfigPage(ui::TComponent* owner, ui::TPageControl* pages, const char* name, const char* caption)
 {
@@ -169,15 +160,15 @@ TConfigureEDIFACTForm::TConfigureEDIFACTForm(ui::TComponent* owner) : THalvexFor
     ConfiguredList->OnSelectItem = [this](ui::TObject*, ui::TListItem*, bool selected) {
         if (selected) ConfiguredClick();
     };
-    AddButton = ConfigButton(this, "AddButton", "<", [this] { AddClick(); });
-    RemoveButton = ConfigButton(this, "RemoveButton", ">", [this] { RemoveClick(); });
+    AddButton = acq_controls::Button(this, "AddButton", "<", [this] { AddClick(); });
+    RemoveButton = acq_controls::Button(this, "RemoveButton", ">", [this] { RemoveClick(); });
     TagEdit = new ui::TEdit(this);
     TagEdit->SetName("TagEdit");
     TagEdit->SetMaxLength(3);
     SubfieldEdit = new ui::TEdit(this);
     SubfieldEdit->SetName("SubfieldEdit");
     SubfieldEdit->SetMaxLength(1);
-    ApplyButton = ConfigButton(this, "ApplyButton", "Apply", [this] { ApplyClick(); });
+    ApplyButton = acq_controls::Button(this, "ApplyButton", "Apply", [this] { ApplyClick(); });
     {
         auto& page = EnrichedDataPage->SetColumnLayout();
         auto& lists = page.AddRow();
@@ -217,7 +208,7 @@ TConfigureEDIFACTForm::TConfigureEDIFACTForm(ui::TComponent* owner) : THalvexFor
         page.Add(selected);
     }
 
-    OKButton = ConfigButton(this, "OKButton", "OK", [this] { OKClick(); });
+    OKButton = acq_controls::Button(this, "OKButton", "OK", [this] { OKClick(); });
     OKButton->SetDefault(true);
     CloseButton = new ui::TButton(this);
     CloseButton->SetName("CloseButton");
@@ -264,9 +255,10 @@ void TConfigureEDIFACTForm::BuildExchange(ui::TBoxLayout& page, TVendorSchedule 
     exchange.ScheduleBox->SetReadOnly(true);
     exchange.ScheduleBox->SetTabStop(false);
     exchange.ScheduleBox->SetMinSize(520, 0);
-    exchange.ScheduleButton = ConfigButton(this, name + "ScheduleButton", "Schedule", [this, job] { ScheduleClick(job); });
+    exchange.ScheduleButton =
+        acq_controls::Button(this, name + "ScheduleButton", "Schedule", [this, job] { ScheduleClick(job); });
     exchange.UnScheduleButton =
-        ConfigButton(this, name + "UnScheduleButton", "Un-Schedule", [this, job] { UnScheduleClick(job); });
+        acq_controls::Button(this, name + "UnScheduleButton", "Un-Schedule", [this, job] { UnScheduleClick(job); });
     exchange.UnScheduleButton->SetEnabled(false);
     auto& group = exchange.Group->SetColumnLayout();
     group.Add(exchange.Switch);

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/output/email_address.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
@@ -51,14 +52,6 @@ ui::TDateTimePicker* SchedulePicker(ui::TComponent* owner, const char* name, ui:
     return picker;
 }
 
-ui::TLabel* ScheduleLabel(ui::TComponent* owner, const char* caption, ui::TControl* focus = nullptr)
-{
-    auto* label = new ui::TLabel(owner);
-    label->SetCaption(caption);
-    if (focus) label->SetFocusControl(focus);
-    return label;
-}
-
 }  // namespace
 
 TSchedulingForm::TSchedulingForm(ui::TComponent* owner) : THalvexForm(owner)
@@ -70,7 +63,7 @@ TSchedulingForm::TSchedulingForm(ui::TComponent* owner) : THalvexForm(owner)
     EnterInterval = new TMessageString(this, "EnterInterval", "You must enter an interval.");
     EnterTries = new TMessageString(this, "EnterTries", "You must enter the tries as a whole number from 0.");
     InvalidEmail = new TMessageString(this, "InvalidEmail", "An invalid E-Mail address has been entered, please correct.");
-    JobLabel = ScheduleLabel(this, "Scheduling:");
+    JobLabel = acq_controls::Label(this, "", "Scheduling:");
     StartDatePicker = SchedulePicker(this, "StartDatePicker", ui::TDateTimeKind::dtkDate);
     StartTimePicker = SchedulePicker(this, "StartTimePicker", ui::TDateTimeKind::dtkTime);
     IntervalEdit = new ui::TEdit(this);
@@ -82,7 +75,7 @@ TSchedulingForm::TSchedulingForm(ui::TComponent* owner) : THalvexForm(owner)
     UnitCombo->OnChange = [this](ui::TObject*) { UnitChange(); };
     WindowStartPicker = SchedulePicker(this, "WindowStartPicker", ui::TDateTimeKind::dtkTime);
     WindowEndPicker = SchedulePicker(this, "WindowEndPicker", ui::TDateTimeKind::dtkTime);
-    AndLabel = ScheduleLabel(this, "and", WindowEndPicker);
+    AndLabel = acq_controls::Label(this, "", "and", WindowEndPicker);
     BetweenGroup = new ui::TGroupBox(this);
     BetweenGroup->SetName("BetweenGroup");
     BetweenGroup->SetCaption("Between the hours of:");
@@ -123,10 +116,10 @@ TSchedulingForm::TSchedulingForm(ui::TComponent* owner) : THalvexForm(owner)
     notification->SetCaption("Notification");
     {
         auto& row = notification->SetRowLayout();
-        row.Add(ScheduleLabel(this, "Tries Before Library Notification:", TriesEdit));
+        row.Add(acq_controls::Label(this, "", "Tries Before Library Notification:", TriesEdit));
         row.Add(TriesEdit);
         row.Add(TriesUpDown);
-        row.Add(ScheduleLabel(this, "Email:", EmailEdit));
+        row.Add(acq_controls::Label(this, "", "Email:", EmailEdit));
         row.Add(EmailEdit, 1);
     }
     OKButton = new ui::TButton(this);
@@ -145,12 +138,12 @@ TSchedulingForm::TSchedulingForm(ui::TComponent* owner) : THalvexForm(owner)
     auto& column = SetColumnLayout();
     column.Add(JobLabel);
     auto& start = column.AddRow();
-    start.Add(ScheduleLabel(this, "Start:", StartDatePicker));
+    start.Add(acq_controls::Label(this, "", "Start:", StartDatePicker));
     start.Add(StartDatePicker);
     start.Add(StartTimePicker);
     start.AddStretch();
     auto& every = column.AddRow();
-    every.Add(ScheduleLabel(this, "Every", IntervalEdit));
+    every.Add(acq_controls::Label(this, "", "Every", IntervalEdit));
     every.Add(IntervalEdit);
     every.Add(UnitCombo);
     every.AddStretch();

@@ -21,6 +21,7 @@
 #include "client/acqz/orders/send/summary_order_letters.h"
 #include "client/acqz/orders/window/po_request_form.h"
 #include "client/acqz/payments/payment_request_form.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/acqz/shared/scheduler_record.h"
 #include "client/protocol/diagnostic_messages.h"
 #include "client/opac/search/titles_search_manager.h"
@@ -70,11 +71,8 @@ void ShowOrFreeTrackerMessages(TMsgDispForm* messages)
 ui::TButton* TrackerButton(ui::TComponent* owner, const char* name, const char* caption,
                            std::function<void()> click, bool enabled = true)
 {
-    auto* button = new ui::TButton(owner);
-    button->SetName(name);
-    button->SetCaption(caption);
+    ui::TButton* button = acq_controls::Button(owner, name, caption, std::move(click));
     button->SetEnabled(enabled);
-    button->OnClick = [click = std::move(click)](ui::TObject*) { click(); };
     return button;
 }
 
@@ -1225,12 +1223,7 @@ namespace {
 
 ui::TButton* PrintQueueButton(ui::TComponent* owner, std::function<void()> click)
 {
-    auto* button = new ui::TButton(owner);
-    button->SetName("PrintButton");
-    button->SetCaption("&Print");
-    button->SetEnabled(false);
-    button->OnClick = [click = std::move(click)](ui::TObject*) { click(); };
-    return button;
+    return TrackerButton(owner, "PrintButton", "&Print", std::move(click), false);
 }
 
 void PrintQueueLayout(TEDIFACTTrackerList& list, ui::TButton* print)

@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/cat/loadoptions/duplicate_test_form.h"
 #include "client/cat/loadoptions/merge_forms.h"
 #include "platform/ui/controls.h"
@@ -63,15 +64,6 @@ std::pair<std::string, std::string> SplitItem(const std::string& item)
     return {item.substr(0, dash), item.substr(dash + 3)};
 }
 
-ui::TButton* LoadOptsButton(ui::TComponent* owner, const char* name, const char* caption, std::function<void()> click)
-{
-    auto* button = new ui::TButton(owner);
-    button->SetName(name);
-    button->SetCaption(caption);
-    button->OnClick = [click = std::move(click)](ui::TObject*) { click(); };
-    return button;
-}
-
 ui::TCheckBox* LoadOptsCheckBox(ui::TComponent* owner, const char* name, const char* caption,
                                 std::function<void()> click)
 {
@@ -110,21 +102,21 @@ TEDIMARCLoadOptsForm::TEDIMARCLoadOptsForm(ui::TComponent* owner) : THalvexForm(
     FileNameEdit = new ui::TEdit(this);
     FileNameEdit->SetName("FileNameEdit");
     FileNameEdit->SetEnabled(false);
-    BrowseButton = LoadOptsButton(this, "BrowseButton", "...", [this] { BrowseClick(); });
+    BrowseButton = acq_controls::Button(this, "BrowseButton", "...", [this] { BrowseClick(); });
     BrowseButton->SetEnabled(false);
     DuplicateTestsCheckBox =
         LoadOptsCheckBox(this, "DuplicateTestsCheckBox", "Duplicate Tests", [this] { TestsClick(); });
     DuplicateTestsList = new ui::TListBox(this);
     DuplicateTestsList->SetName("DuplicateTestsList");
-    AddTestButton = LoadOptsButton(this, "AddTestButton", "Add", [this] { AddTestClick(); });
-    EditTestButton = LoadOptsButton(this, "EditTestButton", "Edit", [this] { EditTestClick(); });
-    DeleteTestButton = LoadOptsButton(this, "DeleteTestButton", "Delete", [this] { DeleteTestClick(); });
+    AddTestButton = acq_controls::Button(this, "AddTestButton", "Add", [this] { AddTestClick(); });
+    EditTestButton = acq_controls::Button(this, "EditTestButton", "Edit", [this] { EditTestClick(); });
+    DeleteTestButton = acq_controls::Button(this, "DeleteTestButton", "Delete", [this] { DeleteTestClick(); });
     MergesCheckBox = LoadOptsCheckBox(this, "MergesCheckBox", "Merges", [this] { MergesClick(); });
     MergesList = new ui::TListBox(this);
     MergesList->SetName("MergesList");
-    AddMergeButton = LoadOptsButton(this, "AddMergeButton", "Add", [this] { AddMergeClick(); });
-    EditMergeButton = LoadOptsButton(this, "EditMergeButton", "Edit", [this] { EditMergeClick(); });
-    DeleteMergeButton = LoadOptsButton(this, "DeleteMergeButton", "Delete", [this] { DeleteMergeClick(); });
+    AddMergeButton = acq_controls::Button(this, "AddMergeButton", "Add", [this] { AddMergeClick(); });
+    EditMergeButton = acq_controls::Button(this, "EditMergeButton", "Edit", [this] { EditMergeClick(); });
+    DeleteMergeButton = acq_controls::Button(this, "DeleteMergeButton", "Delete", [this] { DeleteMergeClick(); });
     CharacterSetCheckBox =
         LoadOptsCheckBox(this, "CharacterSetCheckBox", "Character Set:", [this] { CharacterSetClick(); });
     CharacterSetCombo = new ui::TComboBox(this);
@@ -133,7 +125,7 @@ TEDIMARCLoadOptsForm::TEDIMARCLoadOptsForm(ui::TComponent* owner) : THalvexForm(
     CharacterSetCombo->SetEnabled(false);
     OtherOptionsEdit = new ui::TEdit(this);
     OtherOptionsEdit->SetName("OtherOptionsEdit");
-    OKButton = LoadOptsButton(this, "OKButton", "OK", [this] { BuildOptions(); });
+    OKButton = acq_controls::Button(this, "OKButton", "OK", [this] { BuildOptions(); });
     OKButton->SetDefault(true);
     CancelButton = new ui::TButton(this);
     CancelButton->SetName("CancelButton");

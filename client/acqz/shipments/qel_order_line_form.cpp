@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "client/acqz/account_fiscal_years.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/protocol/new_messages.h"
 #include "client/parameters/acquisitions_parameters.h"
 #include "client/organisation/institutions.h"
@@ -119,14 +120,6 @@ constexpr auto QelNumber = &po_line_editor::WholeNumber;
 constexpr auto QelEditAmount = &po_line_editor::EditAmount;
 constexpr auto QelSetEditAmount = &po_line_editor::SetEditAmount;
 
-ui::TLabel* QelLabel(ui::TComponent* owner, const char* name, const std::string& caption)
-{
-    auto* label = new ui::TLabel(owner);
-    label->SetName(name);
-    label->SetCaption(caption);
-    return label;
-}
-
 ui::TComboBox* QelCombo(ui::TComponent* owner, const char* name)
 {
     auto* combo = new ui::TComboBox(owner);
@@ -149,14 +142,6 @@ TOvelCurrencyEdit* QelMoneyEdit(ui::TComponent* owner, const char* name)
     edit->SetName(name);
     edit->SetController(GetSharedCurrencyController());
     return edit;
-}
-
-ui::TButton* QelButton(ui::TComponent* owner, const char* name, const std::string& caption)
-{
-    auto* button = new ui::TButton(owner);
-    button->SetName(name);
-    button->SetCaption(caption);
-    return button;
 }
 
 ui::TTabSheet* QelSheet(ui::TComponent* owner, ui::TPageControl* pages, const char* name, const std::string& caption)
@@ -218,7 +203,7 @@ TAcqzPO_Dtl_QelForm::TAcqzPO_Dtl_QelForm(ui::TComponent* owner)
     BibInfoSheet->SetColumnLayout().Add(BibInfoListBox, 1);
     ui::SetDropTarget(BibInfoListBox,
                       [this](ui::TControl*, ui::TDragObject& object, int, int) { BibInfoListBoxDragDrop(object); });
-    TitleLabel = QelLabel(this, "TitleLabel", "");
+    TitleLabel = acq_controls::Label(this, "TitleLabel", "");
     TitleLabel->SetWordWrap(true);
     LineItemPageControl = new ui::TPageControl(this);
     LineItemPageControl->SetName("LineItemPageControl");
@@ -234,11 +219,11 @@ TAcqzPO_Dtl_QelForm::TAcqzPO_Dtl_QelForm(ui::TComponent* owner)
     VolQuantityEdit->SetText("1");
     FromEdit = QelEdit(this, "FromEdit");
     FromEdit->SetText("1");
-    ToLabel = QelLabel(this, "ToLabel", "To:");
+    ToLabel = acq_controls::Label(this, "ToLabel", "To:");
     ToEdit = QelEdit(this, "ToEdit");
     ToEdit->SetText("1");
     ToLabel->SetFocusControl(ToEdit);
-    VolPriceLabel = QelLabel(this, "VolPriceLabel", "Unit Price:");
+    VolPriceLabel = acq_controls::Label(this, "VolPriceLabel", "Unit Price:");
     SetCheckBox = new ui::TCheckBox(this);
     SetCheckBox->SetName("SetCheckBox");
     SetCheckBox->SetCaption("Set");
@@ -253,34 +238,34 @@ TAcqzPO_Dtl_QelForm::TAcqzPO_Dtl_QelForm(ui::TComponent* owner)
     VolNotesMemo->SetMaxSize(100000, 60);  // the volume table keeps the room
     MVFiscalYearCombo = QelCombo(this, "MVFiscalYearCombo");
     MVAccountCombo = QelCombo(this, "MVAccountCombo");
-    VolDistributeButton = QelButton(this, "VolDistributeButton", "Distribute");
+    VolDistributeButton = acq_controls::Button(this, "VolDistributeButton", "Distribute");
     VolDirectShipmentCheckBox = new ui::TCheckBox(this);
     VolDirectShipmentCheckBox->SetName("VolDirectShipmentCheckBox");
     VolDirectShipmentCheckBox->SetCaption("Direct Shipment");
-    VolCancelQtyLabel = QelLabel(this, "VolCancelQtyLabel", "Cancel Qty:");
+    VolCancelQtyLabel = acq_controls::Label(this, "VolCancelQtyLabel", "Cancel Qty:");
     VolCancelQtyEdit = QelEdit(this, "VolCancelQtyEdit", 5);
     VolCancelQtyEdit->OnKeyPress = [](ui::TObject*, char32_t& key) {
         if (key >= U' ' && (key < U'0' || key > U'9')) key = 0;  // digits only
     };
     VolCancelQtyLabel->SetVisible(false);
     VolCancelQtyEdit->SetVisible(false);
-    ApplyBtn = QelButton(this, "ApplyBtn", "Apply");
+    ApplyBtn = acq_controls::Button(this, "ApplyBtn", "Apply");
     VolumeTree = QelTree(this, "VolumeTree",
                          {{"Order Qty", 70}, {"Volume", 80}, {"Unit Price", 80}, {"T", 40}, {"Location", 140},
                           {"Shipping Method", 130}, {"Received Qty", 80}, {"Cancel Qty", 70}});
     VolumeTree->SetMinSize(560, 100);
-    VolDeleteBtn = QelButton(this, "VolDeleteBtn", "Delete");
-    ModifyBtn = QelButton(this, "ModifyBtn", "Modify");
-    ViewBtn = QelButton(this, "ViewBtn", "View");
+    VolDeleteBtn = acq_controls::Button(this, "VolDeleteBtn", "Delete");
+    ModifyBtn = acq_controls::Button(this, "ModifyBtn", "Modify");
+    ViewBtn = acq_controls::Button(this, "ViewBtn", "View");
     {
         auto& column = VolumeSheet->SetColumnLayout();
         auto& range = column.AddRow();
-        auto* quantityLabel = QelLabel(this, "VolQuantityLabel", "Quantity:");
+        auto* quantityLabel = acq_controls::Label(this, "VolQuantityLabel", "Quantity:");
         quantityLabel->SetFocusControl(VolQuantityEdit);
         range.Add(quantityLabel);
         range.Add(VolQuantityEdit);
-        range.Add(QelLabel(this, "VolumeLabel", "Volume:"));
-        auto* fromLabel = QelLabel(this, "FromLabel", "From:");
+        range.Add(acq_controls::Label(this, "VolumeLabel", "Volume:"));
+        auto* fromLabel = acq_controls::Label(this, "FromLabel", "From:");
         fromLabel->SetFocusControl(FromEdit);
         range.Add(fromLabel);
         range.Add(FromEdit);
@@ -293,12 +278,12 @@ TAcqzPO_Dtl_QelForm::TAcqzPO_Dtl_QelForm(ui::TComponent* owner)
         price.Add(VolPriceEdit);
         price.AddStretch();
         auto& group = column.AddForm();
-        group.AddRow(QelLabel(this, "VolShipMethodLabel", "Shipping Method:"), VolShipMethodCombo);
-        group.AddRow(QelLabel(this, "VolLocationLabel", "Location:"), VolLocationCombo);
-        group.AddRow(QelLabel(this, "VolTreatmentLabel", "Treatment:"), VolTreatmentCombo);
-        group.AddRow(QelLabel(this, "VolNotesLabel", "Notes:"), VolNotesMemo);
-        group.AddRow(QelLabel(this, "MVFiscalYearLabel", "Fiscal Year:"), MVFiscalYearCombo);
-        group.AddRow(QelLabel(this, "MVAccountLabel", "Account:"), MVAccountCombo);
+        group.AddRow(acq_controls::Label(this, "VolShipMethodLabel", "Shipping Method:"), VolShipMethodCombo);
+        group.AddRow(acq_controls::Label(this, "VolLocationLabel", "Location:"), VolLocationCombo);
+        group.AddRow(acq_controls::Label(this, "VolTreatmentLabel", "Treatment:"), VolTreatmentCombo);
+        group.AddRow(acq_controls::Label(this, "VolNotesLabel", "Notes:"), VolNotesMemo);
+        group.AddRow(acq_controls::Label(this, "MVFiscalYearLabel", "Fiscal Year:"), MVFiscalYearCombo);
+        group.AddRow(acq_controls::Label(this, "MVAccountLabel", "Account:"), MVAccountCombo);
         group.AddRow(VolCancelQtyLabel, VolCancelQtyEdit);
         auto& actions = column.AddRow();
         actions.Add(VolDistributeButton);
@@ -345,7 +330,7 @@ TAcqzPO_Dtl_QelForm::TAcqzPO_Dtl_QelForm(ui::TComponent* owner)
     };
 
     HeaderSheet = QelSheet(this, LineItemPageControl, "HeaderSheet", "Line Item Header Information");
-    auto* priceLabel = QelLabel(this, "UnitPriceLabel", "Unit Price:");
+    auto* priceLabel = acq_controls::Label(this, "UnitPriceLabel", "Unit Price:");
     UnitPriceEdit = QelMoneyEdit(this, "UnitPriceEdit");
     priceLabel->SetFocusControl(UnitPriceEdit);
     SubjectCombo = QelCombo(this, "SubjectCombo");
@@ -362,7 +347,7 @@ TAcqzPO_Dtl_QelForm::TAcqzPO_Dtl_QelForm(ui::TComponent* owner)
     CopiesEdit = QelEdit(this, "CopiesEdit", 5);
     VendorTitleEdit = QelEdit(this, "VendorTitleEdit", 20);
     RequestorBarcodeEdit = QelEdit(this, "RequestorBarcodeEdit");
-    auto* discountLabel = QelLabel(this, "DiscountLabel", "Discount Amount:");
+    auto* discountLabel = acq_controls::Label(this, "DiscountLabel", "Discount Amount:");
     DiscountEdit = QelMoneyEdit(this, "DiscountEdit");
     discountLabel->SetFocusControl(DiscountEdit);
     SurchargeEdit = QelMoneyEdit(this, "SurchargeEdit");
@@ -377,49 +362,49 @@ TAcqzPO_Dtl_QelForm::TAcqzPO_Dtl_QelForm(ui::TComponent* owner)
         auto& form = HeaderSheet->SetFormLayout();
         form.AddRow(priceLabel, UnitPriceEdit);
         form.AddRow(discountLabel, DiscountEdit);
-        form.AddRow(QelLabel(this, "SurchargeLabel", "Surcharge Amount:"), SurchargeEdit);
-        form.AddRow(QelLabel(this, "CopiesLabel", "Copies:"), CopiesEdit);
-        form.AddRow(QelLabel(this, "TotalPriceCaption", "Total Price:"), TotalPriceLabel);
-        form.AddRow(QelLabel(this, "StatusLabel", "Status:"), StatusCombo);
-        form.AddRow(QelLabel(this, "SubjectLabel", "Subject Code:"), SubjectCombo);
-        form.AddRow(QelLabel(this, "CollectionLabel", "Collection Code:"), CollectionCombo);
-        form.AddRow(QelLabel(this, "SourceLabel", "Source of Selection:"), SourceCombo);
-        form.AddRow(QelLabel(this, "MaterialLabel", "Material:"), MaterialCombo);
-        form.AddRow(QelLabel(this, "DueDateLabel", "Due Date:"), DueDateTimePicker);
-        form.AddRow(QelLabel(this, "VendorTitleLabel", "Vendor Title ID:"), VendorTitleEdit);
-        form.AddRow(QelLabel(this, "RequestorBarcodeLabel", "Requestor Barcode:"), RequestorBarcodeEdit);
-        form.AddRow(QelLabel(this, "MusicNumberLabel", "Music Number:"), MusicNumberEdit);
-        form.AddRow(QelLabel(this, "PublisherBoundRow", ""), PublisherBoundCheckBox);
-        form.AddRow(QelLabel(this, "CreditsLabel", ""), CreditTree);
+        form.AddRow(acq_controls::Label(this, "SurchargeLabel", "Surcharge Amount:"), SurchargeEdit);
+        form.AddRow(acq_controls::Label(this, "CopiesLabel", "Copies:"), CopiesEdit);
+        form.AddRow(acq_controls::Label(this, "TotalPriceCaption", "Total Price:"), TotalPriceLabel);
+        form.AddRow(acq_controls::Label(this, "StatusLabel", "Status:"), StatusCombo);
+        form.AddRow(acq_controls::Label(this, "SubjectLabel", "Subject Code:"), SubjectCombo);
+        form.AddRow(acq_controls::Label(this, "CollectionLabel", "Collection Code:"), CollectionCombo);
+        form.AddRow(acq_controls::Label(this, "SourceLabel", "Source of Selection:"), SourceCombo);
+        form.AddRow(acq_controls::Label(this, "MaterialLabel", "Material:"), MaterialCombo);
+        form.AddRow(acq_controls::Label(this, "DueDateLabel", "Due Date:"), DueDateTimePicker);
+        form.AddRow(acq_controls::Label(this, "VendorTitleLabel", "Vendor Title ID:"), VendorTitleEdit);
+        form.AddRow(acq_controls::Label(this, "RequestorBarcodeLabel", "Requestor Barcode:"), RequestorBarcodeEdit);
+        form.AddRow(acq_controls::Label(this, "MusicNumberLabel", "Music Number:"), MusicNumberEdit);
+        form.AddRow(acq_controls::Label(this, "PublisherBoundRow", ""), PublisherBoundCheckBox);
+        form.AddRow(acq_controls::Label(this, "CreditsLabel", ""), CreditTree);
     }
 
     LocationsSheet = QelSheet(this, LineItemPageControl, "LocationsSheet", "Locations");
-    OrderTotalLabel = QelLabel(this, "OrderTotalLabel", "0");
-    ReceivedTotalLabel = QelLabel(this, "ReceivedTotalLabel", "0");
-    CanceledTotalLabel = QelLabel(this, "CanceledTotalLabel", "0");
+    OrderTotalLabel = acq_controls::Label(this, "OrderTotalLabel", "0");
+    ReceivedTotalLabel = acq_controls::Label(this, "ReceivedTotalLabel", "0");
+    CanceledTotalLabel = acq_controls::Label(this, "CanceledTotalLabel", "0");
     LineLocationTree = QelTree(this, "LineLocationTree",
                                {{"Location", 180}, {"Shipping Method", 150}, {"T", 50}, {"Order Quantity", 90},
                                 {"Received Quantity", 100}, {"Cancel Quantity", 90}});
     // Cell by cell, so Right reaches the quantities.
     LineLocationTree->SetRowSelect(false);
-    AddButton = QelButton(this, "AddButton", "Add");
-    DeleteButton = QelButton(this, "DeleteButton", "Delete");
-    DistributeButton = QelButton(this, "DistributeButton", "Distribute");
+    AddButton = acq_controls::Button(this, "AddButton", "Add");
+    DeleteButton = acq_controls::Button(this, "DeleteButton", "Delete");
+    DistributeButton = acq_controls::Button(this, "DistributeButton", "Distribute");
     LocationNotesMemo = new ui::TMemo(this);
     LocationNotesMemo->SetName("LocationNotesMemo");
     LocationNotesMemo->SetMaxLength(2000);
     FiscalYearCombo = QelCombo(this, "FiscalYearCombo");
     QelAccountCombo = QelCombo(this, "QelAccountCombo");
-    ApplyDistributionBtn = QelButton(this, "ApplyDistributionBtn", "Apply");
+    ApplyDistributionBtn = acq_controls::Button(this, "ApplyDistributionBtn", "Apply");
     DirectShipmentCheckBox = new ui::TCheckBox(this);
     DirectShipmentCheckBox->SetName("DirectShipmentCheckBox");
     DirectShipmentCheckBox->SetCaption("Direct Shipment");
     {
         auto& column = LocationsSheet->SetColumnLayout();
         auto& totals = column.AddForm();
-        totals.AddRow(QelLabel(this, "OrderTotalCaption", "Order Total:"), OrderTotalLabel);
-        totals.AddRow(QelLabel(this, "ReceivedTotalCaption", "Received Total:"), ReceivedTotalLabel);
-        totals.AddRow(QelLabel(this, "CanceledTotalCaption", "Canceled Total:"), CanceledTotalLabel);
+        totals.AddRow(acq_controls::Label(this, "OrderTotalCaption", "Order Total:"), OrderTotalLabel);
+        totals.AddRow(acq_controls::Label(this, "ReceivedTotalCaption", "Received Total:"), ReceivedTotalLabel);
+        totals.AddRow(acq_controls::Label(this, "CanceledTotalCaption", "Canceled Total:"), CanceledTotalLabel);
         column.Add(LineLocationTree, 1);
         auto& buttons = column.AddRow();
         buttons.Add(AddButton);
@@ -427,9 +412,9 @@ TAcqzPO_Dtl_QelForm::TAcqzPO_Dtl_QelForm(ui::TComponent* owner)
         buttons.Add(DistributeButton);
         buttons.AddStretch();
         auto& group = column.AddForm();
-        group.AddRow(QelLabel(this, "NotesLabel", "Notes:"), LocationNotesMemo);
-        group.AddRow(QelLabel(this, "FiscalYearLabel", "Fiscal Year:"), FiscalYearCombo);
-        group.AddRow(QelLabel(this, "AccountLabel", "Account:"), QelAccountCombo);
+        group.AddRow(acq_controls::Label(this, "NotesLabel", "Notes:"), LocationNotesMemo);
+        group.AddRow(acq_controls::Label(this, "FiscalYearLabel", "Fiscal Year:"), FiscalYearCombo);
+        group.AddRow(acq_controls::Label(this, "AccountLabel", "Account:"), QelAccountCombo);
         group.AddRow(ApplyDistributionBtn, DirectShipmentCheckBox);
     }
 
@@ -462,46 +447,46 @@ TAcqzPO_Dtl_QelForm::TAcqzPO_Dtl_QelForm(ui::TComponent* owner)
     StartDateTimePicker = datePicker("StartDateTimePicker");
     EndDateTimePicker = datePicker("EndDateTimePicker");
     CancelDateTimePicker = datePicker("CancelDateTimePicker");
-    StartDateText = QelLabel(this, "StartDateText", "");
-    EndDateText = QelLabel(this, "EndDateText", "");
-    CancelDateText = QelLabel(this, "CancelDateText", "");
+    StartDateText = acq_controls::Label(this, "StartDateText", "");
+    EndDateText = acq_controls::Label(this, "EndDateText", "");
+    CancelDateText = acq_controls::Label(this, "CancelDateText", "");
     {
         auto& form = EnumerationSheet->SetFormLayout();
-        form.AddRow(QelLabel(this, "EnumerationLabel", "Enumeration Information:"), EnumerationMemo);
+        form.AddRow(acq_controls::Label(this, "EnumerationLabel", "Enumeration Information:"), EnumerationMemo);
         const std::pair<const char*, std::pair<ui::TDateTimePicker*, ui::TLabel*>> dates[] = {
             {"Start Subscription:", {StartDateTimePicker, StartDateText}},
             {"End Subscription:", {EndDateTimePicker, EndDateText}},
             {"Cancel Date:", {CancelDateTimePicker, CancelDateText}}};
         for (const auto& [caption, controls] : dates) {
-            auto& row = form.AddBoxRow(QelLabel(this, "", caption));
+            auto& row = form.AddBoxRow(acq_controls::Label(this, "", caption));
             row.Add(controls.first);
             row.Add(controls.second, 1);
         }
-        form.AddRow(QelLabel(this, "IssuesToBindLabel", "Issues To Bind:"), IssuesToBindEdit);
-        form.AddRow(QelLabel(this, "ExpectedIssuesLabel", "Expected Issues:"), ExpectedIssuesEdit);
+        form.AddRow(acq_controls::Label(this, "IssuesToBindLabel", "Issues To Bind:"), IssuesToBindEdit);
+        form.AddRow(acq_controls::Label(this, "ExpectedIssuesLabel", "Expected Issues:"), ExpectedIssuesEdit);
     }
     RenewalSheet = QelSheet(this, LineItemPageControl, "RenewalSheet", "Line Item Header Information ");
     RenewalPriceEdit = QelMoneyEdit(this, "RenewalPriceEdit");
     RenewalCopiesEdit = QelEdit(this, "RenewalCopiesEdit", 5);
     {
         auto& form = RenewalSheet->SetFormLayout();
-        form.AddRow(QelLabel(this, "RenewalPriceLabel", "Unit Price:"), RenewalPriceEdit);
-        form.AddRow(QelLabel(this, "RenewalCopiesLabel", "Copies:"), RenewalCopiesEdit);
+        form.AddRow(acq_controls::Label(this, "RenewalPriceLabel", "Unit Price:"), RenewalPriceEdit);
+        form.AddRow(acq_controls::Label(this, "RenewalCopiesLabel", "Copies:"), RenewalCopiesEdit);
         RenewalTotalLabel = new TOvelCurrencyLabel(this);
         RenewalTotalLabel->SetName("RenewalTotalLabel");
         RenewalTotalLabel->SetController(GetSharedCurrencyController());
-        form.AddRow(QelLabel(this, "RenewalTotalCaption", "Total Price:"), RenewalTotalLabel);
+        form.AddRow(acq_controls::Label(this, "RenewalTotalCaption", "Total Price:"), RenewalTotalLabel);
     }
     RenewalSheet->SetTabVisible(false);
     BarcodesSheet = QelSheet(this, LineItemPageControl, "BarcodesSheet", "Barcodes");
     AcqBarcodesFrame = new TAcqBarcodesFrame(this);
     BarcodesSheet->SetColumnLayout().Add(AcqBarcodesFrame, 1);
 
-    DoneBtn = QelButton(this, "DoneBtn", "&Save");
+    DoneBtn = acq_controls::Button(this, "DoneBtn", "&Save");
     DoneBtn->SetDefault(true);
-    CancelBtn = QelButton(this, "CancelBtn", "&Cancel");
-    ClaimsBtn = QelButton(this, "ClaimsBtn", "Claims");
-    NotesBtn = QelButton(this, "NotesBtn", "Notes");
+    CancelBtn = acq_controls::Button(this, "CancelBtn", "&Cancel");
+    ClaimsBtn = acq_controls::Button(this, "ClaimsBtn", "Claims");
+    NotesBtn = acq_controls::Button(this, "NotesBtn", "Notes");
     {
         auto& column = SetColumnLayout();
         column.Add(OuterPages, 1);
