@@ -16,8 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "client/app/road/road_support.h"
-#include "platform/mail/desktop_mail_test_support.h"
-#include "utilities/settings/printer_configuration.h"
+#include "platform/wordproc/odf_test_support.h"
 
 namespace halvex::road {
 namespace {
@@ -42,44 +41,19 @@ const std::string kInvoiceLine = "Edit Binding Invoice Line - ";
     return ::testing::AssertionSuccess();
 }
 
-std::string BiFakeOffice(const std::string& folder)
-{
-    const std::string bin = folder + "/bin";
-    std::filesystem::create_directories(bin);
-    const std::string path = bin + "/soffice";
-    std::ofstream(path) << "#!/bin/sh\n"
-                           "out=; prev=; for a in \"$@\"; do [ \"$prev\" = --outdir ] && out=$a; prev=$a; last=$a; done\n"
-                           "cp \"$last\" \"" + folder + "/invoice-copy.odt\"\n"
-                           "name=$(basename \"$last\" .odt)\n"
-                           "printf 'PDF of %s' \"$name\" > \"$out/$name.pdf\"\n";
-    ::chmod(path.c_str(), 0755);
-    return bin;
-}
-
-std::string BiSlurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class BindingInvoiceRoad : public ::testing::Test {
 protected:
-    void TearDown() override { setenv("PATH", path_.c_str(), 1); }
-
     TRoad road{Programs()};
-    const std::string path_ = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    // soffice stood in for on the client's PATH while the test runs.
+    wordproc_testing::TFakePrograms fakes{road.Folder()};
 };
 
 TEST_F(BindingInvoiceRoad, AListsInvoiceIsCorrectedSavedWithTheFundWarningOpenedAgainAndPrinted)
 {
     const std::string pdf = road.Folder() + "/invoice.pdf";
-    setenv("PATH", (BiFakeOffice(road.Folder()) + ":" + path_).c_str(), 1);
+    fakes.Office();
     ASSERT_TRUE(road.StartServer()) << road.Why();
-    {
-        std::filesystem::create_directories(road.ConfigFolder());
-        mail_test::TEnvironment config("HALVEX_CONFIG_DIR", road.ConfigFolder());
-        TRegistryPrinterConfiguration().SetMainPrinter(pdf);
-    }
+    PrintToFile(road, pdf);
     ASSERT_TRUE(road.StartClient()) << road.Why();
     ASSERT_TRUE(LogInAs(road, "dora", "reasons")) << road.Why() << "\n" << Shown(road);
 
@@ -121,9 +95,9 @@ TEST_F(BindingInvoiceRoad, AListsInvoiceIsCorrectedSavedWithTheFundWarningOpened
     ASSERT_TRUE(TabUntilFocus(road, "PrintButton")) << Shown(road);
     road.Keys("space");
     ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>&) {
-        return BiSlurp(pdf) == "PDF of binding-invoice";
+        return wordproc_testing::Slurp(pdf) == "PDF of binding-invoice";
     })) << road.Why() << Shown(road);
-    EXPECT_EQ(BiSlurp(road.Folder() + "/invoice-copy.odt").substr(0, 2), "PK");
+    EXPECT_EQ(wordproc_testing::Slurp(fakes.Log() + "/converted.odt").substr(0, 2), "PK");
 }
 
 }  // namespace

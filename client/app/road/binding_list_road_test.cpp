@@ -17,8 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "client/app/road/road_support.h"
-#include "platform/mail/desktop_mail_test_support.h"
-#include "utilities/settings/printer_configuration.h"
+#include "platform/wordproc/odf_test_support.h"
 
 namespace halvex::road {
 namespace {
@@ -163,33 +162,11 @@ TEST(BindingListRoad, CopiesComeBackBoundANewListStartsAndAListIsHeldAndSent)
     EXPECT_EQ(ServerScalar(road, "SELECT COUNT(*) FROM binding_list_dates WHERE list = 1 AND due <> ''"), 1);
 }
 
-// soffice keeping a copy of the document it is given and writing a PDF of it.
-std::string BindingListFakeOffice(const std::string& folder)
-{
-    const std::string bin = folder + "/bin";
-    std::filesystem::create_directories(bin);
-    const std::string path = bin + "/soffice";
-    std::ofstream(path) << "#!/bin/sh\n"
-                           "out=; prev=; for a in \"$@\"; do [ \"$prev\" = --outdir ] && out=$a; prev=$a; last=$a; done\n"
-                           "cp \"$last\" \"" + folder + "/list-copy.odt\"\n"
-                           "name=$(basename \"$last\" .odt)\n"
-                           "printf 'PDF of %s' \"$name\" > \"$out/$name.pdf\"\n";
-    ::chmod(path.c_str(), 0755);
-    return bin;
-}
-
-std::string BindingListSlurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class BindingListPrintRoad : public ::testing::Test {
 protected:
-    void TearDown() override { setenv("PATH", path_.c_str(), 1); }
-
     TRoad road{Programs()};
-    const std::string path_ = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    // soffice stood in for on the client's PATH while the test runs.
+    wordproc_testing::TFakePrograms fakes{road.Folder()};
 };
 
 // "Print List" on the list back from the binder: the binder's document from
@@ -197,13 +174,9 @@ protected:
 TEST_F(BindingListPrintRoad, PrintListSendsTheBindersDocumentToThePrinter)
 {
     const std::string pdf = road.Folder() + "/list.pdf";
-    setenv("PATH", (BindingListFakeOffice(road.Folder()) + ":" + path_).c_str(), 1);
+    fakes.Office();
     ASSERT_TRUE(road.StartServer()) << road.Why();
-    {
-        std::filesystem::create_directories(road.ConfigFolder());
-        mail_test::TEnvironment config("HALVEX_CONFIG_DIR", road.ConfigFolder());
-        TRegistryPrinterConfiguration().SetMainPrinter(pdf);
-    }
+    PrintToFile(road, pdf);
     ASSERT_TRUE(road.StartClient()) << road.Why();
     ASSERT_TRUE(LogInAs(road, "dora", "reasons")) << road.Why() << "\n" << Shown(road);
 
@@ -211,10 +184,10 @@ TEST_F(BindingListPrintRoad, PrintListSendsTheBindersDocumentToThePrinter)
     ASSERT_TRUE(TabTo(road, kList, "PrintListButton")) << Shown(road);
     road.Keys("space");
     ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>&) {
-        return BindingListSlurp(pdf) == "PDF of binding-list";
+        return wordproc_testing::Slurp(pdf) == "PDF of binding-list";
     })) << road.Why() << Shown(road);
     // The document soffice was given is an ODF package.
-    EXPECT_EQ(BindingListSlurp(road.Folder() + "/list-copy.odt").substr(0, 2), "PK");
+    EXPECT_EQ(wordproc_testing::Slurp(fakes.Log() + "/converted.odt").substr(0, 2), "PK");
     EXPECT_TRUE(road.WaitForShown(kList, "At Binder")) << Shown(road);
 }
 

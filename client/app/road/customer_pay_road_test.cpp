@@ -19,8 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "client/app/road/road_support.h"
-#include "platform/mail/desktop_mail_test_support.h"
-#include "utilities/settings/printer_configuration.h"
+#include "platform/wordproc/odf_test_support.h"
 
 namespace halvex::road {
 namespace {
@@ -43,39 +42,19 @@ void CustomerChooseStatus(TRoad& road, const std::string& moves)
     road.Keys("Return");
 }
 
-// soffice copying the document it is given and writing a PDF of it.
-std::string CustomerFakeOffice(const std::string& folder)
-{
-    const std::string bin = folder + "/bin";
-    std::filesystem::create_directories(bin);
-    const std::string path = bin + "/soffice";
-    std::ofstream(path) << "#!/bin/sh\n"
-                           "out=; prev=; for a in \"$@\"; do [ \"$prev\" = --outdir ] && out=$a; prev=$a; last=$a; done\n"
-                           "cp \"$last\" \"" + folder + "/letter-copy.odt\"\n"
-                           "name=$(basename \"$last\" .odt)\n"
-                           "printf 'PDF of %s' \"$name\" > \"$out/$name.pdf\"\n";
-    ::chmod(path.c_str(), 0755);
-    return bin;
-}
-
 class CustomerPayRoad : public ::testing::Test {
 protected:
-    void TearDown() override { setenv("PATH", path_.c_str(), 1); }
-
     TRoad road{Programs()};
-    const std::string path_ = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    // soffice stood in for on the client's PATH while the test runs.
+    wordproc_testing::TFakePrograms fakes{road.Folder()};
 };
 
 TEST_F(CustomerPayRoad, AShipperIsPaidTheVoucherApprovedInDollarsItsLetterPrintedAndItsLinesViewed)
 {
     const std::string pdf = road.Folder() + "/letter.pdf";
-    setenv("PATH", (CustomerFakeOffice(road.Folder()) + ":" + path_).c_str(), 1);
+    fakes.Office();
     ASSERT_TRUE(road.StartServer()) << road.Why();
-    {
-        std::filesystem::create_directories(road.ConfigFolder());
-        mail_test::TEnvironment config("HALVEX_CONFIG_DIR", road.ConfigFolder());
-        TRegistryPrinterConfiguration().SetMainPrinter(pdf);
-    }
+    PrintToFile(road, pdf);
     ASSERT_TRUE(road.StartClient()) << road.Why();
     ASSERT_TRUE(LogInAs(road, "dora", "reasons")) << road.Why() << "\n" << Shown(road);
 
@@ -152,7 +131,7 @@ TEST_F(CustomerPayRoad, AShipperIsPaidTheVoucherApprovedInDollarsItsLetterPrinte
     road.Keys("alt+y");
     ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>&) { return std::filesystem::exists(pdf); }))
         << road.Why() << Shown(road);
-    ASSERT_TRUE(std::filesystem::exists(road.Folder() + "/letter-copy.odt"));
+    ASSERT_TRUE(std::filesystem::exists(fakes.Log() + "/converted.odt"));
     ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
         return !CustomerCaptionShown(windows, "Select Invoices for Payment");
     })) << Shown(road);

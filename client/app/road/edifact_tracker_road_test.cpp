@@ -13,8 +13,6 @@
 #include <gtest/gtest.h>
 
 #include "client/app/road/road_support.h"
-#include "platform/mail/desktop_mail_test_support.h"
-#include "utilities/settings/printer_configuration.h"
 #include "utilities/testing/process.h"
 
 namespace halvex::road {
@@ -79,11 +77,7 @@ TEST(EdifactTrackerRoad, AVendorsTrackerAndAnUploadByKeys)
 void OpenTrackerPrintingTo(TRoad& road, const std::string& pdf)
 {
     ASSERT_TRUE(road.StartServer()) << road.Why();
-    {
-        std::filesystem::create_directories(road.ConfigFolder());
-        mail_test::TEnvironment config("HALVEX_CONFIG_DIR", road.ConfigFolder());
-        TRegistryPrinterConfiguration().SetMainPrinter(pdf);
-    }
+    PrintToFile(road, pdf);
     ASSERT_TRUE(road.StartClient()) << road.Why();
     ASSERT_TRUE(LogIn(road)) << road.Why() << "\n" << Shown(road);
     MenuEntry(road, "a", "EDIFACT Tracker");

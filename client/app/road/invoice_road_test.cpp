@@ -19,8 +19,6 @@
 #include <gtest/gtest.h>
 
 #include "client/app/road/road_support.h"
-#include "platform/mail/desktop_mail_test_support.h"
-#include "utilities/settings/printer_configuration.h"
 #include "utilities/testing/process.h"
 
 namespace halvex::road {
@@ -43,12 +41,7 @@ TEST(InvoiceRoad, AnInvoiceIsAddedForAnOrderOpenedAgainToUpdateAndReachesChooseT
     TRoad road(Programs());
     const std::string pdf = road.Folder() + "/invoice.pdf";
     ASSERT_TRUE(road.StartServer()) << road.Why();
-    {
-        // The user's printer (Printer Setup) is a PDF file.
-        std::filesystem::create_directories(road.ConfigFolder());
-        mail_test::TEnvironment config("HALVEX_CONFIG_DIR", road.ConfigFolder());
-        TRegistryPrinterConfiguration().SetMainPrinter(pdf);
-    }
+    PrintToFile(road, pdf);
     // Two invoice templates in the user's data folder, copies of the shipped one.
     const std::string data = road.Folder() + "/home/.local/share/halvex";
     std::filesystem::create_directories(data);

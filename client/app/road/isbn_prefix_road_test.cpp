@@ -20,56 +20,29 @@
 #include <gtest/gtest.h>
 
 #include "client/app/road/road_support.h"
+#include "platform/wordproc/odf_test_support.h"
 #include "platform/mail/desktop_mail_test_support.h"
 #include "server/regoffice_demo.h"
 #include "utilities/settings/cataloging_registry.h"
-#include "utilities/settings/printer_configuration.h"
 
 namespace halvex::road {
 namespace {
 
 using test_support::TRoad;
 
-std::string FileText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// soffice writing "PDF of <name>" where the client asks for the PDF.
-std::string FakePdfOffice(const std::string& folder)
-{
-    const std::string bin = folder + "/bin";
-    std::filesystem::create_directories(bin);
-    const std::string path = bin + "/soffice";
-    std::ofstream(path) << "#!/bin/sh\n"
-                           "out=; prev=; for a in \"$@\"; do [ \"$prev\" = --outdir ] && out=$a; prev=$a; last=$a; done\n"
-                           "name=$(basename \"$last\" .odt)\n"
-                           "printf 'PDF of %s' \"$name\" > \"$out/$name.pdf\"\n";
-    ::chmod(path.c_str(), 0755);
-    return bin;
-}
-
 class ISBNPrefixRoad : public ::testing::Test {
 protected:
-    void TearDown() override { setenv("PATH", path_.c_str(), 1); }
-
     TRoad road{Programs()};
-
-private:
-    const std::string path_ = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    // soffice stood in for on the client's PATH while the test runs.
+    wordproc_testing::TFakePrograms fakes{road.Folder()};
 };
 
 TEST_F(ISBNPrefixRoad, APublisherGetsAPrefixInItsAuthorityAndTheAcknowledgementIsPrinted)
 {
     const std::string pdf = road.Folder() + "/letters.pdf";
-    setenv("PATH", (FakePdfOffice(road.Folder()) + ":" + std::string(std::getenv("PATH"))).c_str(), 1);
+    fakes.Office();
     ASSERT_TRUE(road.StartServer()) << road.Why();
-    {
-        std::filesystem::create_directories(road.ConfigFolder());
-        mail_test::TEnvironment config("HALVEX_CONFIG_DIR", road.ConfigFolder());
-        TRegistryPrinterConfiguration().SetMainPrinter(pdf);
-    }
+    PrintToFile(road, pdf);
     ASSERT_TRUE(road.StartClient()) << road.Why();
     ASSERT_TRUE(LogInAs(road, "wren", "letters")) << road.Why() << "\n" << Shown(road);
 
@@ -100,7 +73,7 @@ TEST_F(ISBNPrefixRoad, APublisherGetsAPrefixInItsAuthorityAndTheAcknowledgementI
     road.Keys("Tab Tab Tab Tab Tab Tab");
     ASSERT_TRUE(WaitForFocus(road, "Create ISBN Prefix", "OutputLetterBtn")) << Shown(road);
     road.Keys("space");
-    ASSERT_TRUE(road.WaitUntil([&](const auto&) { return FileText(pdf).rfind("PDF of", 0) == 0; }))
+    ASSERT_TRUE(road.WaitUntil([&](const auto&) { return wordproc_testing::Slurp(pdf).rfind("PDF of", 0) == 0; }))
         << road.Why() << Shown(road);
     ASSERT_TRUE(WaitForFocus(road, "Create ISBN Prefix", "OutputLetterBtn")) << Shown(road);
     // Saved in the authority, which keeps its own number.
@@ -134,9 +107,9 @@ TEST_F(ISBNPrefixRoad, PublisherAddressLabelsAreMadeFromAFileOfNumbers)
     ASSERT_TRUE(road.WaitForShown("Label Printing Progress", "Completed Processing:")) << road.Why() << Shown(road);
     EXPECT_TRUE(road.WaitForShown("Label Printing Progress", "2")) << Shown(road);
     ASSERT_TRUE(road.WaitUntil([&](const auto&) {
-        return FileText(road.Folder() + "/PubInput.OUT").find("Harbour House,Ms Olsen") != std::string::npos;
+        return wordproc_testing::Slurp(road.Folder() + "/PubInput.OUT").find("Harbour House,Ms Olsen") != std::string::npos;
     })) << Shown(road);
-    EXPECT_EQ(FileText(road.Folder() + "/PubInput.OUT").find("Lotus"), std::string::npos);
+    EXPECT_EQ(wordproc_testing::Slurp(road.Folder() + "/PubInput.OUT").find("Lotus"), std::string::npos);
     EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
 }
 

@@ -107,12 +107,7 @@ TEST(OutputRoad, TheListOfTitlesIsPrintedSavedAndEmailedByKeys)
     mail_test::TEnvironment fakeMail("PATH", road.Folder() + "/bin:" + (path ? path : "/usr/bin:/bin"));
     mail_test::TEnvironment mailOut("HALVEX_FAKE_MAIL_OUT", mailed);
     ASSERT_TRUE(road.StartServer()) << road.Why();
-    {
-        // The user's printer (Printer Setup) is a PDF file.
-        std::filesystem::create_directories(road.ConfigFolder());
-        mail_test::TEnvironment config("HALVEX_CONFIG_DIR", road.ConfigFolder());
-        TRegistryPrinterConfiguration().SetMainPrinter(pdf);
-    }
+    PrintToFile(road, pdf);
     ASSERT_TRUE(road.StartClient()) << road.Why();
     ASSERT_TRUE(LogIn(road)) << road.Why() << "\n" << Shown(road);
     road.Keys("F12");

@@ -12,8 +12,6 @@
 #include <gtest/gtest.h>
 
 #include "client/app/road/road_support.h"
-#include "platform/mail/desktop_mail_test_support.h"
-#include "utilities/settings/printer_configuration.h"
 #include "utilities/testing/process.h"
 
 namespace halvex::road {
@@ -35,12 +33,7 @@ TEST(PurchaseRequestRoad, AReaderSuggestionIsAddedFoundApprovedAndOrdered)
     TRoad road(Programs());
     const std::string pdf = road.Folder() + "/requests.pdf";
     ASSERT_TRUE(road.StartServer()) << road.Why();
-    {
-        // The user's printer (Printer Setup) is a PDF file.
-        std::filesystem::create_directories(road.ConfigFolder());
-        mail_test::TEnvironment config("HALVEX_CONFIG_DIR", road.ConfigFolder());
-        TRegistryPrinterConfiguration().SetMainPrinter(pdf);
-    }
+    PrintToFile(road, pdf);
     ASSERT_TRUE(road.StartClient()) << road.Why();
     ASSERT_TRUE(LogIn(road)) << road.Why() << "\n" << Shown(road);
 

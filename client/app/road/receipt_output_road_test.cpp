@@ -13,8 +13,6 @@
 #include <gtest/gtest.h>
 
 #include "client/app/road/road_support.h"
-#include "platform/mail/desktop_mail_test_support.h"
-#include "utilities/settings/printer_configuration.h"
 #include "utilities/testing/process.h"
 
 namespace halvex::road {
@@ -27,11 +25,7 @@ using test_support::TShownWindow;
 bool StartPrintingInto(TRoad& road, const std::string& pdf)
 {
     if (!road.StartServer()) return false;
-    {
-        std::filesystem::create_directories(road.ConfigFolder());
-        mail_test::TEnvironment config("HALVEX_CONFIG_DIR", road.ConfigFolder());
-        TRegistryPrinterConfiguration().SetMainPrinter(pdf);
-    }
+    PrintToFile(road, pdf);
     return road.StartClient() && LogIn(road);
 }
 

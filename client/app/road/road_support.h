@@ -5,12 +5,15 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/mail/desktop_mail_test_support.h"
+#include "utilities/settings/printer_configuration.h"
 #include "utilities/testing/road.h"
 
 // One step of a road: the test stops at a skip or a fatal failure inside it.
@@ -103,6 +106,14 @@ inline bool WaitForFocus(test_support::TRoad& road, const std::string& caption, 
             if (w.Active && w.Caption.rfind(caption, 0) == 0 && w.Focus == control) return true;
         return false;
     });
+}
+
+// The user's printer (Printer Setup) is `file`: written to the settings the
+// client opens from the road's config folder, before the client starts.
+inline void PrintToFile(test_support::TRoad& road, const std::string& file) {
+    std::filesystem::create_directories(road.ConfigFolder());
+    mail_test::TEnvironment config("HALVEX_CONFIG_DIR", road.ConfigFolder());
+    TRegistryPrinterConfiguration().SetMainPrinter(file);
 }
 
 inline test_support::TRoadPrograms Programs() {

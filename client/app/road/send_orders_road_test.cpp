@@ -16,7 +16,6 @@
 
 #include "client/app/road/road_support.h"
 #include "platform/mail/desktop_mail_test_support.h"
-#include "utilities/settings/printer_configuration.h"
 #include "utilities/testing/process.h"
 
 namespace halvex::road {
@@ -83,11 +82,7 @@ TEST(SendOrdersRoad, APaperVendorsOrderIsPrintedAnEmailVendorsMailedAndBothMarke
     mail_test::TEnvironment fakeMail("PATH", road.Folder() + "/bin:" + (path ? path : "/usr/bin:/bin"));
     mail_test::TEnvironment mailOut("HALVEX_FAKE_MAIL_OUT", mailed);
     ASSERT_TRUE(road.StartServer()) << road.Why();
-    {
-        std::filesystem::create_directories(road.ConfigFolder());
-        mail_test::TEnvironment config("HALVEX_CONFIG_DIR", road.ConfigFolder());
-        TRegistryPrinterConfiguration().SetMainPrinter(pdf);
-    }
+    PrintToFile(road, pdf);
     ASSERT_TRUE(road.StartClient()) << road.Why();
     ASSERT_TRUE(LogIn(road)) << road.Why() << "\n" << Shown(road);
 
