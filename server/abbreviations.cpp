@@ -16,6 +16,7 @@
 #include "client/protocol/records/schema_factory.h"
 #include "client/protocol/scan_messages.h"
 #include "server/circ_wire.h"
+#include "server/database_names.h"
 #include "server/opac_records.h"
 #include "server/scan_service.h"
 #include "server/sql_statement.h"
@@ -312,13 +313,7 @@ std::string Normalize(const std::string& text, bool exact)
     return out;
 }
 
-bool IsDatabase(const std::string& name)
-{
-    std::string upper = name;
-    for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper == kAbbreviationDatabase;
-}
+bool IsDatabase(const std::string& name) { return IsDatabaseNamed(name, {kAbbreviationDatabase}); }
 
 TRecordIds Search(TCatalogue& catalogue, const TTermQuery& query)
 {

@@ -7,6 +7,7 @@
 #include "client/protocol/records/generic_record.h"
 #include "client/protocol/records/grs1_element.h"
 #include "server/catalogue.h"
+#include "server/database_names.h"
 #include "utilities/int_unit.h"
 #include "server/circ_search_support.h"
 #include "server/opac_records.h"
@@ -289,12 +290,6 @@ constexpr int kUseCustomerAccount = 5075;
 constexpr int kUseFiscalYear = 5076;
 constexpr int kMaxSummaryDepth = 32;
 
-std::string FundUpper(std::string text)
-{
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // The uses and terms of the query's attributes-plus-terms, in order.
 void CollectTerms(const TBERValue& node, int depth, const TTermReader& read,
                   std::vector<std::pair<int, std::string>>& terms)
@@ -337,7 +332,10 @@ void AddAmount(TXarTaggedElement* root, int32_t tag, int64_t hundredths)
 
 }  // namespace
 
-bool IsCustomerAccountFundDatabase(const std::string& name) { return FundUpper(name) == kCustomerAccountFundDatabase; }
+bool IsCustomerAccountFundDatabase(const std::string& name)
+{
+    return IsDatabaseNamed(name, {kCustomerAccountFundDatabase});
+}
 
 std::vector<TBERValue> CustomerAccountFundRecords(TCatalogue& catalogue, const std::string& database,
                                                   const TBERValue& structure, const TTermReader& read)

@@ -12,6 +12,7 @@
 #include "server/circulation.h"
 #include "client/protocol/optional_fields.h"
 #include "server/circ_wire.h"
+#include "server/database_names.h"
 #include "server/extended_services.h"
 #include "server/iso_record.h"
 #include "server/opac_records.h"
@@ -397,11 +398,7 @@ int64_t AgencyRequestsWaiting(sqlite3* db, int64_t library, TDateTime now)
 
 bool IsAgencyDatabase(const std::string& name)
 {
-    using namespace agency_desk;
-    std::string upper = name;
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
-    return upper == "DEFAULT-AR_PREREQ" || upper == "DEFAULT-ARPULL" || upper == "DEFAULT-AGENCYREQUEST" ||
-           upper == "DEFAULT-ARITEM";
+    return IsDatabaseNamed(name, {"DEFAULT-AR_PREREQ", "DEFAULT-ARPULL", "DEFAULT-AGENCYREQUEST", "DEFAULT-ARITEM"});
 }
 
 std::vector<TBERValue> AgencyRecords(TCatalogue& catalogue, const std::string& database,

@@ -17,6 +17,7 @@
 #include "server/acq_wire.h"
 #include "server/circ_wire.h"
 #include "server/circ_search_support.h"
+#include "server/database_names.h"
 #include "server/extended_services.h"
 #include "server/opac_records.h"
 #include "server/record_locks.h"
@@ -960,12 +961,8 @@ TAcqRecordUpdate BindingRefused(std::string why)
 
 bool IsBindingDatabase(const std::string& name)
 {
-    std::string upper = name;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    for (const char* database :
-         {kListsDatabase, kCandidatesDatabase, kEligibleDatabase, kAddInvoiceDatabase, kInvoiceDatabase})
-        if (upper == database) return true;
-    return false;
+    return IsDatabaseNamed(
+        name, {kListsDatabase, kCandidatesDatabase, kEligibleDatabase, kAddInvoiceDatabase, kInvoiceDatabase});
 }
 
 void EnsureBindingTables(sqlite3* db)
@@ -1240,12 +1237,7 @@ TBERValue NextBindingIdResult(TCatalogue& catalogue, const TServiceUser& user)
     return TBERValue::Choice(2, std::move(result));
 }
 
-bool IsBindingListDatabase(const std::string& name)
-{
-    std::string upper = name;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper == kListsDatabase;
-}
+bool IsBindingListDatabase(const std::string& name) { return IsDatabaseNamed(name, {kListsDatabase}); }
 
 TAcqRecordUpdate UpdateBindingList(TCatalogue& catalogue, int action, const std::string& recordId,
                                    const TBERValue& list, const TBERValue& qualifier, const void* session,
@@ -1505,12 +1497,7 @@ std::optional<TBindingInvoiceSaveFailure> BindingInvoiceSaveFailure()
     return InvoiceSaveFailure();
 }
 
-bool IsBindingInvoiceDatabase(const std::string& name)
-{
-    std::string upper = name;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper == kInvoiceDatabase;
-}
+bool IsBindingInvoiceDatabase(const std::string& name) { return IsDatabaseNamed(name, {kInvoiceDatabase}); }
 
 TBERValue SaveBindingInvoice(TCatalogue& catalogue, int action, const std::string& recordId, const TBERValue& invoice,
                              const TBERValue& qualifier, const std::string& user,

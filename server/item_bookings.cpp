@@ -9,6 +9,7 @@
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/xar_pdu.h"
 #include "server/circ_wire.h"
+#include "server/database_names.h"
 #include "server/item_records.h"
 #include "server/opac_records.h"
 #include "server/sql_statement.h"
@@ -103,12 +104,7 @@ void KeepItemCurrent(TCatalogue& catalogue, int64_t item)
 
 }  // namespace
 
-bool IsItemBookingDatabase(const std::string& name)
-{
-    std::string upper = name;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper == kItemBookingDatabase;
-}
+bool IsItemBookingDatabase(const std::string& name) { return IsDatabaseNamed(name, {kItemBookingDatabase}); }
 
 TRecordIds SearchItemBookings(TCatalogue& catalogue, const TTermQuery& query)
 {

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "client/protocol/ber/z3950_tables.h"
+#include "server/database_names.h"
 #include "server/holdings_records.h"
 #include "server/iso_record.h"
 #include "server/item_records.h"
@@ -269,11 +270,6 @@ TRecordIds HoldingsOfASN(TCatalogue& catalogue, int64_t asn)
     return ids;
 }
 
-bool IsCatalogueDatabase(const std::string& name)
-{
-    std::string upper;
-    for (char c : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper.empty() || upper == "DEFAULT";
-}
+bool IsCatalogueDatabase(const std::string& name) { return name.empty() || IsDatabaseNamed(name, {"DEFAULT"}); }
 
 }  // namespace halvex::server

@@ -16,6 +16,7 @@
 #include "client/protocol/records/purchase_request_record.h"
 #include "server/circ_history.h"
 #include "server/circ_wire.h"
+#include "server/database_names.h"
 #include "server/iso_record.h"
 #include "server/opac_records.h"
 #include "server/parameter_table.h"
@@ -299,9 +300,7 @@ TBERValue ListToStore(const TBERValue& sent, const TBERValue* stored)
 
 bool IsPurchaseRequestUpdateDatabase(const std::string& name)
 {
-    std::string upper;
-    for (const char c : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper == "DEFAULT-SELECTION" || upper == kPurchaseRequestsDatabase;
+    return IsDatabaseNamed(name, {"DEFAULT-SELECTION", kPurchaseRequestsDatabase});
 }
 
 TPurchaseRequestUpdate UpdatePurchaseRequest(TCatalogue& catalogue, const TParameterTable* parameters,

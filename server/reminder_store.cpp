@@ -15,6 +15,7 @@
 #include "client/protocol/records/schema_factory.h"
 #include "server/circ_wire.h"
 #include "server/claim_store.h"
+#include "server/database_names.h"
 #include "server/iso_record.h"
 #include "server/opac_records.h"
 #include "server/orders.h"
@@ -41,12 +42,6 @@ enum : int { kReminderSortTitle = 4, kReminderSortVendor = 2005, kReminderSortCl
              kReminderSortDate = 30, kReminderSortLocation = 8999 };
 
 const TTagEntry kReminderRecordEntry{8, BER_UNIVERSAL, false, TTagKind::TTbExt, false, nullptr, nullptr, 0, 0};
-
-std::string ReminderUpper(std::string text)
-{
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 bool ReminderNumber(const std::string& text, int64_t& value)
 {
@@ -295,8 +290,7 @@ std::string HoldingsTitle(TCatalogue& catalogue, int64_t holdings)
 
 bool IsAcqReminderDatabase(const std::string& name)
 {
-    const std::string upper = ReminderUpper(name);
-    return upper == kAcqRemindersDatabase || upper == "ACQREMINDER";
+    return IsDatabaseNamed(name, {kAcqRemindersDatabase, "ACQREMINDER"});
 }
 
 TRecordIds SearchAcqReminders(TCatalogue& catalogue, const TTermQuery& query)

@@ -20,6 +20,7 @@
 #include "server/acq_wire.h"
 #include "server/box_titles.h"
 #include "server/circ_wire.h"
+#include "server/database_names.h"
 #include "server/extended_services.h"
 #include "server/opac_records.h"
 #include "server/sql_statement.h"
@@ -740,12 +741,7 @@ int64_t WriteShipment(sqlite3* db, TQelShipmentRecord& shipment, int64_t row)
 
 }  // namespace
 
-bool IsShippingDatabase(const std::string& name)
-{
-    std::string upper = name;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper == kShippingDatabase;
-}
+bool IsShippingDatabase(const std::string& name) { return IsDatabaseNamed(name, {kShippingDatabase}); }
 
 TAcqRecordUpdate UpdateShipping(TCatalogue& catalogue, int action, const std::string& recordId,
                                 const TBERValue& list, const void* session)
@@ -879,12 +875,7 @@ TBERValue InvoiceFundFailure(int64_t account, const std::string& name, int64_t n
 
 }  // namespace
 
-bool IsShipmentInvoiceDatabase(const std::string& name)
-{
-    std::string upper = name;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper == kShipmentInvoiceDatabase;
-}
+bool IsShipmentInvoiceDatabase(const std::string& name) { return IsDatabaseNamed(name, {kShipmentInvoiceDatabase}); }
 
 bool ShipmentInvoiceConfirmed(const TBERValue& qualifier)
 {

@@ -11,6 +11,7 @@
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/scan_messages.h"
 #include "client/protocol/xar_pdu.h"
+#include "server/database_names.h"
 #include "server/scan_service.h"
 #include "server/sql_statement.h"
 #include "server/stack_requests.h"
@@ -141,12 +142,7 @@ TRecordIds SortStackRequests(TCatalogue& catalogue, const TRecordIds& ids, int u
     return sorted;
 }
 
-bool IsStackRequestDatabase(const std::string& name)
-{
-    std::string upper = name;
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
-    return upper == "DEFAULT-ASR";
-}
+bool IsStackRequestDatabase(const std::string& name) { return IsDatabaseNamed(name, {"DEFAULT-ASR"}); }
 
 TStackNotesUpdate UpdateStackRequestNotes(TCatalogue& catalogue, int action, const std::string& recordId,
                                           const TBERValue& elements)

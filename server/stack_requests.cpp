@@ -13,6 +13,7 @@
 #include "server/circ_search_support.h"
 #include "server/circ_wire.h"
 #include "server/circulation.h"
+#include "server/database_names.h"
 #include "server/extended_services.h"
 #include "server/iso_record.h"
 #include "server/item_records.h"
@@ -1138,12 +1139,7 @@ TBERValue PresentStackEvents(TCatalogue& catalogue, int64_t item, const std::str
     return TBERValue::Choice(1, std::move(record));
 }
 
-bool IsReadingRoomDatabase(const std::string& name)
-{
-    std::string upper = name;
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char ch) { return std::toupper(ch); });
-    return upper == "DEFAULT-READING_ROOM";
-}
+bool IsReadingRoomDatabase(const std::string& name) { return IsDatabaseNamed(name, {"DEFAULT-READING_ROOM"}); }
 
 std::vector<TBERValue> ReadingRoomRecords(TCatalogue& catalogue, const TParameterTable* parameters,
                                           const std::string& profile, const std::string& database,
