@@ -114,20 +114,24 @@ int32_t TExportSerialClaimRecords::VendorIdOf(TObject* claim) const
     return serialClaim ? serialClaim->GetVendorId() : -1;
 }
 
+std::string ClaimLetterAddress(const TExportClaimRecords& data, int32_t vendorId)
+{
+    TVendorRecord* vendor = data.FindVendor(vendorId);
+    if (!vendor) return {};
+    const IVendorAddress* found = vendor->FindAddressOfType(3);
+    if (!found) found = vendor->FindAddressOfType(6);
+    auto* typed = dynamic_cast<const TVendorAddress*>(found);
+    return typed ? typed->GetEmail() : std::string();
+}
+
 void SendClaimLetters(const std::shared_ptr<TExportClaimRecords>& data, int32_t vendorId, int32_t transmitMethod,
                       IClaimLetterCountTarget* target)
 {
     data->SetLetterCountTarget(target);
     data->IsComplete();
-    TVendorRecord* vendor = data->FindVendor(vendorId);
     const std::shared_ptr<IRecordOutput> output = GetRecordOutput();
     if (transmitMethod == 1) {
-        std::string address;
-        if (vendor) {
-            const IVendorAddress* found = vendor->FindAddressOfType(3);
-            if (!found) found = vendor->FindAddressOfType(6);
-            if (auto* typed = dynamic_cast<const TVendorAddress*>(found)) address = typed->GetEmail();
-        }
+        const std::string address = ClaimLetterAddress(*data, vendorId);
         if (output) output->EmailTo(data, address);
     } else if (output) {
         output->Print(data, false);

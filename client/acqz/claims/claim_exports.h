@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "client/output/claim_letters.h"
@@ -80,6 +81,11 @@ public:
 protected:
     int32_t VendorIdOf(TObject* claim) const override;
 };
+
+// The e-mail address claim letters to the vendor go to: its claim address
+// (kind 3), else its default one (kind 6); empty for a vendor not in the
+// data set or without either.
+std::string ClaimLetterAddress(const TExportClaimRecords& data, int32_t vendorId);
 
 // Hands the data set's letters to the program's record output: e-mailed to
 // the claim address (kind 3) of the vendor, else its default one (kind 6),

@@ -293,12 +293,7 @@ void TClaimRequestForm::Send(std::vector<TClaimRecordBase*> claims, int kind, bo
     const std::shared_ptr<IRecordOutput> output = GetRecordOutput();
     if (email) {
         data->IsComplete();
-        std::string address;
-        if (TVendorRecord* vendor = data->FindVendor(claims.front()->GetVendorId())) {
-            const IVendorAddress* found = vendor->FindAddressOfType(3);
-            if (!found) found = vendor->FindAddressOfType(6);
-            if (auto* typed = dynamic_cast<const TVendorAddress*>(found)) address = typed->GetEmail();
-        }
+        const std::string address = ClaimLetterAddress(*data, claims.front()->GetVendorId());
         if (output) output->EmailTo(data, address);
     } else if (output) {
         output->Print(data, false);
