@@ -5,6 +5,7 @@
 #include "client/acqz/acq_reference_lists.h"
 #include "client/acqz/claims/claim_codes.h"
 #include "client/acqz/claims/claim_records.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/output/claim_letters.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/vendors.h"
@@ -49,24 +50,18 @@ TClaimRequestForm::TClaimRequestForm(ui::TComponent* owner) : THalvexForm(owner)
     SetName("ClaimRequestForm");
     SetCaption("Claim Request");
     SetPosition(ui::TPosition::poScreenCenter);
-    auto label = [this](const char* name, const char* caption) {
-        auto* made = new ui::TLabel(this);
-        made->SetName(name);
-        made->SetCaption(caption);
-        return made;
-    };
     auto combo = [this](const char* name) {
         auto* made = new ui::TComboBox(this);
         made->SetName(name);
         made->SetStyle(ui::TComboBoxStyle::csDropDownList);
         return made;
     };
-    LocationLabel = label("LocationLabel", "Select Location:");
+    LocationLabel = acq_controls::Label(this, "LocationLabel", "Select Location:");
     LocationCombo = combo("LocationCombo");
-    TypeLabel = label("TypeLabel", "Select Type:");
+    TypeLabel = acq_controls::Label(this, "TypeLabel", "Select Type:");
     TypeCombo = combo("TypeCombo");
     for (const char* type : {"Any", "Serials", "Acquisitions"}) TypeCombo->GetItems().Add(type);
-    VendorLabel = label("VendorLabel", "Select Vendor:");
+    VendorLabel = acq_controls::Label(this, "VendorLabel", "Select Vendor:");
     VendorCombo = combo("VendorCombo");
     SendButton = new ui::TButton(this);
     SendButton->SetName("SendButton");

@@ -4,6 +4,7 @@
 
 #include "client/acqz/claims/claim_codes.h"
 #include "client/acqz/claims/claim_records.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/output/claim_letters.h"
 #include "client/acqz/orders/po_record.h"
 #include "client/acqz/shared/acq_common_routines.h"
@@ -127,13 +128,6 @@ TClaimsForm::TClaimsForm(ui::TComponent* owner) : THalvexForm(owner)
     SetHelpContext(647);
     SetPosition(ui::TPosition::poScreenCenter);
 
-    auto button = [this](const char* name, const char* caption, std::function<void()> click) {
-        auto* made = new ui::TButton(this);
-        made->SetName(name);
-        made->SetCaption(caption);
-        made->OnClick = [click](ui::TObject*) { click(); };
-        return made;
-    };
     ClaimRecordTree = new ui::TStringTree(this);
     ClaimRecordTree->SetName("ClaimRecordTree");
     ClaimRecordTree->SetRowSelect(true);
@@ -144,17 +138,17 @@ TClaimsForm::TClaimsForm(ui::TComponent* owner) : THalvexForm(owner)
                                                                               {"Transmission Date", 165},
                                                                               {"Reason", 160}})
         ClaimRecordTree->AddColumn(header, width);
-    NewClaimBtn = button("NewClaimBtn", "New Claim", [this] { NewClaimBtnClick(); });
-    TransmitBtn = button("TransmitBtn", "&Transmit", [this] { TransmitBtnClick(); });
+    NewClaimBtn = acq_controls::Button(this, "NewClaimBtn", "New Claim", [this] { NewClaimBtnClick(); });
+    TransmitBtn = acq_controls::Button(this, "TransmitBtn", "&Transmit", [this] { TransmitBtnClick(); });
     TransmitBtn->SetEnabled(false);
-    DeleteBtn = button("DeleteBtn", "Delete", [this] { DeleteBtnClick(); });
+    DeleteBtn = acq_controls::Button(this, "DeleteBtn", "Delete", [this] { DeleteBtnClick(); });
     DeleteBtn->SetEnabled(false);
-    CloseBtn = button("CloseBtn", "Close", [this] { Close(); });
+    CloseBtn = acq_controls::Button(this, "CloseBtn", "Close", [this] { Close(); });
     CloseBtn->SetDefault(true);
-    RemindersBtn = button("RemindersBtn", "Reminders", [this] { RemindersBtnClick(); });
+    RemindersBtn = acq_controls::Button(this, "RemindersBtn", "Reminders", [this] { RemindersBtnClick(); });
     RemindersBtn->SetEnabled(false);
-    SaveBtn = button("SaveBtn", "Save", [this] { SaveBtnClick(); });
-    ResendBtn = button("ResendBtn", "Resend", [this] { ResendBtnClick(); });
+    SaveBtn = acq_controls::Button(this, "SaveBtn", "Save", [this] { SaveBtnClick(); });
+    ResendBtn = acq_controls::Button(this, "ResendBtn", "Resend", [this] { ResendBtnClick(); });
     EditCheckBox = new ui::TCheckBox(this);
     EditCheckBox->SetName("EditCheckBox");
     EditCheckBox->SetCaption("Edit");

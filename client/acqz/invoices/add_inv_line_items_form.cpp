@@ -12,6 +12,7 @@
 #include "client/acqz/invoices/invoice_money.h"
 #include "client/acqz/invoices/invoice_record.h"
 #include "client/acqz/invoices/invoice_search_isbn_form.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/acqz/shared/currency_conversion.h"
 #include "client/organisation/acq_statuses.h"
 #include "client/organisation/reference_rows.h"
@@ -139,12 +140,6 @@ TAcqzAddInvLineItemsForm::TAcqzAddInvLineItemsForm(TComponent* owner) : THalvexF
     if (auto* window = dynamic_cast<IAcqzInvoiceWindow*>(owner)) source = window->GetInvoiceConnection();
     connection_ = dynamic_cast<TConnection*>(ConnectionOrCurrent(source));
 
-    auto label = [this](const char* name, const char* caption) {
-        auto* made = new TLabel(this);
-        made->SetName(name);
-        made->SetCaption(caption);
-        return made;
-    };
     auto value = [this](const char* name) {
         auto* made = new TLabel(this);
         made->SetName(name);
@@ -152,25 +147,19 @@ TAcqzAddInvLineItemsForm::TAcqzAddInvLineItemsForm(TComponent* owner) : THalvexF
         made->SetMinSize(90, 0);
         return made;
     };
-    auto button = [this](const char* name, const char* caption) {
-        auto* made = new TButton(this);
-        made->SetName(name);
-        made->SetCaption(caption);
-        return made;
-    };
 
-    POIdLabel = label("POIdLabel", "Order Number:");
+    POIdLabel = acq_controls::Label(this, "POIdLabel", "Order Number:");
     POIdEdit = new TEdit(this);
     POIdEdit->SetName("POIdEdit");
     POIdLabel->SetFocusControl(POIdEdit);
-    LineNumberLabel = label("LineNumberLabel", "Line Number:");
+    LineNumberLabel = acq_controls::Label(this, "LineNumberLabel", "Line Number:");
     LineNumberEdit = new TEdit(this);
     LineNumberEdit->SetName("LineNumberEdit");
     LineNumberEdit->SetMinSize(60, 0);
     LineNumberLabel->SetFocusControl(LineNumberEdit);
-    FindBtn = button("FindBtn", "Request");
+    FindBtn = acq_controls::Button(this, "FindBtn", "Request");
     FindBtn->OnClick = [this](TObject*) { FindBtnClick(); };
-    SearchISBNBtn = button("SearchISBNBtn", "Search ISBN \\ ISSN");
+    SearchISBNBtn = acq_controls::Button(this, "SearchISBNBtn", "Search ISBN \\ ISSN");
     SearchISBNBtn->SetEnabled(false);
     SearchISBNBtn->OnClick = [this](TObject*) { SearchISBNBtnClick(); };
 
@@ -258,7 +247,7 @@ TAcqzAddInvLineItemsForm::TAcqzAddInvLineItemsForm(TComponent* owner) : THalvexF
         for (const auto& [caption, control] : rows) {
             auto& row = info.AddRow();
             const std::string name = "LineInfoCaption" + std::to_string(++n);
-            row.Add(label(name.c_str(), caption));
+            row.Add(acq_controls::Label(this, name.c_str(), caption));
             row.AddStretch();
             row.Add(control);
         }
@@ -267,7 +256,7 @@ TAcqzAddInvLineItemsForm::TAcqzAddInvLineItemsForm(TComponent* owner) : THalvexF
     InvoiceInfoGroup = new TGroupBox(this);
     InvoiceInfoGroup->SetName("InvoiceInfoGroup");
     InvoiceInfoGroup->SetCaption("Selected Line Item Invoice Info:");
-    InvoicePriceLabel = label("InvoicePriceLabel", "Invoice Unit Price:");
+    InvoicePriceLabel = acq_controls::Label(this, "InvoicePriceLabel", "Invoice Unit Price:");
     InvoicePriceEdit = new TOvelCurrencyEdit(this);
     InvoicePriceEdit->SetName("InvoicePriceEdit");
     InvoicePriceEdit->SetController(&currencies);
@@ -275,12 +264,12 @@ TAcqzAddInvLineItemsForm::TAcqzAddInvLineItemsForm(TComponent* owner) : THalvexF
     InvoicePriceEdit->SetMinSize(120, 0);
     InvoicePriceEdit->OnExit = [this](TObject*) { InvoicePriceExit(); };
     InvoicePriceLabel->SetFocusControl(InvoicePriceEdit);
-    InvoiceQuantityLabel = label("InvoiceQuantityLabel", "Invoice Quantity:");
+    InvoiceQuantityLabel = acq_controls::Label(this, "InvoiceQuantityLabel", "Invoice Quantity:");
     InvoiceQuantityEdit = new TEdit(this);
     InvoiceQuantityEdit->SetName("InvoiceQuantityEdit");
     InvoiceQuantityEdit->OnChange = [this](TObject*) { InvoiceQuantityChange(); };
     InvoiceQuantityLabel->SetFocusControl(InvoiceQuantityEdit);
-    InvoiceStatusLabel = label("InvoiceStatusLabel", "Invoice Status:");
+    InvoiceStatusLabel = acq_controls::Label(this, "InvoiceStatusLabel", "Invoice Status:");
     InvoiceStatusCombo = new TComboBox(this);
     InvoiceStatusCombo->SetName("InvoiceStatusCombo");
     InvoiceStatusCombo->SetStyle(TComboBoxStyle::csDropDownList);
@@ -288,7 +277,7 @@ TAcqzAddInvLineItemsForm::TAcqzAddInvLineItemsForm(TComponent* owner) : THalvexF
     InvoiceStatusCombo->OnChange = [this](TObject*) { InvoiceStatusChange(); };
     InvoiceStatusLabel->SetFocusControl(InvoiceStatusCombo);
     InvoiceCurrencyValue = value("InvoiceCurrencyValue");
-    ReceiveQtyLabel = label("ReceiveQtyLabel", "Receive Quantity:");
+    ReceiveQtyLabel = acq_controls::Label(this, "ReceiveQtyLabel", "Receive Quantity:");
     ReceiveQtyEdit = new TEdit(this);
     ReceiveQtyEdit->SetName("ReceiveQtyEdit");
     ReceiveQtyEdit->OnChange = [this](TObject*) { ReceiveQtyChange(); };
@@ -302,9 +291,10 @@ TAcqzAddInvLineItemsForm::TAcqzAddInvLineItemsForm(TComponent* owner) : THalvexF
     IncludeAllCheckBox->SetCaption("Include All lines on Invoice");
     IncludeAllCheckBox->SetChecked(true);
     IncludeAllCheckBox->OnClick = [this](TObject*) { IncludeAllClick(); };
-    LocationsMessage1 = label("LocationsMessage1", "Invoice and receipt quantities can only be edited from the Locations");
+    LocationsMessage1 = acq_controls::Label(this, "LocationsMessage1",
+                                            "Invoice and receipt quantities can only be edited from the Locations");
     LocationsMessage1->SetVisible(false);
-    LocationsMessage2 = label("LocationsMessage2", "tab of the Invoice Line Item window.");
+    LocationsMessage2 = acq_controls::Label(this, "LocationsMessage2", "tab of the Invoice Line Item window.");
     LocationsMessage2->SetVisible(false);
     {
         auto& info = InvoiceInfoGroup->SetColumnLayout();
@@ -319,17 +309,17 @@ TAcqzAddInvLineItemsForm::TAcqzAddInvLineItemsForm(TComponent* owner) : THalvexF
         info.Add(LocationsMessage2);
         row(InvoiceQuantityLabel, InvoiceQuantityEdit);
         row(InvoiceStatusLabel, InvoiceStatusCombo);
-        row(label("InvoiceCurrencyCaption", "Invoice Currency Type:"), InvoiceCurrencyValue);
+        row(acq_controls::Label(this, "InvoiceCurrencyCaption", "Invoice Currency Type:"), InvoiceCurrencyValue);
         row(ReceiveQtyLabel, ReceiveQtyEdit);
         info.Add(IncludeCheckBox);
         info.Add(IncludeAllCheckBox);
     }
 
-    OKBtn = button("OKBtn", "OK");
+    OKBtn = acq_controls::Button(this, "OKBtn", "OK");
     OKBtn->SetDefault(true);
     OKBtn->SetEnabled(false);
     OKBtn->OnClick = [this](TObject*) { OKBtnClick(); };
-    CancelBtn = button("CancelBtn", "Cancel");
+    CancelBtn = acq_controls::Button(this, "CancelBtn", "Cancel");
     CancelBtn->SetCancel(true);
     CancelBtn->SetModalResult(mrCancel);
 

@@ -15,6 +15,7 @@
 #include "client/acqz/orders/enriched_values_frame.h"
 #include "client/acqz/orders/po_decimal.h"
 #include "client/acqz/orders/window/po_header_defaults.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/organisation/acq_addresses.h"
 #include "client/organisation/acq_statuses.h"
@@ -304,12 +305,6 @@ TAcqzInvoiceLineForm::~TAcqzInvoiceLineForm() = default;
 
 void TAcqzInvoiceLineForm::BuildLineInformation()
 {
-    auto label = [this](const char* name, const char* caption) {
-        auto* made = new TLabel(this);
-        made->SetName(name);
-        made->SetCaption(caption);
-        return made;
-    };
     auto combo = [this](const char* name) {
         auto* made = new TComboBox(this);
         made->SetName(name);
@@ -318,7 +313,7 @@ void TAcqzInvoiceLineForm::BuildLineInformation()
         return made;
     };
     TCurrencyController& currencies = AccountCurrencyController(LineOwnCurrencies());
-    PriceLabel = label("PriceLabel", "Price:");
+    PriceLabel = acq_controls::Label(this, "PriceLabel", "Price:");
     PriceEdit = new TOvelCurrencyEdit(this);
     PriceEdit->SetName("PriceEdit");
     PriceEdit->SetController(&currencies);
@@ -326,11 +321,11 @@ void TAcqzInvoiceLineForm::BuildLineInformation()
     PriceEdit->SetMinSize(140, 0);
     PriceEdit->OnKeyPress = [this](TObject*, char32_t&) { PriceKeyPressed(); };
     PriceLabel->SetFocusControl(PriceEdit);
-    QuantityLabel = label("QuantityLabel", "Quantity:");
+    QuantityLabel = acq_controls::Label(this, "QuantityLabel", "Quantity:");
     QuantityEdit = new TEdit(this);
     QuantityEdit->SetName("QuantityEdit");
     QuantityLabel->SetFocusControl(QuantityEdit);
-    ReceiveQtyLabel = label("ReceiveQtyLabel", "Receive Quantity:");
+    ReceiveQtyLabel = acq_controls::Label(this, "ReceiveQtyLabel", "Receive Quantity:");
     ReceiveQtyEdit = new TEdit(this);
     ReceiveQtyEdit->SetName("ReceiveQtyEdit");
     ReceiveQtyLabel->SetFocusControl(ReceiveQtyEdit);
@@ -339,11 +334,11 @@ void TAcqzInvoiceLineForm::BuildLineInformation()
         edit->OnKeyPress = [](TObject*, char32_t& key) {
             if (!QuantityKeyAllowed(key) && !IsNavigationKey(key)) key = 0;
         };
-    StatusLabel = label("StatusLabel", "Status:");
+    StatusLabel = acq_controls::Label(this, "StatusLabel", "Status:");
     StatusCombo = combo("StatusCombo");
     StatusLabel->SetFocusControl(StatusCombo);
     StatusCombo->OnChange = [this](TObject*) { StatusChange(); };
-    LineSAPLabel = label("LineSAPLabel", "Line SAP:");
+    LineSAPLabel = acq_controls::Label(this, "LineSAPLabel", "Line SAP:");
     LineSAPCombo = combo("LineSAPCombo");
     LineSAPLabel->SetFocusControl(LineSAPCombo);
     LineSAPCombo->OnChange = [this](TObject*) {
@@ -364,7 +359,7 @@ void TAcqzInvoiceLineForm::BuildLineInformation()
     DiscountAmountEdit->SetName("DiscountAmountEdit");
     DiscountAmountEdit->SetController(&currencies);
     DiscountAmountEdit->SetPrecision(15);
-    DiscountLineSAPLabel = label("DiscountLineSAPLabel", "Discount Line SAP:");
+    DiscountLineSAPLabel = acq_controls::Label(this, "DiscountLineSAPLabel", "Discount Line SAP:");
     DiscountLineSAPCombo = combo("DiscountLineSAPCombo");
     DiscountLineSAPLabel->SetFocusControl(DiscountLineSAPCombo);
     DiscountLineSAPCombo->OnChange = [this](TObject*) {
@@ -378,11 +373,11 @@ void TAcqzInvoiceLineForm::BuildLineInformation()
             text = column == 0 ? accountRows_[static_cast<size_t>(row)].first
                                : accountRows_[static_cast<size_t>(row)].second;
     };
-    FiscalYearLabel = label("FiscalYearLabel", "Fiscal Year:");
+    FiscalYearLabel = acq_controls::Label(this, "FiscalYearLabel", "Fiscal Year:");
     FiscalYearCombo = combo("FiscalYearCombo");
     FiscalYearLabel->SetFocusControl(FiscalYearCombo);
     FiscalYearCombo->OnChange = [this](TObject*) { FiscalYearChange(false); };
-    AccountLabel = label("AccountLabel", "New Account:");
+    AccountLabel = acq_controls::Label(this, "AccountLabel", "New Account:");
     AccountCombo = combo("AccountCombo");
     AccountLabel->SetFocusControl(AccountCombo);
     AccountCombo->OnChange = [this](TObject*) {
@@ -401,10 +396,10 @@ void TAcqzInvoiceLineForm::BuildLineInformation()
         if (row >= 0 && row < static_cast<int>(taxRows_.size()))
             text = column == 0 ? taxRows_[static_cast<size_t>(row)].first : taxRows_[static_cast<size_t>(row)].second;
     };
-    PurchaseRequestCaption = label("PurchaseRequestCaption", "Purchase Request ID:");
-    PurchaseRequestLabel = label("PurchaseRequestLabel", "");
-    BranchReferenceCaption = label("BranchReferenceCaption", "Branch Library Reference Number:");
-    BranchReferenceLabel = label("BranchReferenceLabel", "");
+    PurchaseRequestCaption = acq_controls::Label(this, "PurchaseRequestCaption", "Purchase Request ID:");
+    PurchaseRequestLabel = acq_controls::Label(this, "PurchaseRequestLabel", "");
+    BranchReferenceCaption = acq_controls::Label(this, "BranchReferenceCaption", "Branch Library Reference Number:");
+    BranchReferenceLabel = acq_controls::Label(this, "BranchReferenceLabel", "");
 
     auto& page = LineInfoTab->SetColumnLayout();
     auto& top = page.AddRow();

@@ -8,6 +8,7 @@
 #include "client/acqz/invoices/invoice_by_id_form.h"
 #include "client/acqz/invoices/invoice_window_opener.h"
 #include "client/acqz/shared/acq_common_routines.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/organisation/locations.h"
 #include "client/organisation/reference_rows.h"
 #include "client/parameters/circulation_parameters.h"
@@ -68,12 +69,6 @@ TAcqzInvoiceRequestForm::TAcqzInvoiceRequestForm(TComponent* owner) : THalvexFor
     SetCaption("Add/View/Update");
     SetBorderStyle(TFormBorderStyle::bsDialog);
     SetPosition(TPosition::poScreenCenter);
-    const auto label = [this](const char* name, const char* caption) {
-        auto* made = new TLabel(this);
-        made->SetName(name);
-        made->SetCaption(caption);
-        return made;
-    };
     const auto edit = [this](const char* name) {
         auto* made = new TEdit(this);
         made->SetName(name);
@@ -88,21 +83,21 @@ TAcqzInvoiceRequestForm::TAcqzInvoiceRequestForm(TComponent* owner) : THalvexFor
         if (NextModeRadioGroup->GetItemIndex() == 0) Mode = kAdd;
         if (NextModeRadioGroup->GetItemIndex() == 1) Mode = kUpdate;
     };
-    InvoiceLabel = label("InvoiceLabel", "Invoice:");
+    InvoiceLabel = acq_controls::Label(this, "InvoiceLabel", "Invoice:");
     InvoiceIDEdit = edit("InvoiceIDEdit");
-    VendorLabel = label("VendorLabel", "Vendor:");
+    VendorLabel = acq_controls::Label(this, "VendorLabel", "Vendor:");
     VendorCombo = new TOvelComboBox(this);
     VendorCombo->SetName("VendorCombo");
     VendorCombo->SetStyle(TComboBoxStyle::csDropDown);
     VendorCombo->OnExit = [this](TObject*) { VendorComboExit(); };
     VendorEdit = edit("VendorEdit");
     VendorEdit->SetReadOnly(true);
-    LocationLabel = label("LocationLabel", "Invoice Location:");
+    LocationLabel = acq_controls::Label(this, "LocationLabel", "Invoice Location:");
     LocationCombo = new TComboBox(this);
     LocationCombo->SetName("LocationCombo");
     LocationCombo->SetStyle(TComboBoxStyle::csDropDownList);
     LocationCombo->OnChange = [this](TObject*) { LocationComboChange(); };
-    POIdLabel = label("POIdLabel", "Purchase Order ID:");
+    POIdLabel = acq_controls::Label(this, "POIdLabel", "Purchase Order ID:");
     POIdEdit = edit("POIdEdit");
     RequestBtn = new TButton(this);
     RequestBtn->SetName("RequestBtn");

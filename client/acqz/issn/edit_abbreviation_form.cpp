@@ -1,6 +1,7 @@
 #include "client/acqz/issn/edit_abbreviation_form.h"
 
 #include "client/acqz/issn/serial_abbreviation.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/management/record_commands.h"
 #include "client/protocol/search/api_search.h"
@@ -61,30 +62,24 @@ TEditAbbreviationForm::TEditAbbreviationForm(TComponent* owner, TConnection* con
     SetPosition(TPosition::poScreenCenter);
     SetConnection(connection);
 
-    auto label = [this](const char* name, const char* caption) {
-        auto* made = new TLabel(this);
-        made->SetName(name);
-        made->SetCaption(caption);
-        return made;
-    };
-    WordLabel = label("WordLabel", "Word:");
+    WordLabel = acq_controls::Label(this, "WordLabel", "Word:");
     WordEdit = new TEdit(this);
     WordEdit->SetName("WordEdit");
-    AbbreviationLabel = label("AbbreviationLabel", "Abbreviation:");
+    AbbreviationLabel = acq_controls::Label(this, "AbbreviationLabel", "Abbreviation:");
     AbbreviationEdit = new TEdit(this);
     AbbreviationEdit->SetName("AbbreviationEdit");
-    CommentLabel = label("CommentLabel", "Comment:");
+    CommentLabel = acq_controls::Label(this, "CommentLabel", "Comment:");
     CommentMemo = new TMemo(this);
     CommentMemo->SetName("CommentMemo");
-    LanguageLabel = label("LanguageLabel", "Language(s):");
+    LanguageLabel = acq_controls::Label(this, "LanguageLabel", "Language(s):");
     LanguageListBox = new TListBox(this);
     LanguageListBox->SetName("LanguageListBox");
     LanguageListBox->SetMultiSelect(true);
     LanguageListBox->SetExtendedSelect(false);
-    CreatedLabel = label("CreatedLabel", "Date Created:");
-    CreatedValue = label("CreatedValue", "");
-    ModifiedLabel = label("ModifiedLabel", "Date Last Modified:");
-    ModifiedValue = label("ModifiedValue", "");
+    CreatedLabel = acq_controls::Label(this, "CreatedLabel", "Date Created:");
+    CreatedValue = acq_controls::Label(this, "CreatedValue", "");
+    ModifiedLabel = acq_controls::Label(this, "ModifiedLabel", "Date Last Modified:");
+    ModifiedValue = acq_controls::Label(this, "ModifiedValue", "");
     SaveButton = new TButton(this);
     SaveButton->SetName("SaveButton");
     SaveButton->SetCaption("Save");

@@ -5,6 +5,7 @@
 #include "client/acqz/issn/edit_abbreviation_form.h"
 #include "client/acqz/issn/lstwa_output.h"
 #include "client/acqz/issn/serial_abbreviation.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/opac/headings/browse_skip_form.h"
 #include "client/opac/headings/editor_search_links.h"
 #include "client/opac/search/sort_result_set.h"
@@ -143,12 +144,6 @@ TISSNLSTWAKWSearchFrame::TISSNLSTWAKWSearchFrame(TComponent* owner) : TFrame(own
         made->SetStyle(style);
         return made;
     };
-    auto label = [this](const char* name, const char* caption) {
-        auto* made = new TLabel(this);
-        made->SetName(name);
-        made->SetCaption(caption);
-        return made;
-    };
     auto picker = [this](const char* name) {
         auto* made = new TDateTimePicker(this);
         made->SetName(name);
@@ -157,9 +152,9 @@ TISSNLSTWAKWSearchFrame::TISSNLSTWAKWSearchFrame(TComponent* owner) : TFrame(own
     FirstTypeCombo = combo("FirstTypeCombo", TComboBoxStyle::csDropDownList);
     FirstTermCombo = combo("FirstTermCombo", TComboBoxStyle::csDropDown);
     FirstLanguageCombo = combo("FirstLanguageCombo", TComboBoxStyle::csDropDownList);
-    FirstFromLabel = label("FirstFromLabel", "From:");
+    FirstFromLabel = acq_controls::Label(this, "FirstFromLabel", "From:");
     FirstDateBegin = picker("FirstDateBegin");
-    FirstToLabel = label("FirstToLabel", "To:");
+    FirstToLabel = acq_controls::Label(this, "FirstToLabel", "To:");
     FirstDateEnd = picker("FirstDateEnd");
     ConjunctionCombo = combo("ConjunctionCombo", TComboBoxStyle::csDropDownList);
     for (const char* item : {"AND", "OR", "AND NOT"})
@@ -167,9 +162,9 @@ TISSNLSTWAKWSearchFrame::TISSNLSTWAKWSearchFrame(TComponent* owner) : TFrame(own
     SecondTypeCombo = combo("SecondTypeCombo", TComboBoxStyle::csDropDownList);
     SecondTermCombo = combo("SecondTermCombo", TComboBoxStyle::csDropDown);
     SecondLanguageCombo = combo("SecondLanguageCombo", TComboBoxStyle::csDropDownList);
-    SecondFromLabel = label("SecondFromLabel", "From:");
+    SecondFromLabel = acq_controls::Label(this, "SecondFromLabel", "From:");
     SecondDateBegin = picker("SecondDateBegin");
-    SecondToLabel = label("SecondToLabel", "To:");
+    SecondToLabel = acq_controls::Label(this, "SecondToLabel", "To:");
     SecondDateEnd = picker("SecondDateEnd");
     NormalizeCheckBox = new TCheckBox(this);
     NormalizeCheckBox->SetName("NormalizeCheckBox");
@@ -321,12 +316,6 @@ TSerialAbbreviationForm::TSerialAbbreviationForm(TComponent* owner, TConnection*
     SetCaption("ISSN Search Serials Title Word Abbreviations");
     SetPosition(TPosition::poScreenCenter);
 
-    auto button = [this](const char* name, const char* caption) {
-        auto* made = new TButton(this);
-        made->SetName(name);
-        made->SetCaption(caption);
-        return made;
-    };
     SearchPageControl = new TPageControl(this);
     SearchPageControl->SetName("SearchPageControl");
     auto tab = [this](const char* name, const char* caption) {
@@ -400,11 +389,11 @@ TSerialAbbreviationForm::TSerialAbbreviationForm(TComponent* owner, TConnection*
     PrintMenu = ZAZIVPopupMenu->GetItems()->AddItem("&Print");
     RecordTree->SetPopupMenu(ZAZIVPopupMenu);
 
-    SearchBtn = button("SearchBtn", "Search");
-    AddBtn = button("AddBtn", "Add");
-    EditBtn = button("EditBtn", "Edit");
-    DeleteBtn = button("DeleteBtn", "Delete");
-    CloseBtn = button("CloseBtn", "Close");
+    SearchBtn = acq_controls::Button(this, "SearchBtn", "Search");
+    AddBtn = acq_controls::Button(this, "AddBtn", "Add");
+    EditBtn = acq_controls::Button(this, "EditBtn", "Edit");
+    DeleteBtn = acq_controls::Button(this, "DeleteBtn", "Delete");
+    CloseBtn = acq_controls::Button(this, "CloseBtn", "Close");
 
     SelectAbbreviation = new TMessageString(this, "SelectAbbreviation", "You must first select an abbreviation.");
     SelectEntry = new TMessageString(this, "SelectEntry", "Please select at least one abbreviation.");

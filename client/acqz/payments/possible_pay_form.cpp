@@ -83,12 +83,6 @@ TAcqzPossiblePayForm::TAcqzPossiblePayForm(TComponent* owner) : THalvexForm(owne
 {
     SetUniqueName("AcqzPossiblePayForm");
     SetCaption("Select Invoices for Payment");
-    const auto label = [this](const char* name, const char* caption) {
-        auto* made = new TLabel(this);
-        made->SetName(name);
-        made->SetCaption(caption);
-        return made;
-    };
     const auto button = [this](const char* name, const char* caption, std::function<void()> click) {
         return acq_controls::Button(this, name, caption, std::move(click));
     };
@@ -99,7 +93,7 @@ TAcqzPossiblePayForm::TAcqzPossiblePayForm(TComponent* owner) : THalvexForm(owne
         return made;
     };
     const auto money = [this](const char* name) { return payment_texts::NewMoneyLabel(this, name); };
-    VoucherIDLabelsLabel = label("VoucherIDLabelsLabel", "Voucher ID: ");
+    VoucherIDLabelsLabel = acq_controls::Label(this, "VoucherIDLabelsLabel", "Voucher ID: ");
     VoucherEdit = new TEdit(this);
     VoucherEdit->SetName("VoucherEdit");
     VoucherEdit->SetMaxLength(30);
@@ -107,33 +101,33 @@ TAcqzPossiblePayForm::TAcqzPossiblePayForm(TComponent* owner) : THalvexForm(owne
         if (PaymentHeader) PaymentHeader->SetVoucherId(VoucherEdit->GetText());
     };
     VoucherIDLabelsLabel->SetFocusControl(VoucherEdit);
-    VendorLabelsLabel = label("VendorLabelsLabel", "Vendor:");
-    VendorLabel = label("VendorLabel", "");
-    PaymentDateLabelsLabel = label("PaymentDateLabelsLabel", "Payment Date:");
+    VendorLabelsLabel = acq_controls::Label(this, "VendorLabelsLabel", "Vendor:");
+    VendorLabel = acq_controls::Label(this, "VendorLabel", "");
+    PaymentDateLabelsLabel = acq_controls::Label(this, "PaymentDateLabelsLabel", "Payment Date:");
     PayDatePicker = new TDateTimePicker(this);
     PayDatePicker->SetName("PayDatePicker");
     PayDatePicker->SetKind(TDateTimeKind::dtkDate);
     PayDatePicker->OnChange = [this](TObject*) {
         if (PaymentHeader) PaymentHeader->SetPaymentDate(PayDatePicker->GetDateTime());
     };
-    AccessionNumberLabelsLabel = label("AccessionNumberLabelsLabel", "Accession Number:");
+    AccessionNumberLabelsLabel = acq_controls::Label(this, "AccessionNumberLabelsLabel", "Accession Number:");
     AccessionNumberEdit = new TEdit(this);
     AccessionNumberEdit->SetName("AccessionNumberEdit");
     AccessionNumberEdit->OnChange = [this](TObject*) {
         if (PaymentHeader) PaymentHeader->SetAccessionNumber(AccessionNumberEdit->GetText());
     };
-    CurrencyLabelsLabel = label("CurrencyLabelsLabel", "Currency:");
+    CurrencyLabelsLabel = acq_controls::Label(this, "CurrencyLabelsLabel", "Currency:");
     CurrencyCombo = combo("CurrencyCombo");
     CurrencyCombo->OnChange = [this](TObject*) { CurrencyComboChange(); };
-    CurrencyLabel = label("CurrencyLabel", "");
-    PrintFileLabelsLabel = label("PrintFileLabelsLabel", "Print File Prefix:");
+    CurrencyLabel = acq_controls::Label(this, "CurrencyLabel", "");
+    PrintFileLabelsLabel = acq_controls::Label(this, "PrintFileLabelsLabel", "Print File Prefix:");
     PrintFileCombo = combo("PrintFileCombo");
     PrintFileCombo->OnChange = [this](TObject*) {
         if (!PaymentHeader) return;
         const int index = PrintFileCombo->GetItemIndex();
         PaymentHeader->SetPrintFilePrefix(index >= 0 ? PrintFileCombo->GetItems()[index] : std::string());
     };
-    PaymentSAPLabel = label("PaymentSAPLabel", "Payment SAP:");
+    PaymentSAPLabel = acq_controls::Label(this, "PaymentSAPLabel", "Payment SAP:");
     PaymentSAPCombo = combo("PaymentSAPCombo");
     PaymentSAPCombo->OnChange = [this](TObject*) {
         if (!PaymentHeader) return;

@@ -10,6 +10,7 @@
 #include "client/acqz/orders/window/po_request_form.h"
 #include "client/acqz/reminders/acquisition_reminder_record.h"
 #include "client/acqz/reminders/reminder_dialogs.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/opac/search/sort_result_set.h"
 #include "client/organisation/acq_statuses.h"
 #include "client/parameters/acquisitions_parameters.h"
@@ -130,19 +131,12 @@ TAcqzRemindForm::TAcqzRemindForm(ui::TComponent* owner) : THalvexForm(owner)
     SetName("AcqzRemindForm");
     SetCaption("Acquisition Reminders");
     SetPosition(ui::TPosition::poScreenCenter);
-    auto button = [this](const char* name, const char* caption, std::function<void()> click) {
-        auto* made = new ui::TButton(this);
-        made->SetName(name);
-        made->SetCaption(caption);
-        made->OnClick = [click](ui::TObject*) { click(); };
-        return made;
-    };
-    AddReminderBtn = button("AddReminderBtn", "Add Reminder", [this] { AddReminderBtnClick(); });
-    ClaimsBtn = button("ClaimsBtn", "Claims", [this] { ClaimsBtnClick(); });
-    IgnoreUntilBtn = button("IgnoreUntilBtn", "Ignore Until", [this] { IgnoreUntilBtnClick(); });
-    DeleteBtn = button("DeleteBtn", "Delete", [this] { DeleteBtnClick(); });
-    CloseBtn = button("CloseBtn", "Close", [this] { Close(); });
-    RefreshBtn = button("RefreshBtn", "Refresh", [this] { RefreshBtnClick(); });
+    AddReminderBtn = acq_controls::Button(this, "AddReminderBtn", "Add Reminder", [this] { AddReminderBtnClick(); });
+    ClaimsBtn = acq_controls::Button(this, "ClaimsBtn", "Claims", [this] { ClaimsBtnClick(); });
+    IgnoreUntilBtn = acq_controls::Button(this, "IgnoreUntilBtn", "Ignore Until", [this] { IgnoreUntilBtnClick(); });
+    DeleteBtn = acq_controls::Button(this, "DeleteBtn", "Delete", [this] { DeleteBtnClick(); });
+    CloseBtn = acq_controls::Button(this, "CloseBtn", "Close", [this] { Close(); });
+    RefreshBtn = acq_controls::Button(this, "RefreshBtn", "Refresh", [this] { RefreshBtnClick(); });
     ReminderTree = new ui::TStringTree(this);
     ReminderTree->SetName("ReminderTree");
     ReminderTree->SetMultiSelect(true);

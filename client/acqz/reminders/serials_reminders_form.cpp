@@ -6,6 +6,7 @@
 #include "client/acqz/claims/claims_form.h"
 #include "client/acqz/reminders/acqz_remind_form.h"
 #include "client/acqz/reminders/reminder_dialogs.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/opac/search/sort_result_set.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/parameters/parameter_flags.h"
@@ -69,20 +70,13 @@ TSerialsRemindersForm::TSerialsRemindersForm(ui::TComponent* owner) : THalvexFor
     SetCaption("Serial Reminders");
     SetPosition(ui::TPosition::poScreenCenter);
     qelDatabase_ = TQelDatabaseFlag::IsSet();
-    auto button = [this](const char* name, const char* caption, std::function<void()> click) {
-        auto* made = new ui::TButton(this);
-        made->SetName(name);
-        made->SetCaption(caption);
-        made->OnClick = [click](ui::TObject*) { click(); };
-        return made;
-    };
-    CloseBtn = button("CloseBtn", "&Close", [this] { Close(); });
+    CloseBtn = acq_controls::Button(this, "CloseBtn", "&Close", [this] { Close(); });
     CloseBtn->SetDefault(true);
-    DeleteBtn = button("DeleteBtn", "&Delete", [this] { DeleteBtnClick(); });
-    IgnoreUntilBtn = button("IgnoreUntilBtn", "&Ignore Until", [this] { IgnoreUntilBtnClick(); });
-    ClaimsBtn = button("ClaimsBtn", "C&laims", [this] { ClaimsBtnClick(); });
+    DeleteBtn = acq_controls::Button(this, "DeleteBtn", "&Delete", [this] { DeleteBtnClick(); });
+    IgnoreUntilBtn = acq_controls::Button(this, "IgnoreUntilBtn", "&Ignore Until", [this] { IgnoreUntilBtnClick(); });
+    ClaimsBtn = acq_controls::Button(this, "ClaimsBtn", "C&laims", [this] { ClaimsBtnClick(); });
     ClaimsBtn->SetVisible(false);
-    RefreshBtn = button("RefreshBtn", "Refresh", [this] { RefreshBtnClick(); });
+    RefreshBtn = acq_controls::Button(this, "RefreshBtn", "Refresh", [this] { RefreshBtnClick(); });
     ReminderTree = new ui::TStringTree(this);
     ReminderTree->SetName("ReminderTree");
     ReminderTree->SetMultiSelect(true);

@@ -8,6 +8,7 @@
 #include "client/acqz/claims/claim_records.h"
 #include "client/acqz/orders/po_codes.h"
 #include "client/acqz/serials/bulk_serials_managers.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/acqz/shipments/acq_barcodes_frame.h"
 #include "client/acqz/vendors.h"
 #include "client/parameters/circulation_parameters.h"
@@ -88,13 +89,6 @@ void TBulkSerialsCheckinForm::BuildLayout()
         }
         return made;
     };
-    const auto button = [this](const char* name, const char* caption, std::function<void()> click) {
-        auto* made = new ui::TButton(this);
-        made->SetName(name);
-        made->SetCaption(caption);
-        made->OnClick = [click](ui::TObject*) { click(); };
-        return made;
-    };
     const auto page = [this](ui::TPageControl* control, const char* name, const char* caption, int help) {
         auto* made = new ui::TTabSheet(this);
         made->SetName(name);
@@ -156,23 +150,25 @@ void TBulkSerialsCheckinForm::BuildLayout()
     OrdersTree = tree("OrdersTree", true);
     columns(OrdersTree, {{"Select All", 75}, {"Order - Line No.", 100}, {"Vendor", 175}, {"Order Date", 150},
                          {"Quantity", 75}, {"Issues Remaining", 100}});
-    AddPatternButton = button("AddPatternButton", "Add", [this] { AddPatternButtonClick(); });
-    NextButton = button("NextButton", "Next", [this] { NextActionExecute(); });
-    CheckinButton = button("CheckinButton", "Check-In", [this] { CheckinButtonClick(); });
-    DistributeButton = button("DistributeButton", "Distribute", [this] { DistributeButtonClick(); });
-    UncheckinButton = button("UncheckinButton", "Uncheck-In", [this] { UncheckinButtonClick(); });
-    PrintButton = button("PrintButton", "Print", [this] { PrintButtonClick(); });
-    UndoBindingButton = button("UndoBindingButton", "Undo Binding", [this] { UndoBindingReadyButtonClick(); });
-    BindingSaveButton = button("BindingSaveButton", "Save", [this] { BindingSaveButtonClick(); });
+    AddPatternButton = acq_controls::Button(this, "AddPatternButton", "Add", [this] { AddPatternButtonClick(); });
+    NextButton = acq_controls::Button(this, "NextButton", "Next", [this] { NextActionExecute(); });
+    CheckinButton = acq_controls::Button(this, "CheckinButton", "Check-In", [this] { CheckinButtonClick(); });
+    DistributeButton = acq_controls::Button(this, "DistributeButton", "Distribute",
+                                            [this] { DistributeButtonClick(); });
+    UncheckinButton = acq_controls::Button(this, "UncheckinButton", "Uncheck-In", [this] { UncheckinButtonClick(); });
+    PrintButton = acq_controls::Button(this, "PrintButton", "Print", [this] { PrintButtonClick(); });
+    UndoBindingButton = acq_controls::Button(this, "UndoBindingButton", "Undo Binding",
+                                             [this] { UndoBindingReadyButtonClick(); });
+    BindingSaveButton = acq_controls::Button(this, "BindingSaveButton", "Save", [this] { BindingSaveButtonClick(); });
     ExpectedInnerPageControl = new ui::TPageControl(this);
     ExpectedInnerPageControl->SetName("ExpectedInnerPageControl");
     SelectIssuesPage = page(ExpectedInnerPageControl, "SelectIssuesPage", "Select Issue(s)", 0);
     DistributionPage = page(ExpectedInnerPageControl, "DistributionPage", "Distribution", 0);
     ExpectedIssuesTree = tree("ExpectedIssuesTree", true);
     columns(ExpectedIssuesTree, {{"Select All", 60}, {"S", 20}, {"N", 20}, {"Order - Line No.", 250}, {"Issue", 585}});
-    ExpectedCancelButton = button("ExpectedCancelButton", "Cancel", close);
-    ClaimsButton = button("ClaimsButton", "Claims", [this] { ClaimButtonClick(); });
-    RefreshButton = button("RefreshButton", "Refresh", refresh);
+    ExpectedCancelButton = acq_controls::Button(this, "ExpectedCancelButton", "Cancel", close);
+    ClaimsButton = acq_controls::Button(this, "ClaimsButton", "Claims", [this] { ClaimButtonClick(); });
+    RefreshButton = acq_controls::Button(this, "RefreshButton", "Refresh", refresh);
     TotalData = label("TotalData", "0", false);
     DistributionTree = tree("DistributionTree", true);
     columns(DistributionTree, {{"Select All", 60}, {"Order - Line No.", 95}, {"Issue", 195}, {"Expected Date", 115},
@@ -184,8 +180,9 @@ void TBulkSerialsCheckinForm::BuildLayout()
     CreateInvoicesCheckBox = new ui::TCheckBox(this);
     CreateInvoicesCheckBox->SetName("CreateInvoicesCheckBox");
     CreateInvoicesCheckBox->SetCaption("Create Invoices at check-in");
-    DistributionCancelButton = button("DistributionCancelButton", "Cancel", close);
-    ShippingDateButton = button("ShippingDateButton", "Shipping Date", [this] { ShippingDateButtonClick(); });
+    DistributionCancelButton = acq_controls::Button(this, "DistributionCancelButton", "Cancel", close);
+    ShippingDateButton = acq_controls::Button(this, "ShippingDateButton", "Shipping Date",
+                                              [this] { ShippingDateButtonClick(); });
     {
         auto& expected = ExpectedPage->SetColumnLayout();
         auto& patterns = expected.AddRow();
@@ -228,7 +225,7 @@ void TBulkSerialsCheckinForm::BuildLayout()
     CopiesTree->SetMultiSelect(true);
     columns(CopiesTree, {{"Participant", 135}, {"Order - Line No.", 95}, {"Issue", 215}, {"Shipping Method", 125},
                          {"T", 35}, {"Status", 75}, {"Reason", 65}, {"Expected Date", 100}, {"Received Date", 100}});
-    ReceivedCancelButton = button("ReceivedCancelButton", "Cancel", close);
+    ReceivedCancelButton = acq_controls::Button(this, "ReceivedCancelButton", "Cancel", close);
     {
         auto& received = ReceivedPage->SetColumnLayout();
         received.Add(label("IssuesLabel", "Issues:", false));
@@ -287,14 +284,14 @@ void TBulkSerialsCheckinForm::BuildLayout()
     BindingDistributionPage = page(BindingInnerPageControl, "BindingDistributionPage", "Distribution", 0);
     BindingIssuesTree = tree("BindingIssuesTree", true);
     columns(BindingIssuesTree, {{"Select All", 60}, {"S", 20}, {"N", 20}, {"Order - Line No.", 250}, {"Issue", 585}});
-    BindingIssueCancelButton = button("BindingIssueCancelButton", "Cancel", close);
-    BindingRefreshButton = button("BindingRefreshButton", "Refresh", refresh);
+    BindingIssueCancelButton = acq_controls::Button(this, "BindingIssueCancelButton", "Cancel", close);
+    BindingRefreshButton = acq_controls::Button(this, "BindingRefreshButton", "Refresh", refresh);
     BindingTotalData = label("BindingTotalData", "0", false);
     BindingDistributionTree = tree("BindingDistributionTree", true);
     columns(BindingDistributionTree, {{"Select All", 60}, {"Order - Line No.", 95}, {"Issue", 100}, {"Status", 75},
                                       {"Participant", 150}, {"Copy No.", 60}, {"Shipping Method", 100},
                                       {"Expected Date", 150}, {"Received Date", 150}});
-    BindingCancelButton = button("BindingCancelButton", "Cancel", close);
+    BindingCancelButton = acq_controls::Button(this, "BindingCancelButton", "Cancel", close);
     {
         auto& binding = BindingPage->SetColumnLayout();
         binding.Add(label("BindingOrdersLabel", "Select Order(s):", false));

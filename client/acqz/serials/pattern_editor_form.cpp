@@ -6,6 +6,7 @@
 #include <string>
 
 #include "client/acqz/serials/pattern_storage_forms.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/records/marc_tag.h"
 #include "client/protocol/records/tag_factory.h"
@@ -96,12 +97,6 @@ TPatternEditorForm::TPatternEditorForm(ui::TComponent* owner, TConnection* conne
     SetPosition(ui::TPosition::poOwnerFormCenter);
     SetHelpContext(3012);
 
-    auto button = [this](const char* name, const char* caption) {
-        auto* made = new ui::TButton(this);
-        made->SetName(name);
-        made->SetCaption(caption);
-        return made;
-    };
     auto label = [this](const char* caption) {
         auto* made = new ui::TLabel(this);
         made->SetCaption(caption);
@@ -142,11 +137,11 @@ TPatternEditorForm::TPatternEditorForm(ui::TComponent* owner, TConnection* conne
         return made;
     };
 
-    OKButton = button("OKButton", "OK");
-    CancelButton = button("CancelButton", "Cancel");
+    OKButton = acq_controls::Button(this, "OKButton", "OK");
+    CancelButton = acq_controls::Button(this, "CancelButton", "Cancel");
     CancelButton->SetModalResult(ui::mrCancel);
     CancelButton->SetCancel(true);
-    ApplyButton = button("ApplyButton", "Apply");
+    ApplyButton = acq_controls::Button(this, "ApplyButton", "Apply");
     PageControl = new ui::TPageControl(this);
     PageControl->SetName("PageControl");
     EnumerationPage = new ui::TTabSheet(this);
@@ -269,10 +264,10 @@ TPatternEditorForm::TPatternEditorForm(ui::TComponent* owner, TConnection* conne
     RegularityListView->SetName("RegularityListView");
     RegularityListView->SetMultiSelect(true);
     RegularityListView->SetExtendedSelect(true);
-    CombineButton = button("CombineButton", "Combine");
-    OmitButton = button("OmitButton", "Omit");
-    InsertButton = button("InsertButton", "Insert");
-    ResetButton = button("ResetButton", "Reset");
+    CombineButton = acq_controls::Button(this, "CombineButton", "Combine");
+    OmitButton = acq_controls::Button(this, "OmitButton", "Omit");
+    InsertButton = acq_controls::Button(this, "InsertButton", "Insert");
+    ResetButton = acq_controls::Button(this, "ResetButton", "Reset");
     auto& regularity = RegularityGroupBox->SetColumnLayout();
     auto& dateRow = regularity.AddRow();
     dateRow.Add(label("Select Date of First Issue:"));

@@ -102,12 +102,6 @@ TAcqzPossiblePayQelForm::TAcqzPossiblePayQelForm(ui::TComponent* owner)
     SetUniqueName("AcqzPossiblePayQelForm");
     SetCaption("Select Invoices for Payment - Qel");
     SetHelpContext(2840);
-    const auto label = [this](const char* name, const char* caption) {
-        auto* made = new ui::TLabel(this);
-        made->SetName(name);
-        made->SetCaption(caption);
-        return made;
-    };
     const auto button = [this](const char* name, const char* caption, int help, std::function<void()> click) {
         ui::TButton* made = acq_controls::Button(this, name, caption, std::move(click));
         if (help) made->SetHelpContext(help);
@@ -134,7 +128,7 @@ TAcqzPossiblePayQelForm::TAcqzPossiblePayQelForm(ui::TComponent* owner)
         return made;
     };
 
-    VoucherIDLabel = label("VoucherIDLabel", "Voucher ID: ");
+    VoucherIDLabel = acq_controls::Label(this, "VoucherIDLabel", "Voucher ID: ");
     VoucherEdit = new ui::TEdit(this);
     VoucherEdit->SetName("VoucherEdit");
     VoucherEdit->SetMaxLength(30);
@@ -143,10 +137,10 @@ TAcqzPossiblePayQelForm::TAcqzPossiblePayQelForm(ui::TComponent* owner)
         if (PaymentRecord) PaymentRecord->SetVoucherId(VoucherEdit->GetText());
     };
     VoucherIDLabel->SetFocusControl(VoucherEdit);
-    VendorCaption = label("VendorCaption", "Vendor:");
-    VendorLabel = label("VendorLabel", "");
+    VendorCaption = acq_controls::Label(this, "VendorCaption", "Vendor:");
+    VendorLabel = acq_controls::Label(this, "VendorLabel", "");
     VendorLabel->SetShowHint(true);
-    PayDateCaption = label("PayDateCaption", "Payment Date:");
+    PayDateCaption = acq_controls::Label(this, "PayDateCaption", "Payment Date:");
     PayDatePicker = new ui::TDateTimePicker(this);
     PayDatePicker->SetName("PayDatePicker");
     PayDatePicker->SetKind(ui::TDateTimeKind::dtkDate);
@@ -154,39 +148,40 @@ TAcqzPossiblePayQelForm::TAcqzPossiblePayQelForm(ui::TComponent* owner)
     PayDatePicker->OnChange = [this](ui::TObject*) {
         if (PaymentRecord) PaymentRecord->SetPaymentDate(PayDatePicker->GetDateTime());
     };
-    AccessionCaption = label("AccessionCaption", "Accession Number:");
+    AccessionCaption = acq_controls::Label(this, "AccessionCaption", "Accession Number:");
     AccessionNumberEdit = new ui::TEdit(this);
     AccessionNumberEdit->SetName("AccessionNumberEdit");
     AccessionNumberEdit->SetHelpContext(2844);
     AccessionNumberEdit->OnChange = [this](ui::TObject*) {
         if (PaymentRecord) PaymentRecord->SetAccessionNumber(AccessionNumberEdit->GetText());
     };
-    CurrencyCaption = label("CurrencyCaption", "Currency:");
+    CurrencyCaption = acq_controls::Label(this, "CurrencyCaption", "Currency:");
     CurrencyCombo = combo("CurrencyCombo", 2845);
     CurrencyCombo->OnChange = [this](ui::TObject*) { CurrencyComboChange(); };
-    CurrencyLabel = label("CurrencyLabel", "");
-    PaymentSAPCaption = label("PaymentSAPCaption", "Payment SAP:");
+    CurrencyLabel = acq_controls::Label(this, "CurrencyLabel", "");
+    PaymentSAPCaption = acq_controls::Label(this, "PaymentSAPCaption", "Payment SAP:");
     PaymentSAPCombo = combo("PaymentSAPCombo", 2846);
     PaymentSAPCombo->OnChange = [this](ui::TObject*) {
         if (!PaymentRecord) return;
         const int index = PaymentSAPCombo->GetItemIndex();
         PaymentRecord->SetSAPCodeId(index >= 0 ? ObjectId(PaymentSAPCombo->GetItems().GetObject(index)) : -1);
     };
-    StatusCaption = label("StatusCaption", "Payment Status:");
+    StatusCaption = acq_controls::Label(this, "StatusCaption", "Payment Status:");
     StatusCombo = combo("StatusCombo", 0);
     StatusCombo->OnChange = [this](ui::TObject*) { StatusComboChange(); };
     StatusCaption->SetFocusControl(StatusCombo);
-    PayerPayDateCaption = label("PayerPayDateCaption", "Embassy/Payer Fiscal Year/Month (yyyy/mm):");
+    PayerPayDateCaption = acq_controls::Label(this, "PayerPayDateCaption",
+                                              "Embassy/Payer Fiscal Year/Month (yyyy/mm):");
     PayerPayDateEdit = new ui::TEdit(this);
     PayerPayDateEdit->SetName("PayerPayDateEdit");
     PayerPayDateEdit->SetMaxLength(7);
-    TotalInUSDCaption = label("TotalInUSDCaption", "Total in USD:");
+    TotalInUSDCaption = acq_controls::Label(this, "TotalInUSDCaption", "Total in USD:");
     TotalInUSDEdit = new TOvelCurrencyEdit(this);
     TotalInUSDEdit->SetName("TotalInUSDEdit");
     TotalInUSDEdit->SetController(GetSharedCurrencyController());
     TotalInUSDEdit->SetCurrencyCode("USD");
     TotalInUSDEdit->OnExit = [this](ui::TObject*) { TotalInUSDEditExit(); };
-    AccountClassCaption = label("AccountClassCaption", "Accounting Classification:");
+    AccountClassCaption = acq_controls::Label(this, "AccountClassCaption", "Accounting Classification:");
     AccountClassMemo = new ui::TMemo(this);
     AccountClassMemo->SetName("AccountClassMemo");
     AccountClassMemo->SetMaxLength(200);

@@ -7,6 +7,7 @@
 #include "client/acqz/claims/claim_records.h"
 #include "client/acqz/serials/bulk_serials_entries.h"
 #include "client/acqz/shared/acq_common_routines.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/acqz/shared/scheduler_record.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/vendors.h"
@@ -65,13 +66,6 @@ TQelBulkClaimsForm::TQelBulkClaimsForm(ui::TComponent* owner, TConnection* conne
     SetName("QelBulkClaimsForm");
     SetCaption("Claims - QEL");
     SetPosition(ui::TPosition::poScreenCenter);
-    auto button = [this](const char* name, const char* caption, std::function<void()> click) {
-        auto* made = new ui::TButton(this);
-        made->SetName(name);
-        made->SetCaption(caption);
-        made->OnClick = [click](ui::TObject*) { click(); };
-        return made;
-    };
     ClaimsTree = new ui::TStringTree(this);
     ClaimsTree->SetName("ClaimsTree");
     ClaimsTree->SetRowSelect(true);
@@ -86,12 +80,12 @@ TQelBulkClaimsForm::TQelBulkClaimsForm(ui::TComponent* owner, TConnection* conne
                                                                               {"No. of Copies", 80},
                                                                               {"Close Reason", 140}})
         ClaimsTree->AddColumn(header, width);
-    CloseBtn = button("CloseBtn", "Close", [this] { Close(); });
+    CloseBtn = acq_controls::Button(this, "CloseBtn", "Close", [this] { Close(); });
     CloseBtn->SetDefault(true);
-    TransmitBtn = button("TransmitBtn", "Transmit", [this] { TransmitBtnClick(); });
-    DeleteBtn = button("DeleteBtn", "Delete", [this] { DeleteBtnClick(); });
-    SaveBtn = button("SaveBtn", "Save", [this] { SaveBtnClick(); });
-    NewClaimBtn = button("NewClaimBtn", "New Claim", [this] { NewClaimBtnClick(); });
+    TransmitBtn = acq_controls::Button(this, "TransmitBtn", "Transmit", [this] { TransmitBtnClick(); });
+    DeleteBtn = acq_controls::Button(this, "DeleteBtn", "Delete", [this] { DeleteBtnClick(); });
+    SaveBtn = acq_controls::Button(this, "SaveBtn", "Save", [this] { SaveBtnClick(); });
+    NewClaimBtn = acq_controls::Button(this, "NewClaimBtn", "New Claim", [this] { NewClaimBtnClick(); });
 
     ConfirmDeleteClaim = new TMessageString(this, "ConfirmDeleteClaim", "Do you really want to delete the claim?");
     SelectClaim = new TMessageString(this, "SelectClaim", "Please select exactly one claim.");

@@ -6,6 +6,7 @@
 
 #include "client/acqz/orders/line/acq_line_quantity_form.h"
 #include "client/acqz/receipts/receipt_record.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/acqz/shipments/qel_receipt_distribution.h"
 #include "client/parameters/parameter_flags.h"
 #include "platform/ui/dialogs.h"
@@ -61,12 +62,6 @@ TVolumePartsForm::TVolumePartsForm(ui::TComponent* owner) : THalvexForm(owner)
     SetCaption("Volume/Parts");
     SetHelpContext(3191);
     SetPosition(ui::TPosition::poScreenCenter);
-    const auto label = [this](const char* name, const char* caption) {
-        auto* made = new ui::TLabel(this);
-        made->SetName(name);
-        made->SetCaption(caption);
-        return made;
-    };
     const auto tree = [this](const char* name) {
         auto* made = new ui::TStringTree(this);
         made->SetName(name);
@@ -86,7 +81,7 @@ TVolumePartsForm::TVolumePartsForm(ui::TComponent* owner) : THalvexForm(owner)
         if (help) made->SetHelpContext(help);
         return made;
     };
-    VolumesLabel = label("VolumesLabel", "Volumes Not Received:");
+    VolumesLabel = acq_controls::Label(this, "VolumesLabel", "Volumes Not Received:");
     AvailableVolumesTree = tree("AvailableVolumesTree");
     VolumesLabel->SetFocusControl(AvailableVolumesTree);
     // Made in the order Tab walks: the moves sit between the lists.
@@ -94,7 +89,7 @@ TVolumePartsForm::TVolumePartsForm(ui::TComponent* owner) : THalvexForm(owner)
     AddVolumeBtn->OnClick = [this](ui::TObject*) { AddVolumeBtnClick(); };
     RemoveVolumeBtn = button("RemoveVolumeBtn", "<", 2547);
     RemoveVolumeBtn->OnClick = [this](ui::TObject*) { RemoveVolumeBtnClick(); };
-    VolumesToReceiveLabel = label("VolumesToReceiveLabel", "Volumes To Receive:");
+    VolumesToReceiveLabel = acq_controls::Label(this, "VolumesToReceiveLabel", "Volumes To Receive:");
     SelectedVolumesTree = tree("SelectedVolumesTree");
     VolumesToReceiveLabel->SetFocusControl(SelectedVolumesTree);
     ApplyBtn = button("ApplyBtn", "Apply", 3192);

@@ -5,6 +5,7 @@
 
 #include "client/acqz/payments/payment_invoices.h"
 #include "client/acqz/payments/payment_texts.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "components/currency_label.h"
 #include "components/halvex_grid.h"
 #include "components/variant.h"
@@ -26,17 +27,11 @@ TAcqzQelVoucherInvoiceForm::TAcqzQelVoucherInvoiceForm(ui::TComponent* owner) : 
 {
     SetUniqueName("AcqzQelVoucherInvoiceForm");
     SetCaption("Voucher Invoice Information");
-    const auto label = [this](const char* name, const char* caption) {
-        auto* made = new ui::TLabel(this);
-        made->SetName(name);
-        made->SetCaption(caption);
-        return made;
-    };
-    TotalPaidCaption = label("TotalPaidCaption", "Total Paid:");
+    TotalPaidCaption = acq_controls::Label(this, "TotalPaidCaption", "Total Paid:");
     TotalLabel = payment_texts::NewMoneyLabel(this, "TotalLabel");
-    InvFeesCaption = label("InvFeesCaption", "Invoice Fees Paid:");
+    InvFeesCaption = acq_controls::Label(this, "InvFeesCaption", "Invoice Fees Paid:");
     InvFeesTotalLabel = payment_texts::NewMoneyLabel(this, "InvFeesTotalLabel");
-    InvoiceTaxCaption = label("InvoiceTaxCaption", "Invoice Taxes Paid:");
+    InvoiceTaxCaption = acq_controls::Label(this, "InvoiceTaxCaption", "Invoice Taxes Paid:");
     InvoiceTaxLabel = payment_texts::NewMoneyLabel(this, "InvoiceTaxLabel");
     OrderGrid = new THalvexGrid(this);
     OrderGrid->SetName("OrderGrid");

@@ -10,6 +10,7 @@
 #include "client/acqz/acq_reference_lists.h"
 #include "client/acqz/payments/payment_request_form.h"
 #include "client/acqz/shared/acq_common_routines.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/acqz/shared/acqz_notes_form.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/vouchers/voucher_support.h"
@@ -66,13 +67,6 @@ TAcqzPayWithoutInvoicesForm::TAcqzPayWithoutInvoicesForm(TComponent* owner) : TH
         auto* made = new TLabel(this);
         if (*name) made->SetName(name);
         made->SetCaption(caption);
-        return made;
-    };
-    const auto button = [this](const char* name, const char* caption, std::function<void()> click) {
-        auto* made = new TButton(this);
-        made->SetName(name);
-        made->SetCaption(caption);
-        made->OnClick = [click = std::move(click)](TObject*) { click(); };
         return made;
     };
     const auto combo = [this](const char* name) {
@@ -142,8 +136,9 @@ TAcqzPayWithoutInvoicesForm::TAcqzPayWithoutInvoicesForm(TComponent* owner) : TH
     fiscalCaption->SetFocusControl(FiscalCombo);
     accountCaption->SetFocusControl(AccountCombo);
     amountCaption->SetFocusControl(AmountCurrencyEdit);
-    AddAccountBtn = button("AddAccountBtn", "&Add Account", [this] { AddAccountBtnClick(); });
-    DeleteAccountBtn = button("DeleteAccountBtn", "&Delete Account", [this] { DeleteAccountBtnClick(); });
+    AddAccountBtn = acq_controls::Button(this, "AddAccountBtn", "&Add Account", [this] { AddAccountBtnClick(); });
+    DeleteAccountBtn = acq_controls::Button(this, "DeleteAccountBtn", "&Delete Account",
+                                            [this] { DeleteAccountBtnClick(); });
     AccountHalvexGrid = new THalvexGrid(this);
     AccountHalvexGrid->SetName("AccountHalvexGrid");
     AccountHalvexGrid->GetColumns().Clear();
@@ -168,9 +163,9 @@ TAcqzPayWithoutInvoicesForm::TAcqzPayWithoutInvoicesForm(TComponent* owner) : TH
     RepeatRadioButton = new TRadioButton(this);
     RepeatRadioButton->SetName("RepeatRadioButton");
     RepeatRadioButton->SetCaption("Repeat This Function");
-    NotesBtn = button("NotesBtn", "&Notes", [this] { NotesBtnClick(); });
-    SaveBtn = button("SaveBtn", "&Save", [this] { SaveBtnClick(); });
-    CancelBtn = button("CancelBtn", "Cancel", [this] { CancelBtnClick(); });
+    NotesBtn = acq_controls::Button(this, "NotesBtn", "&Notes", [this] { NotesBtnClick(); });
+    SaveBtn = acq_controls::Button(this, "SaveBtn", "&Save", [this] { SaveBtnClick(); });
+    CancelBtn = acq_controls::Button(this, "CancelBtn", "Cancel", [this] { CancelBtnClick(); });
     CancelBtn->SetCancel(true);
 
     auto& column = SetColumnLayout();

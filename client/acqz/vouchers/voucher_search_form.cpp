@@ -5,6 +5,7 @@
 #include "client/acqz/acq_reference_lists.h"
 #include "client/acqz/payments/payment_records.h"
 #include "client/acqz/payments/payment_request_form.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/acqz/vendors.h"
 #include "client/acqz/vouchers/voucher_forms.h"
 #include "client/acqz/vouchers/voucher_support.h"
@@ -75,12 +76,6 @@ TVoucherSearchForm::TVoucherSearchForm(TComponent* owner) : THalvexForm(owner)
 {
     SetUniqueName("VoucherSearchForm");
     SetCaption("Voucher Search");
-    const auto label = [this](const char* name, const char* caption) {
-        auto* made = new TLabel(this);
-        made->SetName(name);
-        made->SetCaption(caption);
-        return made;
-    };
     const auto edit = [this](const char* name) {
         auto* made = new TEdit(this);
         made->SetName(name);
@@ -111,23 +106,23 @@ TVoucherSearchForm::TVoucherSearchForm(TComponent* owner) : THalvexForm(owner)
     FiltersGroupBox = new TGroupBox(this);
     FiltersGroupBox->SetName("FiltersGroupBox");
     FiltersGroupBox->SetCaption("Filters");
-    auto* idLabel = label("VoucherIdLabel", "Voucher Id:");
+    auto* idLabel = acq_controls::Label(this, "VoucherIdLabel", "Voucher Id:");
     VoucherIdEdit = edit("VoucherIdEdit");
-    auto* accessionLabel = label("AccessionNumberLabel", "Accession Number:");
+    auto* accessionLabel = acq_controls::Label(this, "AccessionNumberLabel", "Accession Number:");
     AccessionNumberEdit = edit("AccessionNumberEdit");
-    auto* invoiceLabel = label("InvoiceNumberLabel", "Invoice Number:");
+    auto* invoiceLabel = acq_controls::Label(this, "InvoiceNumberLabel", "Invoice Number:");
     InvoiceNumberEdit = edit("InvoiceNumberEdit");
     idLabel->SetFocusControl(VoucherIdEdit);
     accessionLabel->SetFocusControl(AccessionNumberEdit);
     invoiceLabel->SetFocusControl(InvoiceNumberEdit);
-    EmbassyDateLabel = label("EmbassyDateLabel", "Embassy Fiscal Year/Month:");
+    EmbassyDateLabel = acq_controls::Label(this, "EmbassyDateLabel", "Embassy Fiscal Year/Month:");
     EmbassyDateEdit = edit("EmbassyDateEdit");
     UseVendorCheckBox = check("UseVendorCheckBox", "Vendor", [this] { UseVendorCheckBoxClick(); });
     VendorListBox = list("VendorListBox");
     UseCreateDateCheckBox = check("UseCreateDateCheckBox", "Create Date", [this] { UseCreateDateCheckBoxClick(); });
-    auto* startLabel = label("StartDateLabel", "Start Date");
+    auto* startLabel = acq_controls::Label(this, "StartDateLabel", "Start Date");
     CreateStartDateTimePicker = picker("CreateStartDateTimePicker");
-    auto* stopLabel = label("StopDateLabel", "Stop Date");
+    auto* stopLabel = acq_controls::Label(this, "StopDateLabel", "Stop Date");
     CreateStopDateTimePicker = picker("CreateStopDateTimePicker");
     UseVoucherStatusCheckBox =
         check("UseVoucherStatusCheckBox", "Voucher Status", [this] { UseVoucherStatusCheckBoxClick(); });

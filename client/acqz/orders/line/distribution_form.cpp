@@ -9,6 +9,7 @@
 
 #include "client/acqz/orders/po_line_lists.h"
 #include "client/acqz/orders/po_record.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/parameters/acquisitions_parameters.h"
 #include "client/protocol/connection/connection.h"
 #include "components/check_cell.h"
@@ -68,12 +69,6 @@ TDistributionForm::TDistributionForm(TComponent* owner) : THalvexForm(owner)
     SetMinSize(640, 480);
     OrderedQuantity = new TMessageString(this, "OrderedQuantity", "The line item has zero quantity");
 
-    const auto label = [this](const char* name, const std::string& caption) {
-        auto* made = new TLabel(this);
-        made->SetName(name);
-        made->SetCaption(caption);
-        return made;
-    };
     const auto list = [this](const char* name) {
         auto* made = new TListBox(this);
         made->SetName(name);
@@ -81,23 +76,16 @@ TDistributionForm::TDistributionForm(TComponent* owner) : THalvexForm(owner)
         made->SetMinSize(220, 140);
         return made;
     };
-    const auto button = [this](const char* name, const std::string& caption, std::function<void()> click) {
-        auto* made = new TButton(this);
-        made->SetName(name);
-        made->SetCaption(caption);
-        made->OnClick = [click](TObject*) { click(); };
-        return made;
-    };
-    UnselectedLabel = label("UnselectedLabel", "&Unselected Distribution Groups:");
+    UnselectedLabel = acq_controls::Label(this, "UnselectedLabel", "&Unselected Distribution Groups:");
     UnselectedList = list("UnselectedList");
     UnselectedLabel->SetFocusControl(UnselectedList);
-    SelectedLabel = label("SelectedLabel", "S&elected Distribution Groups:");
+    SelectedLabel = acq_controls::Label(this, "SelectedLabel", "S&elected Distribution Groups:");
     SelectedList = list("SelectedList");
     SelectedLabel->SetFocusControl(SelectedList);
-    SelectButton = button("SelectButton", ">", [this] { SelectButtonClick(); });
-    SelectAllButton = button("SelectAllButton", ">>", [this] { SelectAllButtonClick(); });
-    NonSelectButton = button("NonSelectButton", "<", [this] { NonSelectButtonClick(); });
-    NonSelectAllButton = button("NonSelectAllButton", "<<", [this] { NonSelectAllButtonClick(); });
+    SelectButton = acq_controls::Button(this, "SelectButton", ">", [this] { SelectButtonClick(); });
+    SelectAllButton = acq_controls::Button(this, "SelectAllButton", ">>", [this] { SelectAllButtonClick(); });
+    NonSelectButton = acq_controls::Button(this, "NonSelectButton", "<", [this] { NonSelectButtonClick(); });
+    NonSelectAllButton = acq_controls::Button(this, "NonSelectAllButton", "<<", [this] { NonSelectAllButtonClick(); });
 
     SelectLibraryGrid = new THalvexGrid(this);
     SelectLibraryGrid->SetName("SelectLibraryGrid");
@@ -163,16 +151,16 @@ TDistributionForm::TDistributionForm(TComponent* owner) : THalvexForm(owner)
     QuantitiesGroup = new TGroupBox(this);
     QuantitiesGroup->SetName("QuantitiesGroup");
     QuantitiesGroup->SetCaption("Quantities");
-    TotalOrderedLabel = label("TotalOrderedLabel", "Total Ordered:");
-    TotalOrderedValue = label("TotalOrderedValue", "0");
-    TotalDistributedLabel = label("TotalDistributedLabel", "Total Distributed:");
-    TotalDistributedValue = label("TotalDistributedValue", "0");
+    TotalOrderedLabel = acq_controls::Label(this, "TotalOrderedLabel", "Total Ordered:");
+    TotalOrderedValue = acq_controls::Label(this, "TotalOrderedValue", "0");
+    TotalDistributedLabel = acq_controls::Label(this, "TotalDistributedLabel", "Total Distributed:");
+    TotalDistributedValue = acq_controls::Label(this, "TotalDistributedValue", "0");
     {
         auto& form = QuantitiesGroup->SetFormLayout();
         form.AddRow(TotalOrderedLabel, TotalOrderedValue);
         form.AddRow(TotalDistributedLabel, TotalDistributedValue);
     }
-    SaveButton = button("SaveButton", "&Save", [this] { SaveButtonClick(); });
+    SaveButton = acq_controls::Button(this, "SaveButton", "&Save", [this] { SaveButtonClick(); });
     SaveButton->SetDefault(true);
     CancelButton = new TButton(this);
     CancelButton->SetName("CancelButton");

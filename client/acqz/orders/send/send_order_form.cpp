@@ -11,6 +11,7 @@
 #include "client/acqz/orders/send/send_order_summary_form.h"
 #include "client/acqz/orders/send/summary_order_letters.h"
 #include "client/acqz/shared/acq_common_routines.h"
+#include "client/acqz/shared/acq_form_controls.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/vendors.h"
 #include "client/output/acqz_export_ds.h"
@@ -89,33 +90,27 @@ TAcqzSendOrderForm::TAcqzSendOrderForm(ui::TComponent* owner) : THalvexForm(owne
     SetUniqueName("AcqzSendOrderForm");
     SetCaption("Send Orders");
     SetPosition(ui::TPosition::poScreenCenter);
-    auto label = [this](const char* name, const char* caption) {
-        auto* made = new ui::TLabel(this);
-        made->SetName(name);
-        made->SetCaption(caption);
-        return made;
-    };
     SendByRadioGroup = new ui::TRadioGroup(this);
     SendByRadioGroup->SetName("SendByRadioGroup");
     SendByRadioGroup->SetCaption("Send");
     for (const char* choice :
          {"All Outstanding", "Single Order", "By Vendor", "By User", "By Date", "Rush Orders"})
         SendByRadioGroup->GetItems().Add(choice);
-    PONumberLabel = label("PONumberLabel", "PO &Number:");
+    PONumberLabel = acq_controls::Label(this, "PONumberLabel", "PO &Number:");
     PONumberEdit = new ui::TEdit(this);
     PONumberEdit->SetName("PONumberEdit");
     PONumberLabel->SetFocusControl(PONumberEdit);
-    VendorLabel = label("VendorLabel", "&Vendor:");
+    VendorLabel = acq_controls::Label(this, "VendorLabel", "&Vendor:");
     VendorCombo = new TOvelComboBox(this);
     VendorCombo->SetName("VendorCombo");
     // Typing completes a vendor's name from the list.
     VendorCombo->SetStyle(ui::TComboBoxStyle::csDropDown);
     VendorLabel->SetFocusControl(VendorCombo);
-    StartLabel = label("StartLabel", "St&art:");
+    StartLabel = acq_controls::Label(this, "StartLabel", "St&art:");
     StartDatePicker = new ui::TDateTimePicker(this);
     StartDatePicker->SetName("StartDatePicker");
     StartLabel->SetFocusControl(StartDatePicker);
-    StopLabel = label("StopLabel", "St&op:");
+    StopLabel = acq_controls::Label(this, "StopLabel", "St&op:");
     StopDatePicker = new ui::TDateTimePicker(this);
     StopDatePicker->SetName("StopDatePicker");
     StopLabel->SetFocusControl(StopDatePicker);
@@ -538,16 +533,10 @@ TAcqzReportOrderSummaryForm::TAcqzReportOrderSummaryForm(ui::TComponent* owner) 
                                     {{"Transmit", 70}, {"Order Number", 110}, {"Vendor", 170}, {"Currency", 70},
                                      {"Order Total", 100}, {"Default Currency", 110}, {"Message", 220}},
                                     [this] { RecordTreeColumnClick(); });
-    auto button = [this](const char* name, const char* caption) {
-        auto* made = new ui::TButton(this);
-        made->SetName(name);
-        made->SetCaption(caption);
-        return made;
-    };
-    SelectAllButton = button("SelectAllButton", "Select &All");
-    DeSelectAllButton = button("DeSelectAllButton", "&Deselect All");
-    TransmitButton = button("TransmitButton", "&Transmit");
-    CancelButton = button("CancelButton", "Cancel");
+    SelectAllButton = acq_controls::Button(this, "SelectAllButton", "Select &All");
+    DeSelectAllButton = acq_controls::Button(this, "DeSelectAllButton", "&Deselect All");
+    TransmitButton = acq_controls::Button(this, "TransmitButton", "&Transmit");
+    CancelButton = acq_controls::Button(this, "CancelButton", "Cancel");
     CancelButton->SetCancel(true);
     SelectAllButton->OnClick = [this](ui::TObject*) { SelectAllButtonClick(); };
     DeSelectAllButton->OnClick = [this](ui::TObject*) { DeSelectAllButtonClick(); };
