@@ -17,6 +17,7 @@
 #include "client/acqz/binding/binding_list_filter.h"
 #include "client/acqz/binding/binding_parameters.h"
 #include "client/acqz/binding/binding_searches.h"
+#include "client/acqz/shared/acq_xvfb_support.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/opac/opac_commands.h"
 #include "client/protocol/add_response.h"
@@ -113,14 +114,6 @@ protected:
         window->LoadInvoice(search.GetRecord());
         return window;
     }
-    static void Shoot(ui::TForm& form, const std::string& name)
-    {
-        ASSERT_TRUE(ui::testing::ShowAndWait(form));
-        ui::testing::PumpFor(300);
-        const ui::TBitmap shot = form.Snapshot();
-        EXPECT_TRUE(ui::testing::IsDrawn(shot));
-        EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/" + name + ".png"));
-    }
     static void TabTo(TKeyScript& script, const std::string& control, int tabs = 30)
     {
         for (int i = 0; i < tabs; ++i)
@@ -152,7 +145,7 @@ TEST_F(BindingInvoiceScreenshot, TheFourWindows)
 {
     ui::TForm* request = OpenModule(wmAdd);
     ASSERT_NE(request, nullptr);
-    Shoot(*request, "binding_invoice_request");
+    acq_xvfb::ShowAndShoot(*request, "binding_invoice_request");
     request->SetVisible(false);
 
     TBindingListFilterManager lists(connection_);
@@ -162,19 +155,19 @@ TEST_F(BindingInvoiceScreenshot, TheFourWindows)
     lists.SetBinders(binders);
     ASSERT_TRUE(lists.Search());
     TBindingListChooserForm chooser(&ui::Application(), lists.GetResults());
-    Shoot(chooser, "binding_list_chooser");
+    acq_xvfb::ShowAndShoot(chooser, "binding_list_chooser");
     chooser.SetVisible(false);
 
     TBindingInvoiceForm* invoice = OpenInvoice(kBindingInvoiceUpdateMode, "INV-B-0150", 120, "");
     ASSERT_NE(invoice, nullptr);
-    Shoot(*invoice, "binding_invoice");
+    acq_xvfb::ShowAndShoot(*invoice, "binding_invoice");
 
     TBindingInvoiceForm* proposal = OpenInvoice(kBindingInvoiceAddMode, "OT-2026-70", 4, "BL-2026-0005");
     ASSERT_NE(proposal, nullptr);
     TBindingInvoiceDetailForm detail(&ui::Application(), proposal->GetWorkingRecord()->GetLines()[2], proposal);
     detail.SetConnection(connection_);
     detail.Fill();
-    Shoot(detail, "binding_invoice_line");
+    acq_xvfb::ShowAndShoot(detail, "binding_invoice_line");
     detail.SetVisible(false);
 }
 

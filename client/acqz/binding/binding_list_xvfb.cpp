@@ -17,6 +17,7 @@
 #include "client/acqz/binding/binding_list_request_form.h"
 #include "client/acqz/binding/binding_list_ui.h"
 #include "client/acqz/binding/binding_parameters.h"
+#include "client/acqz/shared/acq_xvfb_support.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/opac/opac_commands.h"
 #include "client/protocol/add_response.h"
@@ -93,14 +94,6 @@ protected:
     {
         return TBindingListForm::OpenBindingList(connection_, type, 2, id, kBindingListUpdateMode, binder);
     }
-    static void Shoot(ui::TForm& form, const std::string& name)
-    {
-        ASSERT_TRUE(ui::testing::ShowAndWait(form));
-        ui::testing::PumpFor(300);
-        const ui::TBitmap shot = form.Snapshot();
-        EXPECT_TRUE(ui::testing::IsDrawn(shot));
-        EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/" + name + ".png"));
-    }
     // Tab until the control has the focus (at most tabs presses).
     static void TabTo(TKeyScript& script, const std::string& control, int tabs = 30)
     {
@@ -132,35 +125,35 @@ TEST_F(BindingListScreenshot, TheListWindowOnEachTab)
 {
     TBindingListForm* monograph = OpenList(0, 120, "BL-2024-0008");
     ASSERT_NE(monograph, nullptr);
-    Shoot(*monograph, "binding_list_monograph_copies");
+    acq_xvfb::ShowAndShoot(*monograph, "binding_list_monograph_copies");
     monograph->Tabs->SetActivePage(monograph->BarcodesTab);
     monograph->BarcodeEdit->SetText("39200000008001");
     monograph->AddBarcodeClick();
-    Shoot(*monograph, "binding_list_monograph_barcodes");
+    acq_xvfb::ShowAndShoot(*monograph, "binding_list_monograph_barcodes");
     monograph->Tabs->SetActivePage(monograph->LineInfoTab);
-    Shoot(*monograph, "binding_list_monograph_line_information");
+    acq_xvfb::ShowAndShoot(*monograph, "binding_list_monograph_line_information");
     monograph->SetVisible(false);
     ui::TComponent::Free(monograph);
     TBindingListForm* serial = OpenList(1, 4, "BL-2026-0002");
     ASSERT_NE(serial, nullptr);
-    Shoot(*serial, "binding_list_serial");
+    acq_xvfb::ShowAndShoot(*serial, "binding_list_serial");
 }
 
 TEST_F(BindingListScreenshot, TheRequestSearchAndConfirmationWindows)
 {
     ui::TForm* request = OpenModule("TBindingListRequestForm");
     ASSERT_NE(request, nullptr);
-    Shoot(*request, "binding_list_request");
+    acq_xvfb::ShowAndShoot(*request, "binding_list_request");
     auto* search = dynamic_cast<TBindingListSearchForm*>(OpenModule("TBindingListSearchForm"));
     ASSERT_NE(search, nullptr);
     search->StatusCheckBox->SetChecked(true);
     for (int i = 0; i < 4; ++i) search->StatusListBox->SetSelected(i, true);
     search->SearchButtonClick();
-    Shoot(*search, "binding_list_search");
+    acq_xvfb::ShowAndShoot(*search, "binding_list_search");
     TBindConfirmationForm confirmation(&ui::Application());
     confirmation.SetSentDate(EncodeDate(2026, 4, 2));
     confirmation.SetDueDate(EncodeDate(2026, 4, 30));
-    Shoot(confirmation, "binding_confirmation");
+    acq_xvfb::ShowAndShoot(confirmation, "binding_confirmation");
     confirmation.SetVisible(false);
 }
 

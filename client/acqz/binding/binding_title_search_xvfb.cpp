@@ -16,6 +16,7 @@
 #include "client/acqz/binding/binding_title_search_form.h"
 #include "client/acqz/binding/edit_binding_copies_form.h"
 #include "client/acqz/binding/note_sheet_form.h"
+#include "client/acqz/shared/acq_xvfb_support.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/opac/opac_commands.h"
 #include "client/protocol/add_response.h"
@@ -91,14 +92,6 @@ protected:
         form.RecomputeCost();
         form.OKButtonClick();
     }
-    static void Shoot(ui::TForm& form, const std::string& name)
-    {
-        ASSERT_TRUE(ui::testing::ShowAndWait(form));
-        ui::testing::PumpFor(300);
-        const ui::TBitmap shot = form.Snapshot();
-        EXPECT_TRUE(ui::testing::IsDrawn(shot));
-        EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/" + name + ".png"));
-    }
     static void TabTo(TKeyScript& script, const std::string& control, int tabs = 30)
     {
         for (int i = 0; i < tabs; ++i)
@@ -128,7 +121,7 @@ TEST_F(BindingTitleSearchScreenshot, TheInsertNoteSheetAndCopyWindows)
         form.SearchButtonClick();
         form.TitleTree->SetCheckState(form.TitleTree->GetFirst(), 1);
         form.RecomputeCost();
-        Shoot(form, "binding_insert_titles");
+        acq_xvfb::ShowAndShoot(form, "binding_insert_titles");
         form.SetVisible(false);
     }
     InsertByOrder(*list, "5761");
@@ -143,13 +136,13 @@ TEST_F(BindingTitleSearchScreenshot, TheInsertNoteSheetAndCopyWindows)
             notes.NoteEdit->SetText(text);
             notes.AddButtonClick();
         }
-        Shoot(notes, "binding_note_sheet");
+        acq_xvfb::ShowAndShoot(notes, "binding_note_sheet");
         notes.SetVisible(false);
     }
     TEditBindingCopiesForm copies(&ui::Application());
     copies.SetConnection(connection_);
     ASSERT_TRUE(copies.Prepare(*list, 1, *title, 2));
-    Shoot(copies, "binding_edit_copies");
+    acq_xvfb::ShowAndShoot(copies, "binding_edit_copies");
     copies.SetVisible(false);
 }
 

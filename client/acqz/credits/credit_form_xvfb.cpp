@@ -16,6 +16,7 @@
 #include "client/acqz/credits/credit_test_support.h"
 #include "client/acqz/credits/credit_search_form.h"
 #include "client/acqz/orders/po_record.h"
+#include "client/acqz/shared/acq_xvfb_support.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/opac/opac_commands.h"
 #include "client/organisation/reference_rows.h"
@@ -78,14 +79,6 @@ protected:
         alarm(0);
     }
     static TAcqzCreditForm* Window() { return dynamic_cast<TAcqzCreditForm*>(FindOpenWindow("TAcqzCreditForm")); }
-    static void Shoot(ui::TForm& form, const std::string& name)
-    {
-        ASSERT_TRUE(ui::testing::ShowAndWait(form));
-        ui::testing::PumpFor(300);
-        const ui::TBitmap shot = form.Snapshot();
-        EXPECT_TRUE(ui::testing::IsDrawn(shot));
-        EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/" + name + ".png"));
-    }
     bool Stored(const std::string& number)
     {
         TAPISearchPtr search = TXarAcqzCreditRequest::Create(SearchConnectionOf(*connection_), false, number);
@@ -111,7 +104,7 @@ TEST_F(CreditScreenshot, TheCreditWindowOfEachType)
         TAcqzCreditForm* window = Window();
         ASSERT_NE(window, nullptr) << number;
         if (window->Credit->CreditType == kCreditInternalOrder) window->CreditPage->SetActivePage(window->OrderSheet);
-        Shoot(*window, std::string("credit_") + number);
+        acq_xvfb::ShowAndShoot(*window, std::string("credit_") + number);
         window->Mode = TAcqzCreditForm::kNone;
         window->SetVisible(false);
         ui::TComponent::Free(window);
@@ -122,14 +115,14 @@ TEST_F(CreditScreenshot, TheCreditWindowOfEachType)
 TEST_F(CreditScreenshot, AddCreditRequestAndCreditSearch)
 {
     TCreditRequestForm* request = TCreditRequestForm::OpenRequest(connection_, 0);
-    Shoot(*request, "credit_request");
+    acq_xvfb::ShowAndShoot(*request, "credit_request");
     TCreditSearchForm* search = TCreditSearchForm::OpenSearch(connection_);
     search->VendorCheckBox->SetChecked(true);
     search->VendorCheckBox->OnClick(search->VendorCheckBox);
     search->VendorListBox->SetSelected(search->VendorListBox->GetItems().IndexOfObject(IdObject(101)), true);
     search->SearchButtonClick();
     search->CreditTree->SetFocusedNode(search->CreditTree->GetFirst());
-    Shoot(*search, "credit_search");
+    acq_xvfb::ShowAndShoot(*search, "credit_search");
 }
 
 TEST_F(CreditKeyboard, ASpecificCreditFromTheRequestsNumberFieldIsSavedByKeys)

@@ -15,6 +15,7 @@
 #include "client/acqz/edifact/configure_marc_frames.h"
 #include "client/acqz/edifact/edimarc_load_opts_form.h"
 #include "client/acqz/edifact/edifact_config_scheduler_form.h"
+#include "client/acqz/shared/acq_xvfb_support.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/vendor_edit_form.h"
 #include "client/cat/loadoptions/duplicate_test_form.h"
@@ -64,12 +65,6 @@ protected:
         folders_.reset();
         alarm(0);
     }
-    static void Shoot(ui::TForm& form, const std::string& name)
-    {
-        const ui::TBitmap shot = form.Snapshot();
-        EXPECT_TRUE(ui::testing::IsDrawn(shot)) << name;
-        EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/" + name + ".png")) << name;
-    }
     // The demo EDIFACT vendor's window in edit mode, "Configure" in front.
     TVendorEditForm* OpenVendor(const char* id = "241")
     {
@@ -105,7 +100,7 @@ TEST_F(ConfigureEdifactScreenshot, TheDialogAndTheScheduler)
     script.WaitForWindow("Configure EDIFACT").Pause(200).Do([] {
         auto* dialog = dynamic_cast<ui::TForm*>(FindFormByClass("TConfigureEDIFACTForm"));
         ASSERT_NE(dialog, nullptr);
-        Shoot(*dialog, "configure_edifact");
+        acq_xvfb::Shoot(*dialog, "configure_edifact");
     });
     // Both MARC tabs with the texts they hold before a configuration.
     script.Do([] {
@@ -117,14 +112,14 @@ TEST_F(ConfigureEdifactScreenshot, TheDialogAndTheScheduler)
     script.Pause(200).Do([] {
         auto* dialog = dynamic_cast<TConfigureEDIFACTForm*>(FindFormByClass("TConfigureEDIFACTForm"));
         ASSERT_NE(dialog, nullptr);
-        Shoot(*dialog, "configure_marc_orders");
+        acq_xvfb::Shoot(*dialog, "configure_marc_orders");
         dialog->Pages->SetActivePage(dialog->MARCRequestsPage);
         dialog->PageChange();
     });
     script.Pause(200).Do([] {
         auto* dialog = dynamic_cast<ui::TForm*>(FindFormByClass("TConfigureEDIFACTForm"));
         ASSERT_NE(dialog, nullptr);
-        Shoot(*dialog, "configure_marc_requests");
+        acq_xvfb::Shoot(*dialog, "configure_marc_requests");
         auto* options = ui::Create<TEDIMARCLoadOptsForm>(&ui::Application());
         options->SetCaption("MARC Orders Load Options");
         options->SetOptions(" -x020&035{1}245{M} -rM{a/b/c} -d13");
@@ -134,7 +129,7 @@ TEST_F(ConfigureEdifactScreenshot, TheDialogAndTheScheduler)
     script.WaitForWindow("MARC Orders Load Options").Pause(200).Do([] {
         auto* dialog = dynamic_cast<ui::TForm*>(FindFormByClass("TEDIMARCLoadOptsForm"));
         ASSERT_NE(dialog, nullptr);
-        Shoot(*dialog, "edimarc_load_options");
+        acq_xvfb::Shoot(*dialog, "edimarc_load_options");
     });
     script.Do([] {
         auto* scheduler = ui::Create<TSchedulingForm>(&ui::Application());
@@ -144,7 +139,7 @@ TEST_F(ConfigureEdifactScreenshot, TheDialogAndTheScheduler)
     script.WaitForWindow("Scheduler").Pause(200).Do([] {
         auto* dialog = dynamic_cast<ui::TForm*>(FindFormByClass("TSchedulingForm"));
         ASSERT_NE(dialog, nullptr);
-        Shoot(*dialog, "edifact_scheduler");
+        acq_xvfb::Shoot(*dialog, "edifact_scheduler");
     });
     script.Start();
     EXPECT_TRUE(script.Finish());

@@ -18,6 +18,7 @@
 #include "client/acqz/edifact/edifact_request_form.h"
 #include "client/acqz/edifact/edifact_tracker_form.h"
 #include "client/acqz/edifact/transmit_method_change_form.h"
+#include "client/acqz/shared/acq_xvfb_support.h"
 #include "client/opac/opac_commands.h"
 #include "client/parameters/current_connection.h"
 #include "client/protocol/connection/connection.h"
@@ -87,12 +88,6 @@ protected:
         });
         return count;
     }
-    static void Shoot(ui::TForm& form, const std::string& name)
-    {
-        const ui::TBitmap shot = form.Snapshot();
-        EXPECT_TRUE(ui::testing::IsDrawn(shot)) << name;
-        EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/" + name + ".png")) << name;
-    }
 
     std::optional<testing_support::TTemporaryUserFolders> folders_;
     std::optional<server::testing::TTestServer> server_;
@@ -107,7 +102,7 @@ TEST_F(EdifactTrackerScreenshot, TheChooserEachTabAndTheDialog)
 {
     TEDIFACTRequestForm* chooser = TEDIFACTRequestForm::OpenRequest(connection_);
     TKeyScript script;
-    script.WaitForWindow("EDIFACT Request").Pause(200).Do([chooser] { Shoot(*chooser, "edifact_request"); });
+    script.WaitForWindow("EDIFACT Request").Pause(200).Do([chooser] { acq_xvfb::Shoot(*chooser, "edifact_request"); });
     script.Do([this] { TEDIFACTTrackerForm::Open(connection_, 111); })
         .WaitForWindow("EDIFACT Tracker - Zenith EDI Books");
     for (int tab = 0; tab < 7; ++tab)
@@ -122,7 +117,7 @@ TEST_F(EdifactTrackerScreenshot, TheChooserEachTabAndTheDialog)
             .Do([tab] {
                 auto* form = dynamic_cast<TEDIFACTTrackerForm*>(FindFormByClass("TEDIFACTTrackerForm"));
                 ASSERT_NE(form, nullptr);
-                Shoot(*form, "edifact_tracker_tab" + std::to_string(tab));
+                acq_xvfb::Shoot(*form, "edifact_tracker_tab" + std::to_string(tab));
             });
     script.Do([] { ui::Create<TTransmitMethodChangeForm>(&ui::Application())->Show(); })
         .WaitForWindow("Change Transmit Method")
@@ -130,7 +125,7 @@ TEST_F(EdifactTrackerScreenshot, TheChooserEachTabAndTheDialog)
         .Do([] {
             auto* dialog = dynamic_cast<ui::TForm*>(FindFormByClass("TTransmitMethodChangeForm"));
             ASSERT_NE(dialog, nullptr);
-            Shoot(*dialog, "transmit_method_change");
+            acq_xvfb::Shoot(*dialog, "transmit_method_change");
         });
     script.Start();
     EXPECT_TRUE(script.Finish());

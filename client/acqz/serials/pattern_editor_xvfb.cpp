@@ -13,6 +13,7 @@
 
 #include "client/acqz/serials/pattern_editor_form.h"
 #include "client/acqz/serials/pattern_storage_forms.h"
+#include "client/acqz/shared/acq_xvfb_support.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/connection/connection.h"
@@ -60,19 +61,13 @@ protected:
         folders_.reset();
         alarm(0);
     }
-    static void Shoot(ui::TForm& form, const std::string& name)
-    {
-        const ui::TBitmap shot = form.Snapshot();
-        EXPECT_TRUE(ui::testing::IsDrawn(shot)) << name;
-        EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/" + name + ".png")) << name;
-    }
     // Shows the window modally through `show` and saves its picture.
     static void ShootModal(ui::TForm& form, const std::string& caption, const std::string& name,
                            const std::function<void()>& show)
     {
         TKeyScript script;
         script.WaitForWindow(caption).Pause(300).Do([&] {
-            Shoot(form, name);
+            acq_xvfb::Shoot(form, name);
             form.SetModalResult(ui::mrCancel);
         });
         script.Start();
@@ -100,12 +95,12 @@ TEST_F(PatternWindowsScreenshot, EditorPagesInsertIssueAndTheStoreWindows)
     script.WaitForWindow("Pattern Editor")
         .Pause(300)
         .Do([&] {
-            Shoot(*editor, "pattern_editor_enumeration");
+            acq_xvfb::Shoot(*editor, "pattern_editor_enumeration");
             editor->PageControl->SetActivePage(editor->ChronologyPage);
         })
         .Pause(300)
         .Do([&] {
-            Shoot(*editor, "pattern_editor_chronology");
+            acq_xvfb::Shoot(*editor, "pattern_editor_chronology");
             editor->SetModalResult(ui::mrCancel);
         });
     script.Start();

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "client/acqz/acqz_modules.h"
+#include "client/acqz/shared/acq_xvfb_support.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/shipments/box_shipment_form.h"
 #include "client/acqz/shipments/shipment_invoice_form.h"
@@ -89,12 +90,6 @@ protected:
             return line.find("dora sent shipment invoice action 1") != std::string::npos;
         }));
     }
-    static void Shoot(ui::TForm& form, const std::string& name)
-    {
-        const ui::TBitmap shot = form.Snapshot();
-        EXPECT_TRUE(ui::testing::IsDrawn(shot)) << name;
-        EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/" + name + ".png")) << name;
-    }
 
     std::optional<testing_support::TTemporaryUserFolders> folders_;
     std::optional<server::testing::TTestServer> server_;
@@ -115,7 +110,7 @@ TEST_F(ShipmentInvoiceScreenshot, TheRequestTheShipmentsAndTheInvoice)
     request->ShipperCombo->OnChange(request->ShipperCombo);
     ASSERT_TRUE(ui::testing::ShowAndWait(*request));
     ui::testing::PumpFor(300);
-    Shoot(*request, "shipment_invoice_request");
+    acq_xvfb::Shoot(*request, "shipment_invoice_request");
 
     const auto available = [] {
         return dynamic_cast<TQelShipmentsAvailableForm*>(FindOpenWindow("TQelShipmentsAvailableForm"));
@@ -123,7 +118,7 @@ TEST_F(ShipmentInvoiceScreenshot, TheRequestTheShipmentsAndTheInvoice)
     TKeyScript script;
     script.WaitForWindow("Available Shipments for Shipper - Harbour Freight Forwarding")
         .Pause(300)
-        .Do([&] { Shoot(*available(), "shipments_available"); })
+        .Do([&] { acq_xvfb::Shoot(*available(), "shipments_available"); })
         .Keys("shift+Down shift+Down Return")
         .WaitFor("the invoice window", [] { return InvoiceWindow() != nullptr; });
     script.Start();
@@ -134,7 +129,7 @@ TEST_F(ShipmentInvoiceScreenshot, TheRequestTheShipmentsAndTheInvoice)
     form->InvoiceTotalCurrencyEdit->SetValue(1000000);
     ASSERT_TRUE(ui::testing::ShowAndWait(*form));
     ui::testing::PumpFor(300);
-    Shoot(*form, "shipment_invoice");
+    acq_xvfb::Shoot(*form, "shipment_invoice");
 }
 
 TEST_F(ShipmentInvoiceKeyboard, AnInvoiceForTwoShipmentsIsEnteredAndSaved)
