@@ -16,10 +16,6 @@ namespace {
 
 int64_t NextOrderEntryId(sqlite3* db)
 {
-    TStatement(db, "CREATE TABLE IF NOT EXISTS order_entry_ids(last INTEGER NOT NULL)").Run();
-    TStatement(db, "INSERT INTO order_entry_ids(last) SELECT ?1 WHERE NOT EXISTS (SELECT 1 FROM order_entry_ids)")
-        .Bind(1, kFirstOrderEntryId - 1)
-        .Run();
     TStatement(db, "UPDATE order_entry_ids SET last = last + 1").Run();
     TStatement last(db, "SELECT last FROM order_entry_ids");
     return last.Step() ? last.Int(0) : kFirstOrderEntryId;
@@ -35,6 +31,14 @@ void NumberEntries(sqlite3* db, TBERValue& line, int listTag, const TTagTable& e
 }
 
 }  // namespace
+
+void EnsureOrderEntryIds(sqlite3* db)
+{
+    TStatement(db, "CREATE TABLE IF NOT EXISTS order_entry_ids(last INTEGER NOT NULL)").Run();
+    TStatement(db, "INSERT INTO order_entry_ids(last) SELECT ?1 WHERE NOT EXISTS (SELECT 1 FROM order_entry_ids)")
+        .Bind(1, kFirstOrderEntryId - 1)
+        .Run();
+}
 
 TBERValue WithOrderEntryIds(sqlite3* db, TBERValue line)
 {

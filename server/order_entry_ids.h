@@ -15,6 +15,10 @@ namespace halvex::server {
 // The ids start above every id a demo entry is given.
 inline constexpr int64_t kFirstOrderEntryId = 1000000;
 
+// The counter's table, made once with the order tables (also in a database
+// made before it).
+void EnsureOrderEntryIds(sqlite3* db);
+
 // The line with an id on each location entry ([46], element 11) and volume
 // part ([36], element 13) that had none.
 TBERValue WithOrderEntryIds(sqlite3* db, TBERValue line);

@@ -262,6 +262,7 @@ void AddDemoOrders(sqlite3* db);
 void EnsureOrders(sqlite3* db)
 {
     EnsureOrderNumbers(db);
+    EnsureOrderEntryIds(db);
     TStatement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'orders'");
     if (exists.Step()) return;
     TTransaction transaction(db);
