@@ -14,6 +14,7 @@
 
 #include "components/multi_column_list_box.h"
 #include "offline/main_form.h"
+#include "offline/print_abort_dialog.h"
 #include "offline/print_test_support.h"
 #include "offline/summary_dialog.h"
 #include "offline/tarvik_globals.h"

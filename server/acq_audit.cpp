@@ -9,6 +9,7 @@
 #include "client/protocol/records/grs1_tag_adapter.h"
 #include "client/protocol/records/schema_factory.h"
 #include "server/circ_wire.h"
+#include "server/opac_records.h"
 #include "server/sql_statement.h"
 #include "utilities/date_time.h"
 #include "utilities/int_unit.h"

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/protocol/ber/ber_tag.h"
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/records/generic_record.h"
 #include "client/protocol/records/grs1_tag_adapter.h"
@@ -25,6 +26,7 @@
 #include "server/acq_wire.h"
 #include "server/circ_wire.h"
 #include "server/invoices.h"
+#include "server/opac_records.h"
 #include "server/orders.h"
 #include "server/payments.h"
 #include "server/purchase_requests.h"

@@ -18,6 +18,7 @@
 #include "client/protocol/xar_pdu.h"
 #include "server/acq_vendor_records.h"
 #include "server/circ_wire.h"
+#include "server/opac_records.h"
 #include "server/claim_demo.h"
 #include "server/edi_tracker.h"
 #include "server/marc_order_load.h"

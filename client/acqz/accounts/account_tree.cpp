@@ -9,6 +9,7 @@
 #include "client/organisation/consortium_locations.h"
 #include "client/organisation/institutions.h"
 #include "client/organisation/locations.h"
+#include "client/organisation/reference_rows.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/parameters/general_parameters.h"
 #include "client/protocol/connection/connection.h"

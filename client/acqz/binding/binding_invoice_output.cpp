@@ -23,6 +23,7 @@
 #include "platform/wordproc/odf_text_document.h"
 #include "utilities/algorithms.h"
 #include "utilities/data_path.h"
+#include "utilities/language/utility_routines.h"
 #include "utilities/private_folder.h"
 #include "utilities/string_wizard.h"
 

@@ -31,6 +31,7 @@
 #include "server/server_test_support.h"
 #include "server/test_passwords.h"
 #include "utilities/language/language_table.h"
+#include "utilities/language/utility_routines.h"
 #include "utilities/language/language_test_support.h"
 
 namespace halvex {

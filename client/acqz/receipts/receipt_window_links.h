@@ -9,12 +9,13 @@
 #include <optional>
 #include <string>
 
+// The optional results below destroy these records inline.
+#include "client/acqz/receipts/receipt_record.h"
+
 namespace halvex {
 
 class TConnection;
 class TVendorRecord;
-class TXarAcqzReceiptVolumePartList;
-class TXarReceiptLineItemRec;
 namespace ui {
 class TComponent;
 }

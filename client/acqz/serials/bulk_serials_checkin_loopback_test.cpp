@@ -12,6 +12,7 @@
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/records/marc_flavour.h"
+#include "client/protocol/records/marc_tag.h"
 #include "client/protocol/serials/bulk_serials_record.h"
 #include "client/protocol/serials/ser_issues.h"
 #include "components/halvex_grid.h"

@@ -9,6 +9,7 @@
 #include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/shipments/shipment_invoice_form.h"
 #include "client/acqz/vendors.h"
+#include "client/protocol/connection/connection.h"
 #include "client/protocol/records/qel_shipment_records.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"

@@ -5,6 +5,7 @@
 // "ItemStatuses.txt" in the user's data folder, in four columns.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>

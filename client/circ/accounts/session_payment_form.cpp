@@ -43,6 +43,7 @@
 #include "utilities/message_lookup.h"
 #include "utilities/settings/circ_registry.h"
 #include "utilities/settings/print_options.h"
+#include "utilities/text_routines.h"
 
 namespace halvex {
 

@@ -22,6 +22,7 @@
 #include "client/circ/receipts/recording_receipt_printer.h"
 #include "client/protocol/circ/patron_account_record.h"
 #include "client/shell/msg_disp_form.h"
+#include "components/currency_edit.h"
 #include "components/multi_column_list_box.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/tab_control.h"

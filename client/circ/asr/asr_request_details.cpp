@@ -19,6 +19,7 @@
 #include "client/protocol/management/record_commands.h"
 #include "client/protocol/present_messages.h"
 #include "client/protocol/query.h"
+#include "client/protocol/search_messages.h"
 #include "client/protocol/records/grs1_element.h"
 #include "client/protocol/search/api_search.h"
 #include "client/shell/msg_disp_form.h"

@@ -8,6 +8,7 @@
 #include "client/circ/asr/asr_dialog_parts.h"
 #include "client/circ/asr/asr_reading_rooms.h"
 #include "client/circ/asr/asr_record.h"
+#include "client/circ/asr/asr_services.h"
 #include "client/organisation/reference_rows.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/records/marc_general_adapter.h"

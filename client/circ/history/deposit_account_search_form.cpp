@@ -18,6 +18,7 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
+#include "platform/ui/string_tree.h"
 #include "platform/ui/whats_this.h"
 #include "utilities/language/message_string.h"
 #include "utilities/language/utility_routines.h"

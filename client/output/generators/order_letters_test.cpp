@@ -16,6 +16,7 @@
 #include "client/organisation/library_bill_ship.h"
 #include "client/protocol/records/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
+#include "client/protocol/present_messages.h"
 #include "client/protocol/search/api_search.h"
 #include "server/server_test_support.h"
 #include "client/output/acqz_export_ds.h"

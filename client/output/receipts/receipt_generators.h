@@ -15,6 +15,7 @@ namespace halvex {
 class TExportNotices;
 class TExportQelReceiptRecord;
 class TExportReceiptRecord;
+class IXarRecLibraryBillShip;
 class TXarPrintReceipt;
 class TXarQelPrintReceipt;
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/protocol/ber/ber_codec.h"
 #include "client/protocol/records/grs1_tag_adapter.h"
 #include "client/protocol/records/qel_binding_title_records.h"
 #include "client/protocol/records/schema_factory.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "client/protocol/ber/ber_codec.h"
 #include "client/protocol/records/grs1_tag_adapter.h"
 #include "client/protocol/records/schema_factory.h"
 #include "utilities/exceptions.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "client/protocol/ber/ber_codec.h"
 #include "client/protocol/records/generic_record.h"
 
 namespace halvex {
