@@ -71,9 +71,15 @@ function(halvex_library target)
     endif()
   endif()
 
-  if(HALVEX_BENCHMARKS AND benchmark_FOUND AND bench_sources)
+  if(HALVEX_BENCHMARKS AND benchmark_FOUND AND HALVEX_TEST_SUPPORT AND bench_sources)
     add_executable(${target}_bench ${bench_sources})
-    target_link_libraries(${target}_bench PRIVATE ${target} ${ARG_TEST_DEPS} benchmark::benchmark_main)
+    # A tests-off build has no test support libraries: a benchmark links
+    # those that the build has.
+    set(bench_deps "")
+    foreach(dep ${ARG_TEST_DEPS})
+      list(APPEND bench_deps "$<TARGET_NAME_IF_EXISTS:${dep}>")
+    endforeach()
+    target_link_libraries(${target}_bench PRIVATE ${target} ${bench_deps} benchmark::benchmark_main)
     target_compile_definitions(${target}_bench PRIVATE
       HALVEX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       HALVEX_SHARED_DATA="${HALVEX_SHARED_DATA}")
