@@ -4,9 +4,16 @@
 # it must find its language table and character mappings in
 # <prefix>/share/halvex. A copy of the program without its data folder must
 # say so.
-#   install_test.sh <build folder>
+# With --road, the road test program's installed road (InstalledRoad.*)
+# then runs against the installed programs, on an X server of its own.
+#   install_test.sh <build folder> [--road <road test program>]
 set -euo pipefail
 build=$1
+road=
+if [[ ${2:-} == --road ]]; then
+  road=${3:?--road needs the road test program}
+fi
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/halvex-install-XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -15,13 +22,15 @@ fail() { echo "install test: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" > "$work/install.log" || { cat "$work/install.log" >&2; fail "cmake --install failed"; }
 
-for file in bin/halvex bin/halvex-server \
+for file in bin/halvex bin/halvex-server bin/halvex-validate bin/halvex-convert \
     share/halvex/HALVEX.INI share/halvex/language/HLANG.DB share/halvex/catalog/mappings/10-2-1.map \
     share/halvex-server/users.txt share/halvex-server/parameters.txt \
     share/applications/halvex.desktop share/icons/hicolor/scalable/apps/halvex.svg; do
   [[ -e "$prefix/$file" ]] || fail "$file is not installed"
 done
-[[ -x "$prefix/bin/halvex" && -x "$prefix/bin/halvex-server" ]] || fail "the programs are not executable"
+for program in halvex halvex-server halvex-validate halvex-convert; do
+  [[ -x "$prefix/bin/$program" ]] || fail "bin/$program is not executable"
+done
 # Tarvik, the offline program, beside the client (its Tarvik menu starts it
 # from there) with a menu entry of its own.
 for file in bin/tarvik share/applications/tarvik.desktop share/icons/hicolor/scalable/apps/tarvik.svg; do
@@ -70,10 +79,21 @@ grep -q "^character mapping 10-2-1.map: $prefix/share/halvex/catalog/mappings/10
   fail "the MARC-8 mapping was not loaded from the installed folder"
 grep -qx "window answered with Cancel: TServerChoiceForm" <<<"$out" || fail "the start did not get to the server choice"
 grep -qx "offline program: $prefix/bin/tarvik" <<<"$out" || fail "the client's Tarvik menu does not find $prefix/bin/tarvik"
+grep -qx "record validator: $prefix/bin/halvex-validate" <<<"$out" ||
+  fail "the client does not find the validator $prefix/bin/halvex-validate, so no record could be saved"
 ! grep -q "corrupt or missing" "$work/stderr" || fail "the client reported its language table missing"
 # The first start gave the user the installed server list.
 grep -q "^Info=Library server on this computer" "$work/home/.config/halvex/HALVEX.INI" ||
   fail "the user did not get the installed HALVEX.INI"
+
+if [[ -n $road ]]; then
+  status=0
+  HALVEX_INSTALLED_PREFIX=$prefix "$source_dir/cmake/run_on_xvfb.sh" "$road" --gtest_filter='InstalledRoad.*' \
+    > "$work/road.log" 2>&1 || status=$?
+  cat "$work/road.log"
+  ((status == 0)) || fail "the road through the installed programs failed ($status)"
+  grep -q "^\[  PASSED  \] 1 test" "$work/road.log" || fail "the road through the installed programs did not run"
+fi
 
 # The same program without its share/ folder.
 mkdir -p "$work/lone/bin"
@@ -84,4 +104,5 @@ out=$(run_client "$work/lone/bin/halvex" "$work/home2" 2> "$work/stderr2") || st
 grep -qx "language table: missing" <<<"$out" || fail "the lone client did not report its language table missing"
 grep -q "The language table is corrupt or missing." "$work/stderr2" || fail "the lone client showed no language table message"
 grep -qx "offline program: (not found)" <<<"$out" || fail "the lone client found an offline program"
+grep -qx "record validator: (not found)" <<<"$out" || fail "the lone client found a validator"
 echo "install test passed: $prefix"

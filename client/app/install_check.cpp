@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "client/app/program_start.h"
+#include "client/cat/editor/record_validation.h"
 #include "client/shell/data_modules.h"
 #include "client/main/main_form.h"
 #include "platform/ui/dialogs.h"
@@ -83,6 +84,12 @@ private:
         const std::string tarvik = THalvexMainForm::FindTarvikProgram();
         std::printf("offline program: %s\n", tarvik.empty() ? "(not found)" : tarvik.c_str());
         passed = passed && !tarvik.empty();
+
+        // What a save with "Validate when Saving to Database" runs; without
+        // it no record can be saved.
+        const std::string validator = FindValidatorWithoutAsking();
+        std::printf("record validator: %s\n", validator.empty() ? "(not found)" : validator.c_str());
+        passed = passed && !validator.empty();
         return passed;
     }
     bool& passed_;

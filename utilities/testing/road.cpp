@@ -353,12 +353,15 @@ bool TRoad::StartServer() {
     fs::create_directories(serverData_);
     // Port 0: the server takes a free one and names it, so tests side by
     // side never race for a port.
+    const std::string config =
+        programs_.ServerConfig.empty() ? programs_.Source + "/server/demo" : programs_.ServerConfig;
     std::vector<std::string> args = {programs_.Server,
                                            "--data", serverData_,
                                            "--demo", programs_.SharedData + "/marc",
                                            "--port", "0",
-                                           "--saved-lists", programs_.Source + "/server/demo/saved-lists.txt",
+                                           "--saved-lists", config + "/saved-lists.txt",
                                            "--saved-lists-port", "0"};
+    if (!programs_.ServerConfig.empty()) args.insert(args.end(), {"--config", programs_.ServerConfig});
     args.insert(args.end(), ServerOptions.begin(), ServerOptions.end());
     server_ = Spawn(args, EnvironmentWith({}), root_ + "/server.log");
     if (server_ < 0) return Fail("cannot start " + programs_.Server);
@@ -392,7 +395,8 @@ bool TRoad::StartClient() {
     fs::create_directories(home_);
     // scripts/run.sh's first run: the shipped server list with the first
     // entry on the server's port.
-    std::istringstream shipped(ReadFile(programs_.Source + "/data/HALVEX.INI"));
+    const std::string data = programs_.ClientData.empty() ? programs_.Source + "/data" : programs_.ClientData;
+    std::istringstream shipped(ReadFile(data + "/HALVEX.INI"));
     std::string ini;
     bool inside = false, done = false;
     for (std::string line; std::getline(shipped, line);) {

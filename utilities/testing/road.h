@@ -34,6 +34,11 @@ struct TRoadPrograms {
     std::string Client;      // halvex
     std::string Source;      // the checkout (data/HALVEX.INI, server/demo)
     std::string SharedData;  // the shared test data (its marc/ is the demo catalogue)
+    // An installed copy's folders in place of the checkout's: the server's
+    // demo configuration (passed as --config) and the client's data folder
+    // (its HALVEX.INI); empty for the checkout's server/demo and data.
+    std::string ServerConfig;
+    std::string ClientData;
 };
 
 struct TShownText {

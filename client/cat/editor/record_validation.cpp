@@ -342,15 +342,18 @@ void TMARCValidationInterface::ShowFailure(const std::string& text, const std::s
     ShowInFront();
 }
 
-std::string TMARCValidationInterface::LocateValidator() {
-    TCatalogingRegistryInterface settings;
-    std::string path = settings.GetTessumLocation();
+std::string FindValidatorWithoutAsking() {
+    const std::string path = TCatalogingRegistryInterface().GetTessumLocation();
     if (FileExists(path)) return path;
     // The validator that comes with the program stands in for a setting
     // that names none.
-    const std::string shipped = FindShippedValidator();
-    if (!shipped.empty()) return shipped;
-    path.clear();
+    return FindShippedValidator();
+}
+
+std::string TMARCValidationInterface::LocateValidator() {
+    std::string path = FindValidatorWithoutAsking();
+    if (!path.empty()) return path;
+    TCatalogingRegistryInterface settings;
     const std::string question = Text(
         "PleaseFindExeFile",
         "The validation executable (Tessum.exe) could not be found.  Would you like to look for it?  (Note: You "

@@ -79,6 +79,9 @@ std::string FindShippedValidator();
 // The same for any program shipped beside the client, named name, found in
 // buildFolder of a build tree ("halvex-convert", "converter").
 std::string FindShippedProgram(const std::string& name, const std::string& buildFolder);
+// The validator a save runs without asking: the one the "TessumLocation"
+// setting names when it exists, else the shipped one; empty when neither.
+std::string FindValidatorWithoutAsking();
 
 class TMARCValidationInterface : public THalvexForm {
 public:
