@@ -2,10 +2,12 @@
 # Builds the stand-in server and the client, starts the server with its demo
 # catalogue and the client connected to it.
 #
-#   scripts/run.sh [--no-build] [client options...]
+#   scripts/run.sh [--no-build | --build-only] [client options...]
 #
 # --no-build       use the programs already in the build folder
+# --build-only     build them and start nothing
 # HALVEX_BUILD       the build folder (default build/)
+# HALVEX_JOBS        parallel compile jobs (default: one per core)
 # HALVEX_SERVER_PORT the server's port (default 2100)
 # HALVEX_SAVED_LISTS_PORT the port of its saved-list service (default 2101,
 #                    the address the demo parameters give the client)
@@ -22,17 +24,21 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 build_first=1
-if [[ ${1:-} == --no-build ]]; then
-  build_first=0
-  shift
-fi
+start=1
+case ${1:-} in
+  --no-build) build_first=0; shift ;;
+  --build-only) start=0; shift ;;
+esac
 
 build=${HALVEX_BUILD:-$root/build}
 if ((build_first)); then
   "$root/scripts/setup-deps.sh"
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVEX_TESTS=OFF
-  cmake --build "$build" -j "$(nproc)"
+  # shellcheck source=scripts/compiler-cache.sh
+  source "$root/scripts/compiler-cache.sh"
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVEX_TESTS=OFF "${launcher[@]}"
+  cmake --build "$build" -j "${HALVEX_JOBS:-$(nproc)}"
 fi
+((start)) || exit 0
 
 server="$build/server/halvex-server"
 client=${HALVEX_RUN_CLIENT:-$build/client/halvex}

@@ -10,32 +10,8 @@ cd "$root"
 build=${HALVEX_TEST_BUILD:-$root/build-test}
 jobs=${HALVEX_JOBS:-$(nproc)}
 
-# A compiler cache: ccache when it is installed (scripts/setup-deps.sh installs
-# it). HALVEX_LAUNCHER names another launcher, or "none" for no cache.
-launcher_name=${HALVEX_LAUNCHER:-auto}
-if [[ $launcher_name == auto ]]; then
-  launcher_name=none
-  command -v ccache >/dev/null && launcher_name=ccache
-fi
-launcher=()
-[[ $launcher_name != none ]] && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER="$launcher_name" -DCMAKE_C_COMPILER_LAUNCHER="$launcher_name")
-if [[ $launcher_name == *ccache ]]; then
-  # ccache's own defaults, then: the cache in the user's cache folder, never in
-  # the checkout; room for two full builds; paths below the checkout hashed as
-  # relative to it and the compile folder left out, so that a clone anywhere
-  # hits what another clone of the same sources stored; a header generated
-  # just before its first compile (the protocol tables) does not stop caching.
-  export CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ccache}
-  export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-4G}
-  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
-  export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
-  export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-include_file_mtime,include_file_ctime}
-  # A miss costs the compile alone: the dependencies come from the compiler's
-  # own -MD output instead of a second run of the preprocessor.
-  export CCACHE_DEPEND=${CCACHE_DEPEND:-true}
-fi
-# The fuzz tests compile their targets with clang as they run: the same cache.
-[[ $launcher_name != none ]] && export HALVEX_COMPILER_LAUNCHER=$launcher_name
+# shellcheck source=scripts/compiler-cache.sh
+source "$root/scripts/compiler-cache.sh"
 
 # Line tables only (the sanitizers' reports keep file:line), a small build
 # tree, test programs and libraries in unity batches: lighter on a small machine with
@@ -53,3 +29,6 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
+
+# What a user gets: the README's run build, its start, the install.
+HALVEX_ROAD_TESTS="$build/client/app/halvex_road_tests" "$root/scripts/check-run-build.sh"
