@@ -1,5 +1,5 @@
-// Printing a document through soffice and lp, with stand-ins for both on
-// PATH that record their argument vectors: the run's own profile and
+// Printing a document through soffice and lp, with stand-ins for both alone
+// on PATH that record their argument vectors: the run's own profile and
 // folder, the PDF to the main printer or to the PDF file it names, a
 // soffice that hangs ended at the limit, and no soffice or no lp at all.
 
@@ -82,8 +82,6 @@ TEST_F(DocumentPrinterTest, MissingProgramsAndFailures)
 {
     EXPECT_EQ(TDocumentPrinter::Print(document_), TDocumentPrintResult::SoftwareMissing);
     FakeOffice();
-    // lp is looked for on PATH only; /usr/bin may have one.
-    if (fs::exists("/usr/bin/lp") || fs::exists("/bin/lp")) GTEST_SKIP() << "this machine has lp";
     EXPECT_EQ(TDocumentPrinter::Print(document_), TDocumentPrintResult::SoftwareMissing);
     FakeLp();
     Program("soffice", "exit 3\n");

@@ -1,15 +1,18 @@
 #pragma once
 // Test support of the word-processor layer: an OpenDocument text written
 // from its parts, as a library's template is, and its entries read back;
-// and stand-ins for soffice and lp on PATH that record what they were given.
+// and stand-ins for soffice and lp, alone on PATH, that record what they
+// were given.
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -98,22 +101,34 @@ inline std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-// A folder of programs put first on PATH (then /usr/bin and /bin) while the
-// object lives; the programs log to Log() (their arguments one a line in
-// "<name>.args").
+// A folder of programs that is all of PATH while the object lives, with the
+// few tools their scripts use beside them: the machine's own soffice and lp
+// are never found, only the stand-ins written here. The programs log to
+// Log() (their arguments one a line in "<name>.args").
 class TFakePrograms {
 public:
-    explicit TFakePrograms(const std::string& root) : bin_(root + "/bin"), log_(root + "/log")
+    explicit TFakePrograms(const std::string& root)
+        : bin_(root + "/bin"), tools_(root + "/tools"), log_(root + "/log")
     {
         std::filesystem::create_directories(bin_);
+        std::filesystem::create_directories(tools_);
         std::filesystem::create_directories(log_);
+        for (const char* tool : {"sh", "cat", "cp", "basename", "printf", "sleep"})
+            for (const char* folder : {"/usr/bin/", "/bin/"}) {
+                const std::string found = std::string(folder) + tool;
+                std::error_code failed;
+                if (::access(found.c_str(), X_OK) != 0) continue;
+                std::filesystem::create_symlink(found, tools_ + "/" + tool, failed);
+                break;
+            }
         if (const char* path = std::getenv("PATH")) path_ = path;
-        setenv("PATH", (bin_ + ":/usr/bin:/bin").c_str(), 1);
+        setenv("PATH", (bin_ + ":" + tools_).c_str(), 1);
         setenv("HALVEX_FAKE_LOG", log_.c_str(), 1);
     }
     ~TFakePrograms()
     {
-        setenv("PATH", path_.c_str(), 1);
+        if (path_) setenv("PATH", path_->c_str(), 1);
+        else unsetenv("PATH");
         unsetenv("HALVEX_FAKE_LOG");
     }
     TFakePrograms(const TFakePrograms&) = delete;
@@ -157,7 +172,8 @@ public:
     }
 
 private:
-    std::string bin_, log_, path_;
+    std::string bin_, tools_, log_;
+    std::optional<std::string> path_;
 };
 
 }  // namespace halvex::wordproc_testing
