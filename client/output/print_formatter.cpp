@@ -209,7 +209,13 @@ void TPrintFormatter::OutputLine(const std::string& text, int alignment, int lef
     unsigned flags = ui::dt::WordBreak | ui::dt::NoPrefix;
     if (alignment == oaRight) {
         flags |= ui::dt::Right;
-        if (headerMode_) rect.Left = std::max(columnLeft, columnRight - device_->TextWidth(text));
+        if (headerMode_) {
+            rect.Left = std::max(columnLeft, columnRight - device_->TextWidth(text));
+            // The page number and the date are one line each: the width is
+            // measured to a whole unit and the font's own can be a fraction
+            // more, which would wrap the last word and clip the first glyph.
+            flags = (flags & ~ui::dt::WordBreak) | ui::dt::SingleLine | ui::dt::NoClip;
+        }
     } else if (alignment == oaCentre) {
         rect.Left = ToInt((static_cast<long long>(columnLeft) + columnRight - device_->TextWidth(text)) / 2);
     }

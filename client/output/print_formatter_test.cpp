@@ -1,17 +1,24 @@
 // The printer formatters on the recording printer (1100 x 1100 units at 100
 // dpi: margins 50, usable width 1000, bottom edge 1050, a 10-point line 20
-// high), and one page printed to a PDF file and read back.
+// high), and one page printed to a PDF file in each font of the office
+// suite and read back.
 
 #include "client/output/print_formatter.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "client/output/formatter_factory.h"
 #include "client/output/print_device_test_support.h"
 #include "platform/ui/printer.h"
 #include "platform/ui/ui_testing.h"
+#include "utilities/date_formatter.h"
+#include "utilities/date_time.h"
 #include "utilities/settings/font_manager.h"
 #include "utilities/testing/process.h"
 #include "utilities/testing/temporary_user_folders.h"
@@ -24,12 +31,16 @@ using TTexts = std::vector<std::string>;
 
 class TFixedFontManager : public IFontManager {
 public:
-    std::string GetFontName() const override { return "Liberation Serif"; }
+    explicit TFixedFontManager(std::string name = "Liberation Serif") : name_(std::move(name)) {}
+    std::string GetFontName() const override { return name_; }
     std::int32_t GetFontSize() const override { return 24; }
     bool GetFontBold() const override { return true; }
     void SetFontName(const std::string&) override {}
     void SetFontSize(std::int32_t) override {}
     void SetFontBold(bool) override {}
+
+private:
+    std::string name_;
 };
 
 std::string Repeat(const std::string& text, int times)
@@ -187,6 +198,10 @@ TEST_F(PrintFormatterTest, HeadersOffOnAndWithoutThePageLine)
             // "Page 1" at the right edge, the date under it.
             EXPECT_EQ(device->Draws[1].Rect.Left, 1050 - 60);
             EXPECT_EQ(device->Draws[2].Rect.Top, 50 + 14);
+            // Neither the page number nor the date may wrap in a font a
+            // fraction wider than its measure.
+            for (const size_t field : {1u, 2u})
+                EXPECT_EQ(device->Draws[field].Flags & (ui::dt::WordBreak | ui::dt::SingleLine), ui::dt::SingleLine);
         }
         // The body in the job's font again.
         EXPECT_EQ(device->Draws.back().Font.Size, 10);
@@ -328,48 +343,63 @@ TEST_F(PrintFormatterTest, TheJobItsCopiesFontAndPrinter)
 
 class PrintToPdfTest : public ui::testing::TUiTest {};
 
+// The first line from `from` on holding one of the texts; lines.size()
+// when none does.
+size_t LineOf(const std::vector<std::string>& lines, const std::vector<std::string>& texts, size_t from = 0)
+{
+    for (size_t line = from; line < lines.size(); ++line)
+        for (const std::string& text : texts)
+            if (lines[line].find(text) != std::string::npos) return line;
+    return lines.size();
+}
+
+// In each font of the office suite (or what the machine puts in its
+// place): the page line's fields whole above the heading, two columns on
+// one line, then the wrapped text.
 TEST_F(PrintToPdfTest, APagePrintedToAPdfFileReadsBack)
 {
     const std::string pdftotext = test_support::FindProgram("pdftotext");
     if (pdftotext.empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; the PDF is not read back";
-    testing_support::TTemporaryUserFolders folders("print-pdf");
-    ASSERT_TRUE(folders.Made());
-    const std::string pdf = folders.Root() + "/report.pdf";
-    auto configuration = std::make_shared<TRegistryPrinterConfiguration>();
-    configuration->SetMainPrinter(pdf);
-    IPSEFormatterPtr formatter =
-        TFormatterFactory::CreatePrintFormatter(1, std::make_shared<TFixedFontManager>(), configuration, true);
-    formatter->SetBold(false);
-    formatter->SetServerName("Halvex City Library");
-    formatter->SetHeading("List of Titles from Catalogue");
-    formatter->SetTitle("");
-    formatter->BeginDoc();
-    formatter->OutputLine("The Hobbit", oaLeft, 0, 50);
-    formatter->OutputLine("Tolkien", oaLeft, 60, 100);
-    formatter->NewLine();
-    formatter->OutputStringWithWrap("Smilla's Sense of Snow", oaLeft, 0, 50);
-    formatter->EndDoc();
-    ui::Printer().SetOutputFile("");
-    std::string text;
-    std::vector<std::string> lines;
-    ASSERT_TRUE(test_support::PdfTextLines(pdftotext, pdf, lines, text));
-    // In order: the page line, the heading, two columns on one line, the wrapped text.
-    const std::string expected[] = {"Halvex City Library", "Page 1", "List of Titles from Catalogue",
-                                    "The Hobbit", "Tolkien", "Smilla's Sense of Snow"};
-    size_t line = 0, at = 0;
-    std::vector<size_t> found;
-    for (const std::string& part : expected) {
-        for (; line < lines.size(); ++line, at = 0) {
-            const size_t position = lines[line].find(part, at);
-            if (position == std::string::npos) continue;
-            at = position + part.size();
-            break;
-        }
-        ASSERT_LT(line, lines.size()) << part << " missing in\n" << text;
-        found.push_back(line);
+    for (const char* font : {"Liberation Serif", "Liberation Sans", "Liberation Mono", "DejaVu Sans", "DejaVu Serif",
+                             "DejaVu Sans Mono"}) {
+        SCOPED_TRACE(font);
+        testing_support::TTemporaryUserFolders folders("print-pdf");
+        ASSERT_TRUE(folders.Made());
+        const std::string pdf = folders.Root() + "/report.pdf";
+        auto configuration = std::make_shared<TRegistryPrinterConfiguration>();
+        configuration->SetMainPrinter(pdf);
+        IPSEFormatterPtr formatter = TFormatterFactory::CreatePrintFormatter(
+            1, std::make_shared<TFixedFontManager>(font), configuration, true);
+        formatter->SetBold(false);
+        formatter->SetServerName("Halvex City Library");
+        formatter->SetHeading("List of Titles from Catalogue");
+        formatter->SetTitle("");
+        const double secondsBefore = std::floor(Now() * 86400);
+        formatter->BeginDoc();
+        formatter->OutputLine("The Hobbit", oaLeft, 0, 50);
+        formatter->OutputLine("Tolkien", oaLeft, 60, 100);
+        formatter->NewLine();
+        formatter->OutputStringWithWrap("Smilla's Sense of Snow", oaLeft, 0, 50);
+        formatter->EndDoc();
+        const double secondsAfter = std::floor(Now() * 86400);
+        ui::Printer().SetOutputFile("");
+        // The page's date and time is one of the seconds the print took.
+        std::vector<std::string> stamps;
+        for (double second = secondsBefore; second <= secondsAfter; ++second)
+            stamps.push_back(TDateFormatter::FormatDate("c", (second + 0.5) / 86400));
+        std::string text;
+        std::vector<std::string> lines;
+        ASSERT_TRUE(test_support::PdfTextLines(pdftotext, pdf, lines, text));
+        const size_t heading = LineOf(lines, {"List of Titles from Catalogue"});
+        ASSERT_LT(heading, lines.size()) << text;
+        EXPECT_LT(LineOf(lines, {"Halvex City Library"}), heading) << text;
+        EXPECT_LT(LineOf(lines, stamps), heading) << stamps.front() << " missing in\n" << text;
+        EXPECT_LT(LineOf(lines, {"Page 1"}), heading) << text;
+        const size_t row = LineOf(lines, {"The Hobbit"}, heading + 1);
+        ASSERT_LT(row, lines.size()) << text;
+        EXPECT_NE(lines[row].find("Tolkien"), std::string::npos) << text;
+        EXPECT_LT(LineOf(lines, {"Smilla's Sense of Snow"}, row + 1), lines.size()) << text;
     }
-    EXPECT_EQ(found[3], found[4]);
-    EXPECT_LT(found[4], found[5]);
 }
 
 }  // namespace
