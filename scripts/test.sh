@@ -22,6 +22,17 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHALVEX_SANITIZE
 # The tree takes about 20 GB; a linker that runs out of disk dies of SIGBUS
 # with no word of why, so say how much room there was and is.
 echo "Free before the build: $(df -h --output=avail "$build" | tail -1 | tr -d ' ')"
+# A full tree's size (HALVEX_TEST_TREE_GB) must fit beside what the tree
+# holds already, with a gigabyte to spare for programs relinked in place.
+tree_gb=${HALVEX_TEST_TREE_GB:-20}
+have_kb=$(du -sk "$build" | cut -f1)
+free_kb=$(df -k --output=avail "$build" | tail -1 | tr -d ' ')
+need_kb=$((tree_gb * 1024 * 1024 - have_kb + 1024 * 1024))
+if ((free_kb < need_kb)); then
+  echo "test.sh: $((free_kb / 1024)) MB free beside $build, but the test build needs about $((need_kb / 1024)) MB more" \
+       "(a full tree is about $tree_gb GB, HALVEX_TEST_TREE_GB). Free some disk, or set HALVEX_TEST_BUILD to a folder on another disk." >&2
+  exit 1
+fi
 cmake --build "$build" -j "$jobs" || { df -h "$build"; exit 1; }
 echo "Build tree: $(du -sh "$build" | cut -f1), free: $(df -h --output=avail "$build" | tail -1 | tr -d ' ')"
 
