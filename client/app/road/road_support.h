@@ -117,7 +117,12 @@ inline void PrintToFile(test_support::TRoad& road, const std::string& file) {
 }
 
 inline test_support::TRoadPrograms Programs() {
-    return {HALVEX_SERVER_PROGRAM, HALVEX_CLIENT_PROGRAM, HALVEX_SOURCE_DIR, HALVEX_SHARED_DATA};
+    test_support::TRoadPrograms programs;
+    programs.Server = HALVEX_SERVER_PROGRAM;
+    programs.Client = HALVEX_CLIENT_PROGRAM;
+    programs.Source = HALVEX_SOURCE_DIR;
+    programs.SharedData = HALVEX_SHARED_DATA;
+    return programs;
 }
 
 // The caption of the main window once logged in ends with the location and
