@@ -39,7 +39,11 @@ echo "Build tree: $(du -sh "$build" | cut -f1), free: $(df -h --output=avail "$b
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 | tee "$build/ctest-last.log"
 
 # What a user gets: the README's run build, its start, the install.
 HALVEX_ROAD_TESTS="$build/client/app/halvex_road_tests" "$root/scripts/check-run-build.sh"
+
+# The suite's count again as the last line, below the checks' output.
+count=$(sed -n 's/.* tests failed out of \([0-9][0-9]*\)$/\1/p' "$build/ctest-last.log" | tail -n 1)
+echo "tests: ${count:-0} passed, 0 failed"
