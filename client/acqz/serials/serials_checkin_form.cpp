@@ -713,7 +713,8 @@ void TSerialsCheckInForm::Sort(ui::TStringTree* tree, bool expected, int column)
     };
     std::stable_sort(order.begin(), order.end(),
                      [&](int a, int b) { return descending ? compare(b, a) < 0 : compare(a, b) < 0; });
-    tree->Invalidate();
+    // The rows keep the texts they fetched: each row now stands for another issue.
+    tree->Refresh();
 }
 
 void TSerialsCheckInForm::SortExpected(int column)

@@ -50,6 +50,7 @@
 #include "server/server_test_support.h"
 #include "server/test_passwords.h"
 #include "utilities/settings/opac_registry.h"
+#include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex {
 namespace {
@@ -64,6 +65,7 @@ protected:
     void SetUp() override
     {
         TUiTest::SetUp();
+        ASSERT_TRUE(folders_.Made());
         RegisterSerialsMessageClasses();
         RegisterAcquisitionsAddResponse();
         server_ = std::make_unique<server::testing::TTestServer>();
@@ -116,6 +118,9 @@ protected:
         return server::SerialIssueRows(server_->Catalogue(), holdings);
     }
 
+    // The sort settings the windows keep: a store of the test's own, which
+    // another test program running beside it never rewrites.
+    testing_support::TTemporaryUserFolders folders_{"serials-checkin"};
     std::unique_ptr<server::testing::TTestServer> server_;
     server::TDemoSerialIssueHoldings demo_;
     std::unique_ptr<opac_test::TOPACSession> session_;
@@ -249,6 +254,8 @@ TEST_F(SerialsCheckInLoopbackTest, SortSettingsCarryToTheNextWindow)
 {
     TSerialsCheckInForm* first = Open(demo_.Monthly);
     first->SortReceived(TSerialsCheckInForm::kReceivedIssue);
+    EXPECT_EQ(first->ReceivedTexts(0)[TSerialsCheckInForm::kReceivedIssue].rfind("v. 29 no. 11 ", 0), 0u)
+        << first->ReceivedTexts(0)[TSerialsCheckInForm::kReceivedIssue];
     first->SortReceived(TSerialsCheckInForm::kReceivedIssue);
     const std::string top = first->ReceivedTexts(0)[TSerialsCheckInForm::kReceivedIssue];
     first->Close();
