@@ -213,7 +213,9 @@ TEST_F(ProgramStartTest, MakesTheObjectsOfTheRunInOrderThenRunsTheLoop) {
     // Program end: the application freed them and the references are clear.
     EXPECT_EQ(HalvexMainForm, nullptr);
     EXPECT_EQ(GeneralDataModule, nullptr);
-    EXPECT_TRUE(ui::Application().DataModules().empty());
+    std::vector<std::string> modulesLeft;
+    for (ui::TDataModule* module : ui::Application().DataModules()) modulesLeft.push_back(module->ClassName());
+    EXPECT_EQ(modulesLeft, std::vector<std::string>());
 }
 
 TEST_F(ProgramStartTest, ModulesCarryTheirTextsForBothKindsOfLookup) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "client/cat/editor/bib_level_generator.h"
 #include "client/cat/editor/editor_clipboard.h"
@@ -68,11 +69,6 @@ void ApplyNewRowFlags(TMARCDisplayRow& row) {
         row.Editable = false;
         row.UsesFixedFieldEditor = true;
     }
-}
-
-const TMARCLeaderFieldNamesModule& LeaderNames() {
-    static TMARCLeaderFieldNamesModule fallback(nullptr);
-    return MARCLeaderFieldNamesModule ? *MARCLeaderFieldNamesModule : fallback;
 }
 
 // The format number whose type names a registry format name uses.
@@ -381,7 +377,11 @@ void TEditorWindow::FillTypeBoxes() {
         UpdateCreateMultiplePanel();
         return;
     }
-    const TMARCLeaderFieldNamesModule& names = LeaderNames();
+    // Without the program's module, one of this call's own: a module kept
+    // for later stays registered with the application after the program ends.
+    std::optional<TMARCLeaderFieldNamesModule> fallback;
+    if (!MARCLeaderFieldNamesModule) fallback.emplace(nullptr);
+    const TMARCLeaderFieldNamesModule& names = MARCLeaderFieldNamesModule ? *MARCLeaderFieldNamesModule : *fallback;
     const int nameFormat = NameFormat(TCatalogingRegistryInterface().GetBibliographicMARCFormatName());
     TStrings& items = TypeComboBox->GetItems();
     auto addBib = [&] {

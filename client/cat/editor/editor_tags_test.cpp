@@ -12,6 +12,8 @@
 #include "client/parameters/current_connection_test_util.h"
 #include "client/protocol/records/globals.h"
 #include "client/protocol/records/marc_labels.h"
+#include "client/shell/data_modules.h"
+#include "platform/ui/forms.h"
 #include "platform/ui/ui_testing.h"
 #include "utilities/settings/cataloging_registry.h"
 
@@ -454,6 +456,17 @@ TEST_F(EditorTagsTest, TypeAndLevelLists) {
         EXPECT_EQ(window->BibLevelComboBox->GetText(), c.selectedLevel);
         window->CloseDisplay(window->GetCurrentDisplay(), true);
     }
+}
+
+// Without the program's names module the window names the types itself,
+// and no module of its own stays registered with the application.
+TEST_F(EditorTagsTest, TheTypeListWithoutTheNamesModuleLeavesNoModuleBehind) {
+    ASSERT_EQ(MARCLeaderFieldNamesModule, nullptr);
+    const std::vector<ui::TDataModule*> before = ui::Application().DataModules();
+    TEditorWindow* window = Open(MakeBook());
+    EXPECT_EQ(window->TypeComboBox->GetText(), "(a) Language material");
+    EXPECT_EQ(ui::Application().DataModules(), before);
+    window->CloseDisplay(window->GetCurrentDisplay(), true);
 }
 
 TEST_F(EditorTagsTest, ChoosingTypeAndLevelChangesTheRecord) {
