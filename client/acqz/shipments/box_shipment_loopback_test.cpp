@@ -35,6 +35,7 @@
 #include "platform/ui/ui_testing.h"
 #include "server/server_test_support.h"
 #include "utilities/settings/registry_interface.h"
+#include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex {
 namespace {
@@ -53,6 +54,7 @@ protected:
     void SetUp() override
     {
         TUiTest::SetUp();
+        ASSERT_TRUE(folders_.Made());
         RegisterExtendedServicesClasses();
         texts_ = std::make_unique<acq_test::TMessageTexts>();
         server_ = std::make_unique<server::testing::TTestServer>();
@@ -105,6 +107,9 @@ protected:
         return box ? box->GetReceiptStatus() : -1;
     }
 
+    // The save option the Add Box window keeps: a store of the test's own,
+    // which another test program running beside it never rewrites.
+    testing_support::TTemporaryUserFolders folders_{"box-shipment"};
     std::unique_ptr<acq_test::TMessageTexts> texts_;
     std::unique_ptr<server::testing::TTestServer> server_;
     std::unique_ptr<opac_test::TOPACSession> session_;

@@ -39,6 +39,7 @@
 #include "platform/ui/ui_testing.h"
 #include "server/server_test_support.h"
 #include "utilities/settings/registry_interface.h"
+#include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex {
 namespace {
@@ -90,6 +91,7 @@ protected:
     void SetUp() override
     {
         TUiTest::SetUp();
+        ASSERT_TRUE(folders_.Made());
         RegisterExtendedServicesClasses();
         texts_ = std::make_unique<acq_test::TMessageTexts>();
         server_ = std::make_unique<server::testing::TTestServer>();
@@ -174,6 +176,9 @@ protected:
     }
 
     server::testing::TTempDir dir_;
+    // The save option the Add Box window keeps: a store of the test's own,
+    // which another test program running beside it never rewrites.
+    testing_support::TTemporaryUserFolders folders_{"box-windows"};
     std::shared_ptr<TRecordingShippingLinks> links_;
     std::unique_ptr<acq_test::TMessageTexts> texts_;
     std::unique_ptr<server::testing::TTestServer> server_;
