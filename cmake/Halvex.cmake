@@ -35,7 +35,10 @@ function(halvex_library target)
   endforeach()
 
   if(lib_sources)
-    add_library(${target} STATIC ${lib_sources})
+    add_library(${target} ${HALVEX_LIBRARY_TYPE} ${lib_sources})
+    if(HALVEX_SHARED_LIBS)
+      install(TARGETS ${target} LIBRARY DESTINATION lib/halvex)
+    endif()
     if(HALVEX_UNITY_LIBS AND NOT target IN_LIST HALVEX_UNITY_LIBS_EXCEPT)
       halvex_unity(${target} ${HALVEX_UNITY_LIB_BATCH} ${lib_sources})
     endif()
@@ -178,13 +181,34 @@ endfunction()
 #   - debug sections are compressed (zlib), in objects and programs; gdb and
 #     the sanitizers' symbolizers read them, reports keep their file:line;
 #   - static libraries are thin archives (they name the object files instead
-#     of holding a second copy of them);
-#   - with the sanitizers, AddressSanitizer leaves global variables alone
-#     (asan-globals=0): it gave each of UBSan's per-check records a redzone
-#     and a descriptor, over half of every program (a test program 330 MB
-#     instead of 190, the tree 28 GB instead of 15). Overflows of heap and
-#     stack objects are still caught; of global arrays, not.
-option(HALVEX_SMALL_BUILD "Small build tree: programs without PIE, compressed debug sections, thin archives, unpadded globals" OFF)
+#     of holding a second copy of them).
+option(HALVEX_SMALL_BUILD "Small build tree: programs without PIE, compressed debug sections, thin archives" OFF)
+
+# The test tree's libraries as shared objects (HALVEX_SHARED_LIBS, what
+# scripts/test.sh uses): every test program of a folder copied all the static
+# libraries it needs, over 100 MB of sanitizer code and data each, about 160
+# times; shared, each library is in the tree once and a link reads only its
+# own objects. The programs find them by their run path, in the build tree
+# and, installed, in lib/halvex beside bin/.
+option(HALVEX_SHARED_LIBS "Build the project's libraries as shared objects" OFF)
+if(HALVEX_SHARED_LIBS)
+  set(HALVEX_LIBRARY_TYPE SHARED)
+  # Static helpers (the test harness, the build paths) go into them too.
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  set(CMAKE_INSTALL_RPATH "$ORIGIN/../lib/halvex")
+else()
+  set(HALVEX_LIBRARY_TYPE STATIC)
+endif()
+
+# AddressSanitizer's checks of global variables (HALVEX_ASAN_GLOBALS): a
+# redzone and a descriptor for every global, UBSan's per-check records among
+# them, over half of a statically linked test program (the static tree 28 GB
+# instead of 15); with shared libraries each one is paid once. Without them
+# an overflow of a global array goes unseen.
+option(HALVEX_ASAN_GLOBALS "With the sanitizers, check the bounds of global variables" OFF)
+if(HALVEX_SANITIZE AND NOT HALVEX_ASAN_GLOBALS)
+  add_compile_options(--param=asan-globals=0)
+endif()
 
 # Test programs built as unity files (HALVEX_UNITY_TESTS, what scripts/test.sh
 # uses): every test file reads the GoogleTest and GMock headers, about half of
@@ -457,9 +481,6 @@ endfunction()
 macro(halvex_small_build)
   if(HALVEX_SMALL_BUILD)
     add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>")
-    if(HALVEX_SANITIZE)
-      add_compile_options(--param=asan-globals=0)
-    endif()
     include(CheckCXXCompilerFlag)
     check_cxx_compiler_flag(-gz=zlib HALVEX_GZ_WORKS)
     if(HALVEX_GZ_WORKS)

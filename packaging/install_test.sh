@@ -98,6 +98,8 @@ fi
 # The same program without its share/ folder.
 mkdir -p "$work/lone/bin"
 cp "$prefix/bin/halvex" "$work/lone/bin/"
+# A build with shared libraries installs them in lib/halvex: they go along.
+[[ -d $prefix/lib/halvex ]] && cp -r "$prefix/lib" "$work/lone/"
 status=0
 out=$(run_client "$work/lone/bin/halvex" "$work/home2" 2> "$work/stderr2") || status=$?
 ((status == 1)) || { echo "$out"; cat "$work/stderr2" >&2; fail "a client without its data folder ended with $status, not 1"; }

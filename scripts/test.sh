@@ -14,17 +14,19 @@ jobs=${HALVEX_JOBS:-$(nproc)}
 source "$root/scripts/compiler-cache.sh"
 
 # Line tables only (the sanitizers' reports keep file:line), a small build
-# tree, test programs and libraries in unity batches: lighter on a small machine with
-# little disk (cmake/Halvex.cmake).
+# tree, test programs and libraries in unity batches, the libraries shared by
+# the test programs instead of copied into each: lighter on a small machine
+# with little disk (cmake/Halvex.cmake). AddressSanitizer checks globals too.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHALVEX_SANITIZE=ON \
   -DHALVEX_DEBUG_INFO=lines -DHALVEX_SMALL_BUILD=ON -DHALVEX_UNITY_TESTS=ON -DHALVEX_UNITY_LIBS=ON \
+  -DHALVEX_SHARED_LIBS=ON -DHALVEX_ASAN_GLOBALS=ON \
   -DHALVEX_SHARED_DATA="$(cd "$root/.." && pwd)/shared/data" "${launcher[@]}"
-# The tree takes about 20 GB; a linker that runs out of disk dies of SIGBUS
-# with no word of why, so say how much room there was and is.
+# A linker that runs out of disk dies of SIGBUS with no word of why, so say
+# how much room there was and is.
 echo "Free before the build: $(df -h --output=avail "$build" | tail -1 | tr -d ' ')"
 # A full tree's size (HALVEX_TEST_TREE_GB) must fit beside what the tree
 # holds already, with a gigabyte to spare for programs relinked in place.
-tree_gb=${HALVEX_TEST_TREE_GB:-20}
+tree_gb=${HALVEX_TEST_TREE_GB:-7}
 have_kb=$(du -sk "$build" | cut -f1)
 free_kb=$(df -k --output=avail "$build" | tail -1 | tr -d ' ')
 need_kb=$((tree_gb * 1024 * 1024 - have_kb + 1024 * 1024))

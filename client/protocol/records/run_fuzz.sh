@@ -36,10 +36,25 @@ mkdir "$work/obj"
 build=$(dirname "$gen")
 printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long);\n%s\n' \
     'int main() { return LLVMFuzzerTestOneInput(nullptr, 0); }' >"$work/probe_main.cpp"
+# A build of shared libraries keeps their objects beside them: a thin archive
+# of those lets the linker take only what the target needs, as from the
+# static ones.
+find "$build" -name 'libhalvex_*.so' | sort | while read -r library; do
+    name=$(basename "$library" .so)
+    [ -d "$(dirname "$library")/CMakeFiles/${name#lib}.dir" ] &&
+        find "$(dirname "$library")/CMakeFiles/${name#lib}.dir" -name '*.o' | sort
+done >"$work/shared_objects"
+archives=$(find "$build" -name 'libhalvex_*.a' | sort)
+if [ -s "$work/shared_objects" ]; then
+    # shellcheck disable=SC2046
+    ar qcT "$work/libhalvex_shared_objects.a" $(cat "$work/shared_objects")
+    archives="$archives $work/libhalvex_shared_objects.a"
+fi
+# shellcheck disable=SC2086
 if $launcher c++ -std=c++20 -I"$src" -I"$gen" -c "$src/$target" \
         -o "$work/probe_target.o" 2>"$work/probe.log" &&
    c++ -fsanitize=address,undefined "$work/probe_main.cpp" "$work/probe_target.o" \
-        -Wl,--start-group $(find "$build" -name 'libhalvex_*.a' | sort) -Wl,--end-group \
+        -Wl,--start-group $archives -Wl,--end-group \
         -lsqlite3 -lcrypto -Wl,-Map="$work/probe.map" -o "$work/probe_link" 2>>"$work/probe.log"; then
     # A member is "<folder>/libhalvex_x.a(name.cpp.o)", or, from a thin
     # archive, the object itself: "<folder>/CMakeFiles/halvex_x.dir/name.cpp.o";
