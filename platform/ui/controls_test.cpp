@@ -455,6 +455,43 @@ TEST_F(ControlsTest, EditLimitsAndPasswordsAndCharCase) {
     EXPECT_EQ(memo->GetLines().Get(3), "");
 }
 
+// Alt and a button's marked letter click it while the key is handled, so
+// the keys typed after it find its work done: a push button leaves the
+// focus where it is, a check box and a radio button take it and turn on.
+TEST_F(ControlsTest, AButtonsAltLetterClicksItBeforeTheNextKey) {
+    auto* edit = Add<TEdit>();
+    auto* button = Add<TButton>();
+    button->SetCaption("&Add Account");
+    auto* check = Add<TCheckBox>();
+    check->SetCaption("&Keep");
+    auto* radio = Add<TRadioButton>();
+    radio->SetCaption("&Repeat");
+    int clicks = 0, checks = 0, radios = 0;
+    button->OnClick = [&](TObject*) { ++clicks; };
+    check->OnClick = [&](TObject*) { ++checks; };
+    radio->OnClick = [&](TObject*) { ++radios; };
+    form->Show();
+    edit->SetFocus();
+    ProcessEvents();
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    // No events run between the keys: nothing waits for a timer.
+    QTest::keyClick(focused, Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(edit->Focused());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::AltModifier);
+    EXPECT_EQ(checks, 1);
+    EXPECT_TRUE(check->GetChecked());
+    EXPECT_TRUE(check->Focused());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+    EXPECT_EQ(radios, 1);
+    EXPECT_TRUE(radio->GetChecked());
+    EXPECT_TRUE(radio->Focused());
+    ProcessEvents();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(checks, 1);
+}
+
 TEST_F(ControlsTest, KeysInsideCompositeControlsReachTheirHandlersOnce) {
     auto* combo = Add<TComboBox>();
     auto* updown = Add<TUpDown>();

@@ -2,6 +2,7 @@
 
 #include <QtGui/QFocusEvent>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QShortcutEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <algorithm>
@@ -54,6 +55,27 @@ QString WithoutAccel(const QString& text) {
     return out;
 }
 
+// Alt and the caption's marked letter press the button while the key is
+// handled, as the system's buttons do: Qt shows the press and clicks 100 ms
+// later, after keys typed meanwhile have gone to the window. A letter two
+// buttons share only moves the focus, as in Qt.
+template <class QtButton>
+class AcceleratedButton : public QtButton {
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::Shortcut) {
+            auto* shortcut = static_cast<QShortcutEvent*>(event);
+            if (!shortcut->isAmbiguous() && shortcut->key() == this->shortcut()) {
+                if (this->isCheckable() && (this->focusPolicy() & Qt::ClickFocus))
+                    this->setFocus(Qt::ShortcutFocusReason);
+                this->click();
+                return true;
+            }
+        }
+        return QtButton::event(event);
+    }
+};
+
 void CheckIndex(int index, int count) {
     if (index < 0 || index >= count)
         throw EListError("List index out of bounds (" + std::to_string(index) + ")");
@@ -69,7 +91,7 @@ TObject* VariantObject(const QVariant& v) { return reinterpret_cast<TObject*>(v.
 // ---- TButton
 
 TButton::TButton(TComponent* owner) : TControl(owner) {
-    auto* button = new QPushButton;
+    auto* button = new AcceleratedButton<QPushButton>;
     button->setAutoDefault(false);
     impl_->Attach(button);
     QObject::connect(button, &QPushButton::clicked, button, detail::Guarded([this] { Click(); }));
@@ -526,7 +548,7 @@ QCheckBox* Check(const detail::ControlImpl* impl) { return static_cast<QCheckBox
 }  // namespace
 
 TCheckBox::TCheckBox(TComponent* owner) : TControl(owner) {
-    auto* box = new QCheckBox;
+    auto* box = new AcceleratedButton<QCheckBox>;
     impl_->Attach(box);
     QObject::connect(box, &QCheckBox::stateChanged, box, detail::Guarded([this] { Click(); }));
 }
@@ -563,7 +585,7 @@ QRadioButton* Radio(const detail::ControlImpl* impl) { return static_cast<QRadio
 }  // namespace
 
 TRadioButton::TRadioButton(TComponent* owner) : TControl(owner) {
-    auto* radio = new QRadioButton;
+    auto* radio = new AcceleratedButton<QRadioButton>;
     impl_->Attach(radio);
     QObject::connect(radio, &QRadioButton::toggled, radio, detail::Guarded([this](bool on) {
         if (on) Click();

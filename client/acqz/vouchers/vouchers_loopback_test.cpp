@@ -369,6 +369,33 @@ TEST_F(VoucherWindowsLoopbackTest, TwoAccountsAreSavedFetchedBackPrintedAndRepea
     EXPECT_EQ(amounts->GetTotal().Rescaled(2).Digits, 4000);
 }
 
+// "Add Account" by its Alt key from the amount, then the new row's account
+// and amount by keys straight after, as a fast typist or a busy machine
+// gives them: the row is there before the keys, and each amount stays on its
+// own row.
+TEST_F(VoucherWindowsLoopbackTest, KeysRightAfterAddAccountsAltKeyGoToTheNewRow)
+{
+    using ui::testing::PressKey;
+    using ui::testing::Type;
+    TAcqzPayWithoutInvoicesForm* form = OpenPayWithoutInvoices();
+    ASSERT_NE(form, nullptr);
+    Type(form->AmountCurrencyEdit, "25");
+    PressKey(form->AmountCurrencyEdit, 'A', ui::ssAlt);
+    PressKey(form->AmountCurrencyEdit, ui::vk::Tab, ui::ssShift);
+    ASSERT_EQ(form->GetActiveControl(), form->AccountCombo);
+    PressKey(form->AccountCombo, ui::vk::Down);
+    PressKey(form->AccountCombo, ui::vk::Tab);
+    ASSERT_EQ(form->GetActiveControl(), form->AmountCurrencyEdit);
+    Type(form->AmountCurrencyEdit, "15");
+    const TXarAcqzAccountAmounts& amounts = form->GetVoucher()->GetAccountAmounts();
+    ASSERT_EQ(amounts.GetCount(), 2);
+    EXPECT_EQ(amounts.GetEntry(0).GetAmount().Rescaled(2).Digits, 2500);
+    EXPECT_EQ(amounts.GetEntry(1).GetAmount().Rescaled(2).Digits, 1500);
+    EXPECT_NE(amounts.GetEntry(0).GetAccountId(), amounts.GetEntry(1).GetAccountId());
+    EXPECT_EQ(form->AccountHalvexGrid->GetRow(), 2);
+    EXPECT_EQ(form->TotalLabel->GetValue(), 400000);
+}
+
 // The saved voucher cannot be fetched back (the desk files it under another
 // id): the window says so and follows the saving choice without printing,
 // instead of taking the answer for the vendor's and staying disabled.

@@ -8,6 +8,7 @@
 // Alt+S saves the line with two copies, OK saves the order, the server's
 // stored line grows by the entry, and opened again it shows both.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,75 @@ int RowCount(const std::vector<TShownWindow>& windows, const std::string& tree)
     return 0;
 }
 
+// An open list or edit holds the keyboard; the tree has it back after.
+std::function<bool(const std::vector<TShownWindow>&)> Editing(bool open)
+{
+    return [open](const std::vector<TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Active) return (w.Focus != "LineLocationTree") == open;
+        return false;
+    };
+}
+
+// The drop-down list of the cell being edited is open: a window without a
+// caption shows its entries. `highlighted` gets the entry it stands on.
+bool ListOpen(const std::vector<TShownWindow>& windows, std::string* highlighted = nullptr)
+{
+    for (const auto& w : windows) {
+        if (!w.Active || !w.Caption.empty()) continue;
+        const std::vector<std::string> current = w.TextsOf("", "current-item");
+        if (current.empty() && w.TextsOf("", "item").empty()) continue;
+        if (highlighted) *highlighted = current.empty() ? std::string() : current.front();
+        return true;
+    }
+    return false;
+}
+
+// The open list offers the entry.
+bool ListOffers(const std::vector<TShownWindow>& windows, const std::string& entry)
+{
+    for (const auto& w : windows)
+        if (w.Active && w.Caption.empty())
+            for (const char* kind : {"current-item", "item"})
+                for (const std::string& text : w.TextsOf("", kind))
+                    if (text == entry) return true;
+    return false;
+}
+
+// The cell's editor (a box or an edit without a name) shows the text.
+bool EditorShows(const std::vector<TShownWindow>& windows, const char* kind, const std::string& text)
+{
+    for (const auto& w : windows)
+        if (w.Caption.rfind("Order Line Editor", 0) == 0)
+            for (const std::string& shown : w.TextsOf("", kind))
+                if (shown == text) return true;
+    return false;
+}
+
+// In the open list of the cell being edited: Down `downs` times, Enter takes
+// the entry, Enter again ends the edit. Each key waits until the window has
+// acted on the one before: an Enter sent before the list has closed can
+// still go to the list's window, and is lost there.
+void ChooseFromList(TRoad& road, int downs)
+{
+    std::string highlighted;
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>& windows) { return ListOpen(windows, &highlighted); }))
+        << "no list\n" << Shown(road);
+    for (int i = 0; i < downs; ++i) {
+        const std::string before = highlighted;
+        road.Keys("Down");
+        ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>& windows) {
+            return ListOpen(windows, &highlighted) && !highlighted.empty() && highlighted != before;
+        })) << "Down did not move in the list\n" << Shown(road);
+    }
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>& windows) {
+        return !ListOpen(windows) && EditorShows(windows, "combo", highlighted);
+    })) << "the list did not close on " << highlighted << "\n" << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitUntil(Editing(false))) << "the edit did not end\n" << Shown(road);
+}
+
 TEST(OrderLocationsRoad, ALinesCopiesAreSpreadOverTwoLibrariesOnItsLocationsPage)
 {
     TRoad road(Programs());
@@ -70,37 +140,31 @@ TEST(OrderLocationsRoad, ALinesCopiesAreSpreadOverTwoLibrariesOnItsLocationsPage
             }
         return std::string();
     };
-    // An open list or edit holds the keyboard; the tree has it back after.
-    const auto editing = [](bool open) {
-        return [open](const std::vector<TShownWindow>& windows) {
-            for (const auto& w : windows)
-                if (w.Active) return (w.Focus != "LineLocationTree") == open;
-            return false;
-        };
-    };
-    ASSERT_TRUE(road.WaitUntil(editing(true))) << "no ship-to list\n" << Shown(road);
-    road.Keys("Down");
-    road.Keys("Return");
-    road.Keys("Return");
-    ASSERT_TRUE(road.WaitUntil(editing(false))) << Shown(road);
+    ASSERT_TRUE(road.WaitUntil(Editing(true))) << "no ship-to list\n" << Shown(road);
+    STEP(ChooseFromList(road, 1));
     ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>& windows) {
         return newRow(windows).rfind(" |", 0) != 0 && !newRow(windows).empty();
     })) << "no ship-to address\n" << Shown(road);
     road.Keys("Right");
     road.Keys("Return");
-    ASSERT_TRUE(road.WaitUntil(editing(true))) << "no location list\n" << Shown(road);
-    road.Keys("Down Down");
-    road.Keys("Return");
-    road.Keys("Return");
-    ASSERT_TRUE(road.WaitUntil(editing(false))) << Shown(road);
+    // The libraries' list (Main Library holds the first copy).
+    ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        return ListOffers(windows, "Main Library");
+    })) << "no location list\n" << Shown(road);
+    STEP(ChooseFromList(road, 2));
     ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>& windows) {
         return newRow(windows).find(" |  |") == std::string::npos;
     })) << "no location\n" << Shown(road);
     road.Keys("Right");
     road.Keys("Return");
-    ASSERT_TRUE(road.WaitUntil(editing(true))) << "no quantity edit\n" << Shown(road);
+    ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        return Editing(true)(windows) && EditorShows(windows, "edit", "0");
+    })) << "no quantity edit\n" << Shown(road);
     road.Keys("ctrl+a");
     road.Type("1");
+    ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        return EditorShows(windows, "edit", "1");
+    })) << Shown(road);
     road.Keys("Return");
     ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
         for (const auto& w : windows)
