@@ -89,16 +89,17 @@ function(halvex_library target)
   endif()
 endfunction()
 
-# How ctest runs the test programs: "suite" (the default) gives each GoogleTest
-# suite one process; "test" gives every test its own (each instrumented
-# process takes about a second to start, which doubles the run on two cores).
+# How ctest runs the test programs: "suite" (the default) gives each group of
+# GoogleTest suites, about 24 tests, one process (cmake/HalvexSuites.cmake);
+# "test" gives every test its own (each instrumented process takes up to a
+# second to start, which doubles the run on two cores).
 set(HALVEX_TEST_PROCESS "suite" CACHE STRING "One process per test suite (suite) or per test (test)")
 set_property(CACHE HALVEX_TEST_PROCESS PROPERTY STRINGS suite test)
 set(HALVEX_SUITES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/HalvexSuites.cmake")
 
 # halvex_discover_suites(<test program target> [LABELS <labels...>])
-#   Registers one ctest test per suite of the program, named after the suite,
-#   listed when ctest starts (cmake/HalvexSuites.cmake).
+#   Registers one ctest test per group of suites of the program, named after
+#   its suites, listed when ctest starts (cmake/HalvexSuites.cmake).
 function(halvex_discover_suites target)
   cmake_parse_arguments(ARG "" "" "LABELS" ${ARGN})
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake")

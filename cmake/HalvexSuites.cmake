@@ -1,6 +1,6 @@
-# Run by ctest when it reads the test list: registers one test per GoogleTest
-# suite of a test program (`--gtest_filter=<suite>.*`), so that a suite's
-# tests share one process. Listing is redone only when the program is newer
+# Run by ctest when it reads the test list: registers one test per group of
+# GoogleTest suites of a test program (`--gtest_filter=<suite>.*:<suite>.*`),
+# so that the group's tests share one process. Listing is redone only when the program is newer
 # than the list it wrote last.
 #
 # Set by the include file that halvex_discover_suites() generates:
@@ -43,22 +43,50 @@ if(NOT EXISTS "${HALVEX_SUITES_FILE}" OR "${HALVEX_SUITES_EXE}" IS_NEWER_THAN "$
     endif()
   endforeach()
 
-  # Named "<program>:<suite>" (halvex_net_tests: "net:TlsTest"): two programs
-  # may have suites of one name.
+  # Suites share a process in groups of about 24 tests: an
+  # instrumented program takes up to a second to start, and a process for
+  # each of some 1,200 suites was a quarter of the suite's time on two cores.
+  # A group is named "<program>:<suite>+<suite>..." (halvex_net_tests:
+  # "net:TlsTest+TcpServerTest"), so that `ctest -R <suite>` still finds a
+  # suite; two programs may have suites of one name.
+  set(group_size 24)
   string(REGEX REPLACE "^halvex_(.*)_tests$" "\\1" program "${HALVEX_SUITES_PREFIX}")
-  set(content "")
+  set(groups "")
+  set(group "")
+  set(group_count 0)
   foreach(suite IN LISTS suites)
     if(count_${suite} EQUAL 0)
       continue()
     endif()
-    # Each test of the suite keeps the five minutes it had in a process of its own.
-    math(EXPR limit "300 * ${count_${suite}}")
+    math(EXPR together "${group_count} + ${count_${suite}}")
+    if(group AND together GREATER group_size)
+      list(APPEND groups "${group}")
+      set(group "")
+      set(together ${count_${suite}})
+    endif()
+    if(group)
+      string(APPEND group "+${suite}")
+    else()
+      set(group "${suite}")
+    endif()
+    set(group_count ${together})
+    set(tests_${group} ${together})
+  endforeach()
+  if(group)
+    list(APPEND groups "${group}")
+  endif()
+
+  set(content "")
+  foreach(group IN LISTS groups)
+    string(REPLACE "+" ".*:" filter "${group}.*")
+    # Each test of the group keeps the five minutes it had in a process of its own.
+    math(EXPR limit "300 * ${tests_${group}}")
     if(limit GREATER 1500)
       set(limit 1500)
     endif()
     string(APPEND content
-      "add_test([==[${program}:${suite}]==] [==[${HALVEX_SUITES_EXE}]==] [==[--gtest_filter=${suite}.*]==])\n"
-      "set_tests_properties([==[${program}:${suite}]==] PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${limit}")
+      "add_test([==[${program}:${group}]==] [==[${HALVEX_SUITES_EXE}]==] [==[--gtest_filter=${filter}]==])\n"
+      "set_tests_properties([==[${program}:${group}]==] PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${limit}")
     if(HALVEX_SUITES_LABELS)
       string(APPEND content " LABELS [==[${HALVEX_SUITES_LABELS}]==]")
     endif()

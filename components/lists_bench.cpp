@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -13,9 +14,12 @@
 #include "components/ovel_combo_box.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/ui_testing.h"
+#include "utilities/testing/bench_goal.h"
 
 namespace halvex {
 namespace {
+
+using namespace std::chrono_literals;
 
 using namespace halvex::ui;
 
@@ -33,6 +37,7 @@ std::vector<std::string> HeadingRows(int count) {
 }
 
 void BM_SortMultiColumnListWithRuns(benchmark::State& state) {
+    bench::SetGoal(state, 50ms);
     testing::StartApplication();
     auto* form = Create<TForm>(&Application());
     auto* list = new TMultiColumnListBox(form);
@@ -59,6 +64,8 @@ void BM_SortMultiColumnListWithRuns(benchmark::State& state) {
 BENCHMARK(BM_SortMultiColumnListWithRuns)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_CompletionKeystroke(benchmark::State& state) {
+    // Two keystrokes a round.
+    bench::SetGoal(state, 0.1ms, 2);
     testing::StartApplication();
     auto* form = Create<TForm>(&Application());
     auto* box = new TOvelComboBox(form);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/ui/forms.h"
 #include "platform/ui/text_compare.h"
@@ -275,16 +277,26 @@ void TMultiColumnListBox::SortRows(TRowBuffer& rows, int first, int last, int co
     std::vector<std::string> cells;
     cells.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) cells.push_back(CellOf(rows.texts[size_t(first + i)], column));
-    // Without a handler the cells are compared through sort keys made once.
+    // Without a handler the cells are compared through sort keys made once,
+    // one for each different text: a column of repeated texts (authors, the
+    // runs the second column orders) makes few keys.
     std::vector<TLocaleSortKey> keys;
+    std::vector<std::size_t> keyOf;
     if (!OnSortCompare) {
-        keys.reserve(static_cast<std::size_t>(n));
-        for (const auto& cell : cells) keys.emplace_back(cell);
+        std::unordered_map<std::string_view, std::size_t> made;
+        made.reserve(static_cast<std::size_t>(n));
+        keyOf.reserve(static_cast<std::size_t>(n));
+        for (const auto& cell : cells) {
+            const auto [at, added] = made.try_emplace(cell, keys.size());
+            if (added) keys.emplace_back(cell);
+            keyOf.push_back(at->second);
+        }
     }
     const bool descending = sortOrder_ == TSortOrder::SortOrderDescending;
     auto compare = [&](int a, int b) {
         if (OnSortCompare) return OnSortCompare(column, sortOrder_, cells[size_t(a)], cells[size_t(b)]);
-        int r = keys[size_t(a)].Compare(keys[size_t(b)]);
+        const std::size_t ka = keyOf[size_t(a)], kb = keyOf[size_t(b)];
+        int r = ka == kb ? 0 : keys[ka].Compare(keys[kb]);
         return descending ? -r : r;
     };
     // order[position] is the row (counted from first) now at that position;

@@ -55,6 +55,10 @@ void EnsureBulkSerials(sqlite3* db)
                    " shipping_method INTEGER NOT NULL, treatment INTEGER NOT NULL, expected TEXT NOT NULL,"
                    " received TEXT NOT NULL, reason TEXT NOT NULL, barcode TEXT NOT NULL)")
         .Run();
+    // A present reads the issues of each order line and the copies of each
+    // issue: without these every issue scanned all the copies.
+    TStatement(db, "CREATE INDEX IF NOT EXISTS bulk_issues_by_order_line ON bulk_issues(order_line)").Run();
+    TStatement(db, "CREATE INDEX IF NOT EXISTS bulk_copies_by_issue ON bulk_copies(issue)").Run();
 }
 
 // Which database a record id came from: the id is title * 4 + kind.
@@ -575,6 +579,12 @@ TBERValue PresentBulkSerials(TCatalogue& catalogue, int64_t id, const std::strin
                               " expected_count, po_id, po_line_id, issues_to_bind FROM bulk_orders WHERE title = ?"
                               " ORDER BY id");
         orders.Bind(1, title);
+        // Prepared once for the whole record: an issue's copies are one lookup each.
+        TStatement issues(db, "SELECT id, link, data_863, special, note, quantity_received FROM bulk_issues"
+                              " WHERE order_line = ? ORDER BY id");
+        TStatement copy(db, "SELECT id, status, participant, copy_number, shipping_method, treatment,"
+                            " expected, received, reason, barcode FROM bulk_copies WHERE issue = ?"
+                            " ORDER BY id");
         while (orders.Step()) {
             TXarTaggedElement* order = sub(root, 12);
             add(order, 13, ElementValue(orders.Text(1)));
@@ -588,15 +598,12 @@ TBERValue PresentBulkSerials(TCatalogue& catalogue, int64_t id, const std::strin
             add(order, 40, ElementValue(orders.Text(8)));
             add(order, 41, ElementValue(static_cast<int32_t>(orders.Int(9))));
             add(order, 42, ElementValue(static_cast<int32_t>(orders.Int(10))));
-            TStatement issues(db, "SELECT id, link, data_863, special, note, quantity_received FROM bulk_issues"
-                                  " WHERE order_line = ? ORDER BY id");
+            issues.Reset();
             issues.Bind(1, orders.Int(0));
             while (issues.Step()) {
                 std::vector<TBulkCopyRow> copies;
                 bool none = true;
-                TStatement copy(db, "SELECT id, status, participant, copy_number, shipping_method, treatment,"
-                                    " expected, received, reason, barcode FROM bulk_copies WHERE issue = ?"
-                                    " ORDER BY id");
+                copy.Reset();
                 copy.Bind(1, issues.Int(0));
                 while (copy.Step()) {
                     none = false;
@@ -639,7 +646,8 @@ TBERValue PresentBulkSerials(TCatalogue& catalogue, int64_t id, const std::strin
         }
     });
     TBERValue answer = TBERValue::Sequence(ber_tables::T68);
-    answer[0] = TBERValue::ExternalValue(kGRS1Oid, *root->GetElementList());
+    // The record ends here: its element list goes into the answer as it is.
+    answer[0] = TBERValue::ExternalValue(kGRS1Oid, std::move(record.GetData()));
     return TBERValue::Choice(1, std::move(answer));
 }
 

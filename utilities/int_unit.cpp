@@ -303,7 +303,11 @@ std::unique_ptr<TCurrencyUnit> TCurrencyUnit::CreateFrom(const TIntUnitRecord* r
 }
 
 std::string TCurrencyUnit::GetCurrencyCode() const {
-    const std::string unit = GetUnitType()->GetUnit();
+    // The unit as GetUnit() reads it, trimmed, without a copy of the untrimmed text.
+    const std::optional<TStringOrNumeric>& part = Record().Unit.Unit;
+    if (!part) return {};
+    if (part->Kind == TStringOrNumeric::skNumeric) return std::to_string(part->Number);
+    const std::string& unit = part->Text;
     std::size_t b = 0, e = unit.size();
     while (b < e && static_cast<unsigned char>(unit[b]) <= ' ') ++b;
     while (e > b && static_cast<unsigned char>(unit[e - 1]) <= ' ') --e;

@@ -4,15 +4,19 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "client/cat/record_files.h"
+#include "utilities/testing/bench_goal.h"
 
 namespace halvex {
 namespace {
+
+using namespace std::chrono_literals;
 
 constexpr int kRecords = 20000;
 constexpr std::size_t kRecordLength = 2500;  // 20,000 of them: 50 MB
@@ -51,6 +55,7 @@ TBigFile& BigFile() {
 }
 
 void BM_CountRecordsInFile(benchmark::State& state) {
+    bench::SetGoal(state, 1s);
     const std::string& path = BigFile().source;
     for (auto _ : state) benchmark::DoNotOptimize(CountRecordsInFile(path));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kRecords * kRecordLength);
@@ -58,6 +63,7 @@ void BM_CountRecordsInFile(benchmark::State& state) {
 BENCHMARK(BM_CountRecordsInFile)->Unit(benchmark::kMillisecond);
 
 void BM_RemoveRecordFromFile(benchmark::State& state) {
+    bench::SetGoal(state, 1s);
     const std::string copy = BigFile().dir + "/copy.rec";
     for (auto _ : state) {
         state.PauseTiming();

@@ -123,4 +123,11 @@ TPartialPtr<TXarRecord> TXarPresentResponse::GetRecord(int index) const
     return RecordOfRecords(SlotOf(GetAPDU(), kRecords), index, GetConnection());
 }
 
+TPartialPtr<TXarRecord> TXarPresentResponse::TakeRecord(int index)
+{
+    TBERValue& present = GetAPDU();
+    if (kRecords >= present.GetCount()) return nullptr;
+    return TakeRecordOfRecords(present[kRecords], index, GetConnection());
+}
+
 }  // namespace halvex

@@ -39,6 +39,9 @@ public:
     TXarDiagRec* GetDiagnostic(int index) const;
     // The caller owns the record.
     TPartialPtr<TXarRecord> GetRecord(int index) const;
+    // The record moved out of the response: a later GetRecord(index) does
+    // not find it.
+    TPartialPtr<TXarRecord> TakeRecord(int index);
 
 private:
     std::vector<TPartialPtr<TXarDiagRec>> diagnostics_;

@@ -226,18 +226,48 @@ std::vector<TPartialPtr<TXarDiagRec>> DiagnosticsOfRecords(const TBERValue& reco
     return diagnostics;
 }
 
-TPartialPtr<TXarRecord> RecordOfRecords(const TBERValue& records, int index, TObject* connection)
+namespace {
+
+// The NamePlusRecord of a response-records list; nullptr when there is none.
+template <class Value>
+Value* NamePlusRecordOf(Value& records, int index)
 {
     if (!records.IsPresent() || records.GetChoice() != kResponseRecords || index < 0) return nullptr;
-    const TBERValue& list = records.GetAlternative();
+    Value& list = records.GetAlternative();
     if (static_cast<size_t>(index) >= list.GetCount()) return nullptr;
-    // NamePlusRecord: name [0], record [1]
-    TBERValue record = SlotOf(list[static_cast<size_t>(index)], 1);
+    return &list[static_cast<size_t>(index)];
+}
+
+TPartialPtr<TXarRecord> BoundRecord(TBERValue& record, TObject* connection)
+{
     auto result = TXarRecord::CreateFromData(&record);
     if (!result) return nullptr;
     result->SetOwner(connection);
     if (result->GetMARCRecord()) ConvertMARCRecord(*result, connection);
     return result;
+}
+
+}  // namespace
+
+TPartialPtr<TXarRecord> RecordOfRecords(const TBERValue& records, int index, TObject* connection)
+{
+    const TBERValue* named = NamePlusRecordOf(records, index);
+    if (!named) return nullptr;
+    // NamePlusRecord: name [0], record [1]
+    TBERValue record = SlotOf(*named, 1);
+    return BoundRecord(record, connection);
+}
+
+TPartialPtr<TXarRecord> TakeRecordOfRecords(TBERValue& records, int index, TObject* connection)
+{
+    TBERValue* named = NamePlusRecordOf(records, index);
+    if (!named) return nullptr;
+    TBERValue record;
+    if (named->GetCount() > 1) {
+        record = std::move((*named)[1]);
+        (*named)[1] = TBERValue();
+    }
+    return BoundRecord(record, connection);
 }
 
 TXarSearchResponse::TXarSearchResponse(TObject* connection, TBERValue record) : TXarPDU(connection, std::move(record))
@@ -286,6 +316,13 @@ TXarDiagRec* TXarSearchResponse::GetDiagnostic(int index) const
 TPartialPtr<TXarRecord> TXarSearchResponse::GetRecord(int index) const
 {
     return RecordOfRecords(SlotOf(GetAPDU(), kRecords), index, GetConnection());
+}
+
+TPartialPtr<TXarRecord> TXarSearchResponse::TakeRecord(int index)
+{
+    TBERValue& search = GetAPDU();
+    if (kRecords >= search.GetCount()) return nullptr;
+    return TakeRecordOfRecords(search[kRecords], index, GetConnection());
 }
 
 }  // namespace halvex

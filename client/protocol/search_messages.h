@@ -59,6 +59,9 @@ std::vector<TPartialPtr<TXarDiagRec>> DiagnosticsOfRecords(const TBERValue& reco
 // the connection; nullptr when there is no such element or the field holds
 // diagnostics. The response keeps its copy.
 TPartialPtr<TXarRecord> RecordOfRecords(const TBERValue& records, int index, TObject* connection);
+// The same, the record moved out of the list instead of copied: for a reader
+// that takes each record once (a large record is not copied to be read).
+TPartialPtr<TXarRecord> TakeRecordOfRecords(TBERValue& records, int index, TObject* connection);
 
 // APDU 23.
 class TXarSearchResponse : public TXarPDU {
@@ -74,6 +77,9 @@ public:
     TXarDiagRec* GetDiagnostic(int index) const;
     // The caller owns the record.
     TPartialPtr<TXarRecord> GetRecord(int index) const;
+    // The record moved out of the response: a later GetRecord(index) does
+    // not find it.
+    TPartialPtr<TXarRecord> TakeRecord(int index);
 
 private:
     std::vector<TPartialPtr<TXarDiagRec>> diagnostics_;

@@ -4,15 +4,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "client/serials/serials_display.h"
 #include "client/serials/serials_test_support.h"
+#include "utilities/testing/bench_goal.h"
 
 namespace halvex {
 namespace {
+
+using namespace std::chrono_literals;
 
 constexpr int kFields = 10000;
 
@@ -39,6 +43,7 @@ struct TStatement {
 
 void BM_TagDisplayOfTenThousandFields(benchmark::State& state)
 {
+    bench::SetGoal(state, 20us, kFields);
     static const TStatement statement;
     size_t characters = 0;
     for (auto _ : state) {

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -11,10 +12,13 @@
 #include "client/protocol/records/typed_tags.h"
 #include "client/views/marc_display.h"
 #include "platform/ui/canvas.h"
+#include "utilities/testing/bench_goal.h"
 #include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex {
 namespace {
+
+using namespace std::chrono_literals;
 
 struct TBenchEnvironment {
     TBenchEnvironment() {
@@ -59,6 +63,7 @@ struct TPaintFixture {
 
 // A repaint with nothing changed (scrolling).
 void BM_LabelledDisplayMeasureAndPaint(benchmark::State& state) {
+    bench::SetGoal(state, 16ms);
     TPaintFixture f;
     if (f.display.GetRowCount() < 2000) state.SkipWithError("fewer than 2,000 rows");
     int scroll = 0;
@@ -79,6 +84,7 @@ BENCHMARK(BM_LabelledDisplayMeasureOnly)->Unit(benchmark::kMillisecond);
 
 // Typing: one row's text changes before every repaint.
 void BM_LabelledDisplayTypingPass(benchmark::State& state) {
+    bench::SetGoal(state, 16ms);
     TPaintFixture f;
     TMARCDisplayRow* row = f.display.RowAt(1000);
     std::string text = row->GetText(ekSubfieldData);
@@ -92,6 +98,7 @@ BENCHMARK(BM_LabelledDisplayTypingPass)->Unit(benchmark::kMillisecond);
 
 // The first pass after a rebuild (record opened, mode changed): nothing measured yet.
 void BM_LabelledDisplayFirstPassAfterRebuild(benchmark::State& state) {
+    bench::SetGoal(state, 16ms);
     TPaintFixture f;
     for (auto _ : state) {
         f.display.Refresh();

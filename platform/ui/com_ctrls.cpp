@@ -1,5 +1,7 @@
 #include "platform/ui/com_ctrls.h"
 
+#include <QtCore/QHash>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QApplication>
@@ -363,9 +365,31 @@ namespace {
 // font wider than the one the lists were drawn for.
 constexpr int kColumnGrowthPercent = 150;
 
+// A text's advance in a font. A row's cells are measured again whenever one
+// of them is set (each sub-item added syncs the row), and shaping the same
+// texts over and over was most of filling a long list.
+int TextAdvance(const QFont& font, const QString& text) {
+    struct TCache {
+        QFont Font;
+        QHash<QString, int> Widths;
+    };
+    // Never destroyed: a font must not outlive the application's font cache.
+    static TCache& cache = *new TCache;
+    constexpr qsizetype kMaxCached = 65536;
+    if (cache.Font != font || cache.Widths.size() >= kMaxCached) {
+        cache.Font = font;
+        cache.Widths.clear();
+    }
+    const auto found = cache.Widths.constFind(text);
+    if (found != cache.Widths.constEnd()) return found.value();
+    const int width = QFontMetrics(font).horizontalAdvance(text);
+    cache.Widths.insert(text, width);
+    return width;
+}
+
 int ColumnFitWidth(QTreeWidget* tree, const QString& text, bool icon) {
     if (text.isEmpty()) return 0;
-    int width = QFontMetrics(tree->font()).horizontalAdvance(text) +
+    int width = TextAdvance(tree->font(), text) +
                 2 * tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 8;
     if (icon) width += tree->iconSize().width() + 4;
     return width;

@@ -348,6 +348,8 @@ void TStringTree::SetRootNodeCount(int count) {
     }
     if (count == current) return;
     std::vector<std::unique_ptr<TVirtualNode>> made;
+    made.reserve(size_t(count - current));
+    roots_.reserve(size_t(count));
     for (int i = current; i < count; ++i) {
         auto node = std::make_unique<TVirtualNode>();
         node->index = i;

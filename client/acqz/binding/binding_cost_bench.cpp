@@ -5,13 +5,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "client/acqz/binding/binding_cost.h"
 #include "client/acqz/binding/binding_records.h"
 #include "client/acqz/shared/acq_grs1_elements.h"
 #include "client/acqz/shared/vendor_record.h"
+#include "utilities/testing/bench_goal.h"
 
 namespace halvex {
 namespace {
+
+using namespace std::chrono_literals;
 
 void AddBenchRate(TVendorRecord& vendor, int32_t tag, int32_t first, int32_t second, int64_t cents)
 {
@@ -25,6 +30,7 @@ void AddBenchRate(TVendorRecord& vendor, int32_t tag, int32_t first, int32_t sec
 
 void BM_ListCostOf500Titles(benchmark::State& state)
 {
+    bench::SetGoal(state, 50ms);
     TVendorRecord vendor;
     for (int32_t type = 1; type <= 4; ++type)
         for (int32_t size = 1; size <= 3; ++size) AddBenchRate(vendor, 125, type, size, 900 + type * 100 + size);

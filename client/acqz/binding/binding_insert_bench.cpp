@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -13,12 +14,16 @@
 #include "client/acqz/binding/binding_insert_test_support.h"
 #include "client/acqz/binding/binding_records.h"
 #include "client/acqz/shared/vendor_record.h"
+#include "utilities/testing/bench_goal.h"
 
 namespace halvex {
 namespace {
 
+using namespace std::chrono_literals;
+
 void BM_InsertTwoHundredTitles(benchmark::State& state)
 {
+    bench::SetGoal(state, 1s);
     RegisterBindingRecordClasses();
     std::vector<TPartialPtr<TQelInsertBindingTitleRecord>> records;
     std::vector<TQelInsertBindingTitleRecord*> ticked;

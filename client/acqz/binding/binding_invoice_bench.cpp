@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -22,11 +23,14 @@
 #include "server/sql_statement.h"
 #include "server/test_passwords.h"
 #include "utilities/language/language_test_support.h"
+#include "utilities/testing/bench_goal.h"
 
 #include <sqlite3.h>
 
 namespace halvex {
 namespace {
+
+using namespace std::chrono_literals;
 
 constexpr int kBenchInvoiceLines = 1000;
 
@@ -48,6 +52,7 @@ void AddThousandLineInvoice(server::testing::TTestServer& server)
 
 void BM_ThousandLineInvoiceLoadedPageByPage(benchmark::State& state)
 {
+    bench::SetGoal(state, 1s);
     ui::testing::StartApplication();
     testing_support::TLanguageFixture language;
     InstallBindingServices();

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -13,12 +14,16 @@
 #include "client/acqz/binding/binding_summary.h"
 #include "platform/wordproc/odf_text_document.h"
 #include "utilities/date_time.h"
+#include "utilities/testing/bench_goal.h"
 
 namespace halvex {
 namespace {
 
+using namespace std::chrono_literals;
+
 void BM_FiveHundredTitleSerialList(benchmark::State& state)
 {
+    bench::SetGoal(state, 200ms);
     testing_parameters::TFakeConnection connection;
     SetCurrentConnectionProvider([&connection]() -> IParameterConnection* { return &connection; });
     binding_test::ArriveBindingNames(connection);

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -21,11 +22,14 @@
 #include "server/sql_statement.h"
 #include "server/test_passwords.h"
 #include "utilities/language/language_test_support.h"
+#include "utilities/testing/bench_goal.h"
 
 #include <sqlite3.h>
 
 namespace halvex {
 namespace {
+
+using namespace std::chrono_literals;
 
 constexpr int kBenchTitles = 300;
 
@@ -59,6 +63,7 @@ void AddThreeHundredTitleList(server::testing::TTestServer& server)
 
 void BM_ThreeHundredTitleListOpenedAndPainted(benchmark::State& state)
 {
+    bench::SetGoal(state, 200ms);
     ui::testing::StartApplication();
     testing_support::TLanguageFixture language;
     InstallBindingServices();

@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "client/acqz/binding/binding_records.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/protocol/cat/extended_services.h"
@@ -14,9 +16,12 @@
 #include "client/protocol/records/grs1_test_support.h"
 #include "server/server_test_support.h"
 #include "server/test_passwords.h"
+#include "utilities/testing/bench_goal.h"
 
 namespace halvex {
 namespace {
+
+using namespace std::chrono_literals;
 
 // copies bound copies per title: volumes v.1 to v.5 at four locations.
 std::unique_ptr<TQelBindingListRecord> BenchList(int titleCount, int copyCount, bool serial)
@@ -56,6 +61,7 @@ TPartialPtr<TXarGenericRecord> Read(const TBERValue& encoded)
 
 void BM_ListOfTitlesReadAndNumbered(benchmark::State& state)
 {
+    bench::SetGoal(state, 100ms);
     RegisterBindingRecordClasses();
     const auto built = BenchList(100, 20, false);
     const TBERValue encoded = *built->GetRoot()->GetElementList();
@@ -73,6 +79,7 @@ BENCHMARK(BM_ListOfTitlesReadAndNumbered)->Unit(benchmark::kMillisecond);
 
 void BM_SerialTitleIssuesFromTheServer(benchmark::State& state)
 {
+    bench::SetGoal(state, 2s);
     RegisterBindingRecordClasses();
     RegisterExtendedServicesClasses();
     server::testing::TTestServer server;

@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include <sqlite3.h>
 
 #include "client/acqz/blocks/participant_blocks_form.h"
@@ -19,12 +21,16 @@
 #include "server/server_test_support.h"
 #include "server/sql_statement.h"
 #include "server/test_passwords.h"
+#include "utilities/testing/bench_goal.h"
 
 namespace halvex {
 namespace {
 
+using namespace std::chrono_literals;
+
 void BM_TenThousandBlocksSortedByPrice(benchmark::State& state)
 {
+    bench::SetGoal(state, 2s);
     ui::testing::StartApplication();
     RegisterExtendedServicesClasses();
     RegisterVendorRecordClasses();

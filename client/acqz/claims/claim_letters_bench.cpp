@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -15,9 +16,12 @@
 #include "client/output/export_data_sets.h"
 #include "client/output/file_formatter.h"
 #include "platform/ui/ui_testing.h"
+#include "utilities/testing/bench_goal.h"
 
 namespace halvex {
 namespace {
+
+using namespace std::chrono_literals;
 
 // The claims with their vendors at hand, as a completed data set has them.
 class TBenchClaims : public TExportRecordList, public IClaimLetterData, public IClaimLetterCountReceiver {
@@ -70,6 +74,7 @@ std::vector<std::unique_ptr<TObject>> BenchClaims()
 
 void BM_ClaimLettersOfFiftyVendorsIntoAFile(benchmark::State& state)
 {
+    bench::SetGoal(state, 200ms);
     ui::testing::StartApplication();
     RegisterVendorRecordClasses();
     RegisterClaimRecordClasses();

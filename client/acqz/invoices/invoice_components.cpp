@@ -578,6 +578,15 @@ std::unique_ptr<TCurrencyUnit> TXarAcqzTaxList::GetTotal() const
     return total;
 }
 
+TDecimalAmount TXarAcqzTaxList::GetTotalIn(const std::string& currency) const
+{
+    if (!sum_) sum_ = std::make_unique<TCurrencyUnit>();
+    sum_->SetCurrencyCode(CurrencyCode);
+    sum_->SetValue(TDecimalAmount{});
+    for (const auto& tax : items_) invoice_money::AddTo(*sum_, *tax->Amount);
+    return invoice_money::ValueIn(*sum_, currency);
+}
+
 TBERValue TXarAcqzTaxList::Write() const
 {
     std::vector<TBERValue> taxes;

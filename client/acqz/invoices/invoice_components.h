@@ -299,6 +299,9 @@ public:
     TXarAcqzTaxRecord& GetTax(int index) const;
     // A new amount in CurrencyCode, the caller's.
     std::unique_ptr<TCurrencyUnit> GetTotal() const;
+    // GetTotal's value in the currency (invoice_money::ValueIn), summed in an
+    // amount the list keeps: an invoice's total reads every line's taxes.
+    TDecimalAmount GetTotalIn(const std::string& currency) const;
     std::unique_ptr<TXarAcqzTaxList> Rebuild() const;
     TXarAcqzTaxRecord& AddPlaceholder();
     // EInvalidPointer "TXarAcqzTaxList: Invalid tax to delete".
@@ -310,6 +313,7 @@ public:
 private:
     TXarAcqzTaxList() = default;
     std::vector<std::unique_ptr<TXarAcqzTaxRecord>> items_;
+    mutable std::unique_ptr<TCurrencyUnit> sum_;
 };
 
 }  // namespace halvex

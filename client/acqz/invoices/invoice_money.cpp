@@ -55,8 +55,10 @@ std::unique_ptr<TCurrencyUnit> Copy(const TCurrencyUnit* amount)
 
 TDecimalAmount ValueIn(const TCurrencyUnit& amount, const std::string& currency)
 {
-    if (amount.GetCurrencyCode() == currency) return amount.GetValue();
-    return ConvertCurrencyUnit(amount, currency)->GetValue();
+    const std::string code = amount.GetCurrencyCode();
+    if (code == currency) return amount.GetValue();
+    // As a converted amount would read back: normalized.
+    return ConvertCurrencyValue(amount.GetValue(), code, currency).Normalized();
 }
 
 void AddTo(TCurrencyUnit& total, const TDecimalAmount& value)

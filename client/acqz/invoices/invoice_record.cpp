@@ -578,7 +578,7 @@ TCurrencyUnit& TXarAcqzInvoiceLineItemList::GetTotal()
         if (line->LineAction == kInvoiceLineDeleted) continue;
         sum = po_decimal::Subtract(sum, invoice_money::ValueIn(*line->Discount, currency));
         if (line->Fees) sum = po_decimal::Add(sum, invoice_money::ValueIn(line->Fees->GetTotal(), currency));
-        if (line->Taxes) sum = po_decimal::Add(sum, invoice_money::ValueIn(*line->Taxes->GetTotal(), currency));
+        if (line->Taxes) sum = po_decimal::Add(sum, line->Taxes->GetTotalIn(currency));
         TDecimalAmount base;
         if (line->VolumeParts)
             base = GetVolumePartsTotal(*line);
@@ -588,12 +588,8 @@ TCurrencyUnit& TXarAcqzInvoiceLineItemList::GetTotal()
             base = po_decimal::Multiply(line->UnitPrice->GetValue(), line->Quantity);
         // The base amount is in the line's unit-price currency.
         const std::string lineCurrency = line->UnitPrice->GetCurrencyCode();
-        if (lineCurrency != currency) {
-            TCurrencyUnit amount;
-            amount.SetCurrencyCode(lineCurrency);
-            amount.SetValue(base);
-            base = invoice_money::ValueIn(amount, currency);
-        }
+        if (lineCurrency != currency)
+            base = ConvertCurrencyValue(base.Normalized(), lineCurrency, currency).Normalized();
         sum = po_decimal::Add(sum, base);
     }
     total_->SetCurrencyCode(currency);

@@ -5,11 +5,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "client/acqz/invoices/invoice_record.h"
 #include "client/acqz/invoices/invoice_test_support.h"
+#include "utilities/testing/bench_goal.h"
 
 namespace halvex {
 namespace {
+
+using namespace std::chrono_literals;
 
 using namespace invoice_test;
 
@@ -32,6 +37,7 @@ std::unique_ptr<TXarRecAcqzInvoice> LargeInvoice()
 
 void BM_InvoiceTotal(benchmark::State& state)
 {
+    bench::SetGoal(state, 1ms);
     const TCurrencies currencies;
     auto invoice = LargeInvoice();
     for (auto _ : state) benchmark::DoNotOptimize(invoice->GetTotal().GetValue());

@@ -6,14 +6,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "client/acqz/orders/po_record.h"
 #include "client/acqz/shared/acq_test_support.h"
 #include "client/protocol/ber/ber_codec.h"
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/circ/circ_wire.h"
+#include "utilities/testing/bench_goal.h"
 
 namespace halvex {
 namespace {
+
+using namespace std::chrono_literals;
 
 namespace bt = ber_tables;
 using acq_test::Amount;
@@ -94,6 +99,7 @@ std::string OrderOctets(int lines)
 
 void BM_DecodeAndEncodeAnOrderOf500Lines(benchmark::State& state)
 {
+    bench::SetGoal(state, 50ms);
     const TTagEntry& entry = FindExternalType(kPurchaseOrderSyntax)->Content;
     const std::string octets = OrderOctets(500);
     size_t written = 0;

@@ -7,13 +7,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "client/acqz/payments/payment_records.h"
 #include "client/acqz/shared/acq_test_support.h"
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/circ/circ_wire.h"
+#include "utilities/testing/bench_goal.h"
 
 namespace halvex {
 namespace {
+
+using namespace std::chrono_literals;
 
 namespace bt = ber_tables;
 using acq_test::Amount;
@@ -72,6 +77,7 @@ TBERValue BenchPossiblePayments()
 
 void BM_PossiblePaymentsOfALargeVendor(benchmark::State& state)
 {
+    bench::SetGoal(state, 100ms);
     const TBERValue data = BenchPossiblePayments();
     TXarAcqzPaymentRecord record(nullptr, nullptr);
     for (auto _ : state) {

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -14,12 +15,16 @@
 #include "client/protocol/add_response.h"
 #include "server/server_test_support.h"
 #include "server/sql_statement.h"
+#include "utilities/testing/bench_goal.h"
 
 namespace halvex {
 namespace {
 
+using namespace std::chrono_literals;
+
 void SearchTenThousandVouchersOfAVendor(benchmark::State& state)
 {
+    bench::SetGoal(state, 1s);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     char pattern[] = "/tmp/halvex-voucher-bench-XXXXXX";
     const std::string dir = mkdtemp(pattern) ? pattern : "/tmp";

@@ -5,11 +5,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "client/acqz/receipts/receipt_request.h"
 #include "client/acqz/receipts/receipt_test_support.h"
+#include "utilities/testing/bench_goal.h"
 
 namespace halvex {
 namespace {
+
+using namespace std::chrono_literals;
 
 using namespace receipt_test;
 
@@ -34,6 +39,7 @@ std::string ReceiptOctets(int count)
 
 void BM_DecodeAReceiptOf500LinesAndBuildItsRequest(benchmark::State& state)
 {
+    bench::SetGoal(state, 50ms);
     const std::string octets = ReceiptOctets(500);
     size_t written = 0;
     for (auto _ : state) {

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -22,9 +23,12 @@
 #include "server/acq_search_databases.h"
 #include "server/server_test_support.h"
 #include "utilities/language/utility_routines.h"
+#include "utilities/testing/bench_goal.h"
 
 namespace halvex {
 namespace {
+
+using namespace std::chrono_literals;
 
 constexpr int kHits = 10000;
 
@@ -67,6 +71,7 @@ private:
 
 void ShowATabOfTenThousandHits(benchmark::State& state)
 {
+    bench::SetGoal(state, 1s);
     TTenThousandHits hits;
     if (!hits.Ready()) {
         state.SkipWithError("no connection to the stand-in");
@@ -94,6 +99,7 @@ BENCHMARK(ShowATabOfTenThousandHits)->Unit(benchmark::kMillisecond);
 
 void SortTenThousandHitsByTitle(benchmark::State& state)
 {
+    bench::SetGoal(state, 1s);
     TTenThousandHits hits;
     TAcqSearchResponseForm* form = hits.Ready() ? hits.Show() : nullptr;
     if (!form || form->PurchaseOrderTree->GetRootNodeCount() != kHits) {
@@ -112,6 +118,7 @@ BENCHMARK(SortTenThousandHitsByTitle)->Unit(benchmark::kMillisecond);
 
 void WriteTenThousandCSVRows(benchmark::State& state)
 {
+    bench::SetGoal(state, 1s);
     TTenThousandHits hits;
     TAcqSearchResponseForm* form = hits.Ready() ? hits.Show() : nullptr;
     if (!form) {

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -22,9 +23,12 @@
 #include "server/iso_record.h"
 #include "server/server_test_support.h"
 #include "server/sql_statement.h"
+#include "utilities/testing/bench_goal.h"
 
 namespace halvex {
 namespace {
+
+using namespace std::chrono_literals;
 
 constexpr int kBenchLines = 50, kBenchIssues = 20, kBenchCopies = 5;
 
@@ -85,6 +89,7 @@ std::string AddBigBulkTitle(server::TCatalogue& catalogue)
 
 void RefreshABulkTitleOf50OrderLines(benchmark::State& state)
 {
+    bench::SetGoal(state, 200ms);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     char pattern[] = "/tmp/halvex-bulk-bench-XXXXXX";
     const std::string dir = mkdtemp(pattern) ? pattern : "/tmp";

@@ -562,6 +562,9 @@ void TBulkSerialsCheckinForm::LoadPatterns()
 {
     patternTags_.clear();
     issueTexts_.clear();
+    statusTexts_.clear();
+    dateTexts_.clear();
+    treatmentNames_.clear();
     locationNames_.clear();
     patternTexts_.clear();
     patternLinks_.clear();
@@ -674,16 +677,23 @@ void TBulkSerialsCheckinForm::BuildExpectedIssues()
 void TBulkSerialsCheckinForm::BuildExpectedCopies()
 {
     expectedCopies_.clear();
-    for (const auto& order : record_->GetOrders())
-        for (const auto& issue : order->GetIssues())
+    for (const auto& order : record_->GetOrders()) {
+        // The line's and the issue's fields read once for all their copies,
+        // not once a copy: each read looks through the element's children.
+        const std::string line = order->GetOrderLineNumber();
+        for (const auto& issue : order->GetIssues()) {
+            const std::string data = issue->GetIssueData();
+            const bool special = issue->IsSpecial();
+            const int32_t link = BulkSerialsLinkingNumber(issue->GetLinkingNumber());
             for (const auto& copy : issue->GetCopies()) {
                 if (!issue->GetSelected()) copy->SetSelected(false);
                 expectedCopies_.push_back(TBulkSerialsExpectedCopiesInterfaceFactory::CreateExpectedCopy(
-                    copy->GetSelected(), order->GetOrderLineNumber(), issue->GetIssueData(), copy->GetExpectedDate(),
-                    copy->GetStatus(), copy->GetParticipant(), copy->GetCopyNumber(), copy->GetShippingMethodId(),
-                    copy->GetTreatment(), !issue->GetSelected(), copy->GetCopyId(), issue->IsSpecial(),
-                    BulkSerialsLinkingNumber(issue->GetLinkingNumber())));
+                    copy->GetSelected(), line, data, copy->GetExpectedDate(), copy->GetStatus(),
+                    copy->GetParticipant(), copy->GetCopyNumber(), copy->GetShippingMethodId(), copy->GetTreatment(),
+                    !issue->GetSelected(), copy->GetCopyId(), special, link));
             }
+        }
+    }
 }
 
 void TBulkSerialsCheckinForm::BuildReceivedIssues()
@@ -904,7 +914,8 @@ void TBulkSerialsCheckinForm::SelectAll(ui::TStringTree* tree)
 std::string TBulkSerialsCheckinForm::GetCopyStatusText(int32_t status) const
 {
     if (status < 0 || status >= static_cast<int32_t>(statusStrings_.size())) return {};
-    return GetFormMessage(this, statusStrings_[static_cast<size_t>(status)]);
+    if (const auto shown = statusTexts_.find(status); shown != statusTexts_.end()) return shown->second;
+    return statusTexts_[status] = GetFormMessage(this, statusStrings_[static_cast<size_t>(status)]);
 }
 
 std::string TBulkSerialsCheckinForm::GetVendorName(int32_t vendorId) const
@@ -927,7 +938,9 @@ std::string TBulkSerialsCheckinForm::IssueText(const std::string& data, int32_t 
 
 std::string TBulkSerialsCheckinForm::DateText(TDateTime date) const
 {
-    return date == 0 ? std::string() : TStringWizard::FormatDateTimeUTF8("ddddd tt", date);
+    if (date == 0) return {};
+    if (const auto shown = dateTexts_.find(date); shown != dateTexts_.end()) return shown->second;
+    return dateTexts_[date] = TStringWizard::FormatDateTimeUTF8("ddddd tt", date);
 }
 
 std::string TBulkSerialsCheckinForm::LocationName(int32_t participant) const
@@ -948,7 +961,11 @@ void TBulkSerialsCheckinForm::GetText(ui::TStringTree* tree, ui::TVirtualNode* n
     const auto shipping = [this](int32_t id) {
         return shippingMethods_ ? shippingMethods_->GetShippingMethodName(id) : std::to_string(id);
     };
-    const auto treatment = [this](int32_t code) { return code < 0 ? std::string() : treatments_->FindName(code); };
+    const auto treatment = [this](int32_t code) {
+        if (code < 0) return std::string();
+        if (const auto named = treatmentNames_.find(code); named != treatmentNames_.end()) return named->second;
+        return treatmentNames_[code] = treatments_->FindName(code);
+    };
     if (tree == OrdersTree || tree == BindingOrdersTree) {
         const auto order = std::any_cast<std::shared_ptr<IBulkSerialsOrderRecord>>(node->Data);
         switch (column) {

@@ -288,6 +288,11 @@ private:
     mutable std::map<int32_t, std::unique_ptr<TMARCTag>> patternTags_;
     mutable std::map<int32_t, std::string> locationNames_;
     mutable std::map<std::string, std::string> issueTexts_;
+    // The copy status words, translated once per loaded list, not once a row;
+    // the dates and treatment names the copies share, likewise.
+    mutable std::map<int32_t, std::string> statusTexts_;
+    mutable std::map<TDateTime, std::string> dateTexts_;
+    mutable std::map<int32_t, std::string> treatmentNames_;
 };
 
 }  // namespace halvex

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -16,12 +17,16 @@
 #include "platform/ui/forms.h"
 #include "server/serials.h"
 #include "server/server_test_support.h"
+#include "utilities/testing/bench_goal.h"
 
 namespace halvex {
 namespace {
 
+using namespace std::chrono_literals;
+
 void OpenHoldingsWith2000Issues(benchmark::State& state)
 {
+    bench::SetGoal(state, 1s);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     char pattern[] = "/tmp/halvex-checkin-bench-XXXXXX";
     const std::string dir = mkdtemp(pattern) ? pattern : "/tmp";

@@ -50,9 +50,24 @@ std::unique_ptr<TCurrencyUnit> ConvertCurrencyUnit(const TCurrencyUnit& amount, 
 std::unique_ptr<TCurrencyUnit> ConvertCurrencyUnit(const TCurrencyUnit& amount, const std::string& targetCurrency,
                                                    const TCurrencyController* controller)
 {
-    const TFactor source = FactorOf(controller, amount.GetCurrencyCode());
+    auto result = std::make_unique<TCurrencyUnit>();
+    result->SetCurrencyCode(targetCurrency);
+    result->SetValue(ConvertCurrencyValue(amount.GetValue(), amount.GetCurrencyCode(), targetCurrency, controller));
+    return result;
+}
+
+TDecimalAmount ConvertCurrencyValue(const TDecimalAmount& amount, const std::string& sourceCurrency,
+                                    const std::string& targetCurrency)
+{
+    return ConvertCurrencyValue(amount, sourceCurrency, targetCurrency, GetSharedCurrencyController());
+}
+
+TDecimalAmount ConvertCurrencyValue(const TDecimalAmount& amount, const std::string& sourceCurrency,
+                                    const std::string& targetCurrency, const TCurrencyController* controller)
+{
+    const TFactor source = FactorOf(controller, sourceCurrency);
     const TFactor target = FactorOf(controller, targetCurrency);
-    const TDecimalAmount value = Plain(amount.GetValue());
+    const TDecimalAmount value = Plain(amount);
     const TDecimalAmount s = Plain(source.Value), t = Plain(target.Value);
     // x = value * s / t as numerator / denominator, exactly.
     const Wide numerator = Wide(value.Digits) * s.Digits * Power(t.Scale) * Power(target.Decimals);
@@ -63,11 +78,7 @@ std::unique_ptr<TCurrencyUnit> ConvertCurrencyUnit(const TCurrencyUnit& amount, 
     const Wide twice = 2 * (remainder < 0 ? -remainder : remainder);
     if (twice > denominator || (twice == denominator && quotient % 2 != 0)) quotient += numerator < 0 ? -1 : 1;
     if (quotient > Wide(INT64_MAX) || quotient < -Wide(INT64_MAX)) throw EIntOverflow("Integer overflow");
-
-    auto result = std::make_unique<TCurrencyUnit>();
-    result->SetCurrencyCode(targetCurrency);
-    result->SetValue(TDecimalAmount{static_cast<int64_t>(quotient), target.Decimals});
-    return result;
+    return TDecimalAmount{static_cast<int64_t>(quotient), target.Decimals};
 }
 
 }  // namespace halvex

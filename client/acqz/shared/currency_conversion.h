@@ -18,5 +18,11 @@ class TCurrencyController;
 std::unique_ptr<TCurrencyUnit> ConvertCurrencyUnit(const TCurrencyUnit& amount, const std::string& targetCurrency);
 std::unique_ptr<TCurrencyUnit> ConvertCurrencyUnit(const TCurrencyUnit& amount, const std::string& targetCurrency,
                                                    const TCurrencyController* controller);
+// The converted value alone, at the target's decimal digits: what the new
+// amount holds, without making one (a sum of many converted parts).
+TDecimalAmount ConvertCurrencyValue(const TDecimalAmount& value, const std::string& sourceCurrency,
+                                    const std::string& targetCurrency);
+TDecimalAmount ConvertCurrencyValue(const TDecimalAmount& value, const std::string& sourceCurrency,
+                                    const std::string& targetCurrency, const TCurrencyController* controller);
 
 }  // namespace halvex

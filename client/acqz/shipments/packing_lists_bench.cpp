@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 
 #include "client/acqz/shipments/packing_lists.h"
@@ -12,12 +13,16 @@
 #include "client/protocol/records/qel_box_records.h"
 #include "server/server_test_support.h"
 #include "utilities/int_unit.h"
+#include "utilities/testing/bench_goal.h"
 
 namespace halvex {
 namespace {
 
+using namespace std::chrono_literals;
+
 void BM_PackingListOfAFiveHundredItemBoxToAFile(benchmark::State& state)
 {
+    bench::SetGoal(state, 100ms);
     auto box = MakePartial<TQelBoxRecord>();
     box->SetBoxId("B10000-0500");
     box->SetBoxTypeId(2);

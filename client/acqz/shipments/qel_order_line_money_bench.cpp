@@ -5,12 +5,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <vector>
 
 #include "client/acqz/shipments/qel_order_line_money.h"
+#include "utilities/testing/bench_goal.h"
 
 namespace halvex {
 namespace {
+
+using namespace std::chrono_literals;
 
 namespace qm = qel_line_money;
 
@@ -23,6 +27,7 @@ std::vector<qm::TPlace> TwoHundredPlaces()
 
 void BM_QelSharesOf200Places(benchmark::State& state)
 {
+    bench::SetGoal(state, 50ms);
     const std::vector<qm::TPlace> places = TwoHundredPlaces();
     int64_t copies = 0;
     for (const qm::TPlace& place : places) copies += place.Copies;
@@ -33,6 +38,7 @@ BENCHMARK(BM_QelSharesOf200Places)->Unit(benchmark::kMillisecond);
 
 void BM_QelCancelSplitOf200Places(benchmark::State& state)
 {
+    bench::SetGoal(state, 50ms);
     std::vector<qm::TPlace> places = TwoHundredPlaces();
     int64_t copies = 0;
     for (const qm::TPlace& place : places) copies += place.Copies;

@@ -3,9 +3,7 @@
 // the amount and the amount tendered, Enter; the change shows, Esc closes it
 // and the server has the payment.
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -42,8 +40,6 @@ TEST_F(AccountRoad, APartialCashPaymentShowsTheChange)
     road_.Keys("alt+p");
     ASSERT_TRUE(WaitForFocus(road_, "Account Payment for:P0091", "PartialRadio"))
         << Shown(road_);
-    // The mnemonic's click comes a moment after the key.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     road_.Keys("Tab");
     ASSERT_TRUE(WaitForFocus(road_, "Account Payment for:P0091", "AmountEdit")) << Shown(road_);
     road_.Type("2");

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -15,10 +16,13 @@
 #include "client/views/marc_display.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
+#include "utilities/testing/bench_goal.h"
 #include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex {
 namespace {
+
+using namespace std::chrono_literals;
 
 struct TBenchEnvironment {
     TBenchEnvironment() {
@@ -31,6 +35,7 @@ struct TBenchEnvironment {
 };
 
 void BM_KeystrokeIn2000Fields(benchmark::State& state) {
+    bench::SetGoal(state, 16ms);
     static TBenchEnvironment environment;
     auto record = MakePartial<TMARCRec>();
     record->SetLeader("00000nam a2200000 a 4500");

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -19,10 +20,13 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
 #include "utilities/settings/cataloging_registry.h"
+#include "utilities/testing/bench_goal.h"
 #include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex {
 namespace {
+
+using namespace std::chrono_literals;
 
 struct TCommandsBenchEnvironment {
     // The folders come first: the settings written below go into them.
@@ -72,6 +76,7 @@ void CloseAll() {
 }
 
 void BM_PasteToAll20RecordsOf1000Fields(benchmark::State& state) {
+    bench::SetGoal(state, 1s);
     Environment();
     for (auto _ : state) {
         state.PauseTiming();
@@ -94,6 +99,7 @@ BENCHMARK(BM_PasteToAll20RecordsOf1000Fields)->Unit(benchmark::kMillisecond)->It
 
 // state.range(0): 0 deletes, 1 takes back.
 void BM_DeleteAndUndo1000Rows(benchmark::State& state) {
+    bench::SetGoal(state, 100ms);
     Environment();
     TEditorWindow* window = TEditorWindow::CreateWindow();
     window->SetBounds(0, 0, 800, 600);

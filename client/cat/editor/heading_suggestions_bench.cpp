@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,11 +19,15 @@
 #include "client/protocol/search/search_test_support.h"
 #include "platform/ui/ui_testing.h"
 #include "server/server_test_support.h"
+#include "utilities/testing/bench_goal.h"
 
 namespace halvex {
 namespace {
 
+using namespace std::chrono_literals;
+
 void BM_HeadingSuggestionSearchOfAHundredNames(benchmark::State& state) {
+    bench::SetGoal(state, 50ms);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     server::testing::TTempDir config;
     setenv("HALVEX_CONFIG_DIR", config.Path().c_str(), 1);

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <list>
 
@@ -24,11 +25,15 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
 #include "server/server_test_support.h"
+#include "utilities/testing/bench_goal.h"
 
 namespace halvex {
 namespace {
 
+using namespace std::chrono_literals;
+
 void BM_MaskedLookupOfADatabaseTitle(benchmark::State& state) {
+    bench::SetGoal(state, 50ms);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     server::testing::TTempDir config;
     setenv("HALVEX_CONFIG_DIR", config.Path().c_str(), 1);

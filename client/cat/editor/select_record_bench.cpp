@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,10 +19,13 @@
 #include "client/protocol/records/marc_rec_factory.h"
 #include "client/protocol/records/typed_tags.h"
 #include "platform/ui/ui_testing.h"
+#include "utilities/testing/bench_goal.h"
 #include "utilities/testing/temporary_user_folders.h"
 
 namespace halvex {
 namespace {
+
+using namespace std::chrono_literals;
 
 struct TSelectBenchEnvironment {
     TSelectBenchEnvironment() {
@@ -54,6 +58,7 @@ TSelectBenchEnvironment& Environment() {
 }
 
 void BM_ListA20000RecordFile(benchmark::State& state) {
+    bench::SetGoal(state, 2s);
     const std::string& path = Environment().path;
     for (auto _ : state) {
         ui::TOwnedPtr<TMultiSelectRecDlg> dialog(ui::Create<TMultiSelectRecDlg>(nullptr));
@@ -66,6 +71,7 @@ void BM_ListA20000RecordFile(benchmark::State& state) {
 BENCHMARK(BM_ListA20000RecordFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SaveInPlaceInA20000RecordFile(benchmark::State& state) {
+    bench::SetGoal(state, 500ms);
     const std::string& path = Environment().path;
     TEditorWindow* window = TEditorWindow::CreateWindow();
     std::int64_t offset = 0;

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -19,12 +20,16 @@
 #include "server/iso_record.h"
 #include "server/server_test_support.h"
 #include "utilities/settings/cataloging_registry.h"
+#include "utilities/testing/bench_goal.h"
 
 namespace halvex {
 namespace {
 
+using namespace std::chrono_literals;
+
 void ImportASelectionListOf1000Titles(benchmark::State& state)
 {
+    bench::SetGoal(state, 10s);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     char pattern[] = "/tmp/halvex-selection-bench-XXXXXX";
     const std::string dir = mkdtemp(pattern) ? pattern : "/tmp";

@@ -5,17 +5,23 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "client/circ/loans/loan_form.h"
 #include "client/circ/loans/loan_test_support.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/ui_testing.h"
 #include "utilities/language/language_test_support.h"
+#include "utilities/testing/bench_goal.h"
 
 namespace halvex {
 namespace {
 
+using namespace std::chrono_literals;
+
 void BM_LoansPagesOfTwoThousandLines(benchmark::State& state)
 {
+    bench::SetGoal(state, 200ms);
     ui::testing::StartApplication();
     testing_support::TLanguageFixture language;
     loan_testing::TLoansDesk desk;

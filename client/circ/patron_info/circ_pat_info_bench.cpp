@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "client/circ/patron_info/circ_pat_info_test_support.h"
 #include "client/protocol/circ/patron_activity_record.h"
 #include "client/protocol/records/grs1_tag_adapter.h"
@@ -12,12 +14,16 @@
 #include "components/multi_column_list_box.h"
 #include "platform/ui/tab_control.h"
 #include "platform/ui/ui_testing.h"
+#include "utilities/testing/bench_goal.h"
 
 namespace halvex {
 namespace {
 
+using namespace std::chrono_literals;
+
 void BM_ThousandItemsIntoCheckedOut(benchmark::State& state)
 {
+    bench::SetGoal(state, 150ms);
     ui::testing::StartApplication();
     testing_support::TLanguageFixture language;
     patinfo_testing::TPatInfoDesk desk;

@@ -4,15 +4,21 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "client/circ/requests/circ_item_req_test_support.h"
 #include "platform/ui/com_ctrls.h"
 #include "utilities/language/language_test_support.h"
+#include "utilities/testing/bench_goal.h"
 
 namespace halvex {
 namespace {
 
+using namespace std::chrono_literals;
+
 void BM_ViewRequestsOfFiveHundred(benchmark::State& state)
 {
+    bench::SetGoal(state, 100ms);
     ui::testing::StartApplication();
     testing_support::TLanguageFixture language;
     request_testing::TRequestDesk desk;

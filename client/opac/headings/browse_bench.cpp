@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "client/shell/data_modules.h"
@@ -14,12 +15,16 @@
 #include "client/protocol/search/search_test_support.h"
 #include "platform/ui/forms.h"
 #include "server/server_test_support.h"
+#include "utilities/testing/bench_goal.h"
 
 namespace halvex {
 namespace {
 
+using namespace std::chrono_literals;
+
 void BrowsePageRoundTrip(benchmark::State& state)
 {
+    bench::SetGoal(state, 5ms);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     server::testing::TTempDir config;
     setenv("HALVEX_CONFIG_DIR", config.Path().c_str(), 1);

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "client/opac/headings/heading_list_form.h"
@@ -18,14 +19,18 @@
 #include "platform/ui/std_ctrls.h"
 #include "server/demo_data.h"
 #include "server/server_test_support.h"
+#include "utilities/testing/bench_goal.h"
 
 namespace halvex {
 namespace {
+
+using namespace std::chrono_literals;
 
 constexpr int kHeadingCount = 10000;
 
 void ListTenThousandHeadings(benchmark::State& state)
 {
+    bench::SetGoal(state, 1s);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     server::testing::TTempDir config;
     setenv("HALVEX_CONFIG_DIR", config.Path().c_str(), 1);

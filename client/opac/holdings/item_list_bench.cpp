@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -18,9 +19,12 @@
 #include "server/item_records.h"
 #include "server/opac_records.h"
 #include "server/server_test_support.h"
+#include "utilities/testing/bench_goal.h"
 
 namespace halvex {
 namespace {
+
+using namespace std::chrono_literals;
 
 constexpr int kItems = 2000;
 
@@ -57,6 +61,7 @@ TBERValue ItemListBenchRecord()
 
 void LoadAndSortTwoThousandItems(benchmark::State& state)
 {
+    bench::SetGoal(state, 200ms);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     server::testing::TTempDir config;
     setenv("HALVEX_CONFIG_DIR", config.Path().c_str(), 1);

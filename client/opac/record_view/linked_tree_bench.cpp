@@ -4,14 +4,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "client/opac/record_view/gap_node_finder.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/string_tree.h"
+#include "utilities/testing/bench_goal.h"
 
 namespace halvex {
 namespace {
+
+using namespace std::chrono_literals;
 
 class TBenchEntity : public ILinkedEntity {
 public:
@@ -35,6 +39,7 @@ private:
 
 void LoadALinkedGroupOf500EntitiesWithGapRows(benchmark::State& state)
 {
+    bench::SetGoal(state, 200ms);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // A top record with 20 parts of 24 volumes each; the volumes' levels run
     // 0, 1, 1, 0, 2 as in the demo.

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -21,12 +22,16 @@
 #include "platform/ui/forms.h"
 #include "server/opac_record_extras.h"
 #include "server/server_test_support.h"
+#include "utilities/testing/bench_goal.h"
 
 namespace halvex {
 namespace {
 
+using namespace std::chrono_literals;
+
 void ShowTheNextRecordWithFiftyItems(benchmark::State& state)
 {
+    bench::SetGoal(state, 150ms);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     server::testing::TTempDir config;
     setenv("HALVEX_CONFIG_DIR", config.Path().c_str(), 1);

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -17,9 +18,12 @@
 #include "client/protocol/records/marc_rec_factory.h"
 #include "client/protocol/search/search_test_support.h"
 #include "platform/ui/forms.h"
+#include "utilities/testing/bench_goal.h"
 
 namespace halvex {
 namespace {
+
+using namespace std::chrono_literals;
 
 std::string Title(int n)
 {
@@ -36,6 +40,7 @@ std::string Title(int n)
 
 void DrawPageOfFiveTitles(benchmark::State& state)
 {
+    bench::SetGoal(state, 10ms);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     char pattern[] = "/tmp/halvex-list-bench-XXXXXX";
     const std::string dir = mkdtemp(pattern) ? pattern : "/tmp";

@@ -5,15 +5,19 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/circ/circ_wire.h"
 #include "client/protocol/circ/loan_messages.h"
 #include "client/protocol/ovel_request.h"
 #include "utilities/string_wizard.h"
+#include "utilities/testing/bench_goal.h"
 
 namespace halvex {
 namespace {
+
+using namespace std::chrono_literals;
 
 namespace bt = ber_tables;
 
@@ -50,6 +54,7 @@ std::string TwoThousandLoanLines()
 
 void BM_LoadAndSortTwoThousandLoanLines(benchmark::State& state)
 {
+    bench::SetGoal(state, 200ms);
     const std::string octets = TwoThousandLoanLines();
     for (auto _ : state) {
         TBERValue record = TBERValue::Sequence(bt::T187);

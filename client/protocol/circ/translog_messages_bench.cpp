@@ -3,13 +3,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/circ/circ_wire.h"
 #include "client/protocol/circ/translog_messages.h"
 #include "client/protocol/ovel_request.h"
+#include "utilities/testing/bench_goal.h"
 
 namespace halvex {
 namespace {
+
+using namespace std::chrono_literals;
 
 namespace bt = ber_tables;
 
@@ -47,6 +52,8 @@ std::string TenThousandLogLines()
 
 void BM_TenThousandLogLinesWithTheirInformation(benchmark::State& state)
 {
+    // Above 20,000 lines a second: under 50 us for each of the 10,000.
+    bench::SetGoal(state, 50us, 10000);
     const std::string reply = TenThousandLogLines();
     size_t captions = 0;
     for (auto _ : state) {

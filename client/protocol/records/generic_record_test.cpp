@@ -300,14 +300,17 @@ TEST(SchemaFactory, PresentResponsesGiveTheSchemaClassOrAnEmptyGeneralRecord)
     TPartialPtr<TXarRecord> record = CreateRecordFromExternal(pick);
     EXPECT_NE(dynamic_cast<TXarPickRecord*>(record.get()), nullptr);
 
-    // A class that makes nothing for its content.
+    // A class that makes nothing for its content, in place of the shipping
+    // class, which is given back: later tests of the process use it.
+    const TSchemaRecordCreator* registered = FindSchemaRecordClass(SchemaOid(64));
+    const TSchemaRecordCreator shippingClass = registered ? *registered : TSchemaRecordCreator();
     RegisterSchemaRecordClass(SchemaOid(64), [](const std::string&, TBERValue, std::unique_ptr<TXarTaggedElement>) {
         return TPartialPtr<TXarGenericRecord>();
     });
     EXPECT_EQ(TXarGenericRecord::CreateRecord(GRS1RecordSyntax, ListWithSchema(SchemaOid(64))), nullptr);
     TBERValue shipping = external(SchemaOid(64));
     TPartialPtr<TXarRecord> empty = CreateRecordFromExternal(shipping);
-    RegisterSchemaRecordClass(SchemaOid(64), {});
+    RegisterSchemaRecordClass(SchemaOid(64), shippingClass);
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(typeid(*empty), typeid(TXarGeneralRecord));
     EXPECT_EQ(empty->GetRecordSyntax(), GRS1RecordSyntax);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
 #include "client/protocol/ber/ber_codec.h"
@@ -692,6 +693,34 @@ void TXarTaggedElement::RebuildRawList()
     }
 }
 
+// A list that grows moves its values, and the children's views stay with
+// their subtrees only when a move is what the vector does.
+static_assert(std::is_nothrow_move_constructible_v<TBERValue>);
+
+void TXarTaggedElement::AppendLastToRawList()
+{
+    TBERValue* list = ChildList();
+    if (!list || !children_ || children_->empty()) return;
+    TBERValue::TItems& items = list->Items();
+    const size_t count = children_->size();
+    const bool inPlace = items.size() + 1 == count &&
+                         (count == 1 || ((*children_)[0]->raw_ == &items[0] &&
+                                         (*children_)[count - 2]->raw_ == &items[count - 2]));
+    if (!inPlace) {
+        RebuildRawList();
+        return;
+    }
+    // Appending moves the list only when it grows its storage: a rebuild for
+    // every added child made building a record quadratic.
+    const TBERValue* before = items.data();
+    TXarTaggedElement& added = *children_->back();
+    items.push_back(std::move(*added.raw_));
+    if (items.data() != before)
+        for (size_t i = 0; i + 1 < count; ++i) (*children_)[i]->raw_ = &items[i];
+    added.raw_ = &items.back();
+    added.own_.reset();
+}
+
 void TXarTaggedElement::AdoptList(TBERValue* list)
 {
     HX_ASSERT(IsRoot(), "TXarTaggedElement: only a root takes an element list");
@@ -720,7 +749,7 @@ TXarTaggedElement* TXarTaggedElement::AddElement(std::unique_ptr<TXarTaggedEleme
     added->parent_ = this;
     added->SetRecord(record_);
     children_->push_back(std::move(child));
-    RebuildRawList();
+    AppendLastToRawList();
     return added;
 }
 
@@ -818,7 +847,7 @@ bool TXarTaggedElement::Matches(const TPathStep& step) const
     return rounded == static_cast<double>(step.TagNumber);
 }
 
-TXarTaggedElement* TXarTaggedElement::FindByOccurrence(const TElementPath& path, size_t level) const
+TXarTaggedElement* TXarTaggedElement::FindByOccurrence(std::span<const TPathStep> path, size_t level) const
 {
     if (!children_) return nullptr;
     const TPathStep& step = path[level];
@@ -835,7 +864,7 @@ TXarTaggedElement* TXarTaggedElement::FindByOccurrence(const TElementPath& path,
     return nullptr;
 }
 
-TXarTaggedElement* TXarTaggedElement::FindByCount(const TElementPath& path, size_t level) const
+TXarTaggedElement* TXarTaggedElement::FindByCount(std::span<const TPathStep> path, size_t level) const
 {
     if (!children_) return nullptr;
     const TPathStep& step = path[level];
@@ -854,7 +883,7 @@ TXarTaggedElement* TXarTaggedElement::FindByCount(const TElementPath& path, size
     return nullptr;
 }
 
-int TXarTaggedElement::Count(const TElementPath& path, size_t level) const
+int TXarTaggedElement::Count(std::span<const TPathStep> path, size_t level) const
 {
     if (level == path.size()) return 1;
     if (!children_) return 0;
@@ -885,6 +914,21 @@ TXarTaggedElement* TXarTaggedElement::FindElementByOccurrence(const TElementPath
 TXarTaggedElement* TXarTaggedElement::FindElement(const TElementPath& path) const
 {
     return path.empty() ? nullptr : FindByCount(path, 0);
+}
+
+int TXarTaggedElement::CountChildren(const TPathStep& step) const
+{
+    return Count({&step, 1}, 0);
+}
+
+TXarTaggedElement* TXarTaggedElement::FindChildByOccurrence(const TPathStep& step) const
+{
+    return FindByOccurrence({&step, 1}, 0);
+}
+
+TXarTaggedElement* TXarTaggedElement::FindChild(const TPathStep& step) const
+{
+    return FindByCount({&step, 1}, 0);
 }
 
 // ---------------------------------------------------------------------------

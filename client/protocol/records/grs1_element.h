@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -193,6 +194,11 @@ public:
     TXarTaggedElement* FindElementByOccurrence(const TElementPath& path) const;
     // Occurrence n: the n-th match in list order.
     TXarTaggedElement* FindElement(const TElementPath& path) const;
+    // The same three for a path of one step, without making the path (the
+    // record classes' getters look up one child each).
+    int CountChildren(const TPathStep& step) const;
+    TXarTaggedElement* FindChildByOccurrence(const TPathStep& step) const;
+    TXarTaggedElement* FindChild(const TPathStep& step) const;
 
 private:
     friend class TXarGenericRecord;
@@ -207,15 +213,18 @@ private:
     // The decoded list this element's children live in; nullptr when none.
     TBERValue* ChildList() const;
     void RebuildRawList();
+    // The last child's value appended to the decoded list, the others left
+    // where they are (RebuildRawList when they are not in their places).
+    void AppendLastToRawList();
     // Re-points the children at the values of the current list.
     void RepointChildren();
     // A root takes another list (the record's) holding the same values.
     void AdoptList(TBERValue* list);
     void DetachRaw();
     bool Matches(const TPathStep& step) const;
-    TXarTaggedElement* FindByOccurrence(const TElementPath& path, size_t level) const;
-    TXarTaggedElement* FindByCount(const TElementPath& path, size_t level) const;
-    int Count(const TElementPath& path, size_t level) const;
+    TXarTaggedElement* FindByOccurrence(std::span<const TPathStep> path, size_t level) const;
+    TXarTaggedElement* FindByCount(std::span<const TPathStep> path, size_t level) const;
+    int Count(std::span<const TPathStep> path, size_t level) const;
     void CopyPrimitive(const TXarTaggedElement& source);
     void ApplyDisplayRules(std::string& text) const;
 

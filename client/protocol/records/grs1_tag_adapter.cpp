@@ -23,15 +23,15 @@ T Read(const T& defaultValue, TXarTaggedElement* element, Convert convert)
 
 int TGRS1TagAdapter::CountElements(int32_t tagType, int32_t tagNumber, const TXarTaggedElement* parent)
 {
-    return parent ? parent->CountElements({{tagType, tagNumber, -1}}) : 0;
+    return parent ? parent->CountChildren({tagType, tagNumber, -1}) : 0;
 }
 
 TXarTaggedElement* TGRS1TagAdapter::FindElement(int32_t tagType, int32_t tagNumber, int32_t occurrence,
                                                 bool byOccurrence, const TXarTaggedElement* parent)
 {
     if (!parent) return nullptr;
-    const TElementPath path{{tagType, tagNumber, occurrence}};
-    return byOccurrence ? parent->FindElementByOccurrence(path) : parent->FindElement(path);
+    const TPathStep step{tagType, tagNumber, occurrence};
+    return byOccurrence ? parent->FindChildByOccurrence(step) : parent->FindChild(step);
 }
 
 int32_t TGRS1TagAdapter::GetInteger(int32_t defaultValue, int32_t tagType, int32_t tagNumber, int32_t occurrence,

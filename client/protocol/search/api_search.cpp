@@ -346,7 +346,7 @@ void TAPISearch::HandleSearchResponse(std::unique_ptr<TXarSearchResponse> respon
 {
     HX_ASSERT(searchResponse_ == nullptr, "TAPISearch: cannot re-use SearchResponse");
     searchResponse_ = std::move(response);
-    const TXarSearchResponse& search = *searchResponse_;
+    TXarSearchResponse& search = *searchResponse_;
     if (!search.GetSearchStatus() && search.GetInteger(4) != 1) {
         state_ = ssSearchFailed;
         return;
@@ -361,8 +361,9 @@ void TAPISearch::HandleSearchResponse(std::unique_ptr<TXarSearchResponse> respon
     const bool full =
         count > searchRequest_->GetInteger(1) ? (medium == "F" || small == "FA") : IsFullElementSet(small);
     const int returned = search.GetInteger(2);
+    // Each record is read once, into the store: taken, not copied.
     for (int i = 0; i < returned; ++i) {
-        auto record = search.GetRecord(i);
+        auto record = search.TakeRecord(i);
         if (!record) continue;
         Store(static_cast<std::uint32_t>(i + 1), std::move(record), full);
     }
@@ -371,7 +372,7 @@ void TAPISearch::HandleSearchResponse(std::unique_ptr<TXarSearchResponse> respon
 void TAPISearch::HandlePresentResponse(std::unique_ptr<TXarPresentResponse> response)
 {
     presentResponse_ = std::move(response);
-    const TXarPresentResponse& present = *presentResponse_;
+    TXarPresentResponse& present = *presentResponse_;
     const std::string elementSet = presentRequest_->GetElementSetName();
     const int returned = present.GetInteger(1);
     if (returned == 0 || present.GetInteger(3) == 5) {
@@ -380,7 +381,7 @@ void TAPISearch::HandlePresentResponse(std::unique_ptr<TXarPresentResponse> resp
         const int start = presentRequest_->GetInteger(1);
         const bool full = IsFullElementSet(elementSet);
         for (int i = 0; i < returned; ++i) {
-            auto record = present.GetRecord(i);
+            auto record = present.TakeRecord(i);
             if (!record) continue;
             const auto position = static_cast<std::uint32_t>(start + i);
             auto stored = records_.find(position);

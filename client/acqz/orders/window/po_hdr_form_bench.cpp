@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -15,12 +16,16 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/string_tree.h"
 #include "server/server_test_support.h"
+#include "utilities/testing/bench_goal.h"
 
 namespace halvex {
 namespace {
 
+using namespace std::chrono_literals;
+
 void OpenAnOrderOf500Lines(benchmark::State& state)
 {
+    bench::SetGoal(state, 100ms);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     char pattern[] = "/tmp/halvex-po-bench-XXXXXX";
     const std::string dir = mkdtemp(pattern) ? pattern : "/tmp";
