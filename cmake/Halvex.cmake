@@ -118,6 +118,8 @@ endfunction()
 #   cmake/run_on_xvfb.sh, Qt on xcb): screenshots and keyboard tests with real key events. Exit code 77
 #   (no X server could start) counts as skipped. Labelled "xvfb". ARGS go to the
 #   binary (for example a --gtest_filter, to give a test a process of its own).
+#   It takes one of ctest's slots: it mostly waits on its windows, while a
+#   test program's group of suites takes two (cmake/HalvexSuites.cmake).
 set(HALVEX_CMAKE_DIR "${CMAKE_CURRENT_LIST_DIR}")
 function(halvex_xvfb_test name target)
   cmake_parse_arguments(ARG "" "TIMEOUT" "ARGS" ${ARGN})

@@ -43,6 +43,11 @@ if(NOT EXISTS "${HALVEX_SUITES_FILE}" OR "${HALVEX_SUITES_EXE}" IS_NEWER_THAN "$
     endif()
   endforeach()
 
+  # A group keeps a core busy: it takes two of ctest's slots, and
+  # scripts/test.sh gives ctest two slots a core, so that the tests that
+  # mostly wait on windows and servers (Xvfb, roads: one slot) run beside
+  # them (cmake/Halvex.cmake, halvex_xvfb_test).
+  #
   # Suites share a process in groups of about 24 tests: an
   # instrumented program takes up to a second to start, and a process for
   # each of some 1,200 suites was a quarter of the suite's time on two cores.
@@ -86,7 +91,8 @@ if(NOT EXISTS "${HALVEX_SUITES_FILE}" OR "${HALVEX_SUITES_EXE}" IS_NEWER_THAN "$
     endif()
     string(APPEND content
       "add_test([==[${program}:${group}]==] [==[${HALVEX_SUITES_EXE}]==] [==[--gtest_filter=${filter}]==])\n"
-      "set_tests_properties([==[${program}:${group}]==] PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${limit}")
+      "set_tests_properties([==[${program}:${group}]==] PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${limit}"
+      " PROCESSORS 2")
     if(HALVEX_SUITES_LABELS)
       string(APPEND content " LABELS [==[${HALVEX_SUITES_LABELS}]==]")
     endif()

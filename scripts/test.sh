@@ -41,7 +41,10 @@ echo "Build tree: $(du -sh "$build" | cut -f1), free: $(df -h --output=avail "$b
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 | tee "$build/ctest-last.log"
+# Two slots a core: a test that keeps a core busy takes two (the test
+# programs' groups, the fuzzers), one that mostly waits on its windows and
+# servers takes one (Xvfb programs, roads), so the waits overlap.
+ctest --test-dir "$build" --output-on-failure -j "$((2 * jobs))" --timeout 300 | tee "$build/ctest-last.log"
 
 # What a user gets: the README's run build, its start, the install.
 HALVEX_ROAD_TESTS="$build/client/app/halvex_road_tests" "$root/scripts/check-run-build.sh"

@@ -26,6 +26,15 @@
 namespace halvex::server {
 namespace {
 
+// A control field's text as the record holds it. Whoever shares the tag
+// factory decides the class: a client in the same process (the tests) that
+// registered its typed tags keeps the first character of 006 and 007 apart
+// as their display type.
+std::string ControlFieldText(const TMARCTag& tag)
+{
+    return tag.GetFieldPrefix().substr(1) + tag.GetRawData();
+}
+
 constexpr char kRecordEnd = '\x1D';
 
 // The demo copies' locations and the institution of each.
@@ -512,7 +521,7 @@ std::vector<std::pair<int, std::string>> CodeTerms(const TMARCRec& rec, std::str
         if (!tag) continue;
         const int number = tag->GetTagNumber();
         if (number == 5 || number == 7 || number == 8) {
-            const std::string raw = tag->GetRawData();
+            const std::string raw = ControlFieldText(*tag);
             if (number == 5 && raw.size() >= 12 && std::all_of(raw.begin(), raw.begin() + 12, ::isdigit))
                 add(kUseModifyDate, raw.substr(0, 12));
             if (number == 7 && !raw.empty() && IsCode(raw[0])) add(kUseCategoryOfMaterial, std::string(1, raw[0]));
@@ -562,7 +571,7 @@ TIndexData IndexData(const std::string& isoText)
         if (!tag) continue;
         const int number = tag->GetTagNumber();
         if (number < 10) {
-            const std::string raw = tag->GetRawData();
+            const std::string raw = ControlFieldText(*tag);
             if (number == 1) fields[kUseLocalNumber].push_back(raw);
             if (number == 8 && raw.size() >= 11 && date.empty()) date = YearOf(raw.substr(7, 4));
             continue;
@@ -867,7 +876,7 @@ std::string TCatalogue::GetRecordText(int64_t id)
         if (!tag) continue;
         std::string line = tag->GetTagCode() + " ";
         if (tag->GetTagNumber() < 10) {
-            line += tag->GetRawData();
+            line += ControlFieldText(*tag);
         } else {
             line += tag->GetIndicators();
             for (int s = 0; s < tag->GetSubfieldCount(); ++s)

@@ -22,6 +22,7 @@
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
 #include "client/protocol/records/opac_record.h"
+#include "client/protocol/records/typed_tags.h"
 #include "client/protocol/search/search_test_support.h"
 #include "components/ovel_combo_box.h"
 #include "platform/ui/com_ctrls.h"
@@ -39,6 +40,9 @@ class SearchFormLoopbackTest : public TUiTest {
 protected:
     static void SetUpTestSuite()
     {
+        // The client's tag classes as the program has them, before the
+        // server in this process reads its records with the same factory.
+        RegisterTypedTagClasses();
         server_ = new server::testing::TTestServer();
         server_->Catalogue().Circulation().LoadDemo();
         server_->Catalogue().LoadRecords(server::IssnRegisterRecords());
