@@ -5,15 +5,19 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 #include <sstream>
@@ -348,6 +352,73 @@ std::string TRoad::ServerDatabase() const { return serverData_ + "/catalogue.db"
 std::string TRoad::ServerLog() const { return ReadFile(root_ + "/server.log"); }
 std::string TRoad::ClientLog() const { return ReadFile(root_ + "/client.log"); }
 
+// Loading the demo takes an instrumented server seconds of a core, more than
+// most roads spend on their keys: it is loaded once for each server program
+// and set of options, into a folder beside the roads' own, and each road
+// starts from a copy of what it made (as a second start of the demo on its
+// data folder does).
+bool TRoad::CopyDemoDatabase(const std::vector<std::string>& args) {
+    std::error_code error;
+    struct stat program {};
+    if (stat(programs_.Server.c_str(), &program) != 0) return true;  // Spawn says why
+    // The demo dates some rows from today: a copy serves the day it was made.
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::string key = std::to_string(local.tm_year) + "-" + std::to_string(local.tm_yday) + "." +
+                      std::to_string(program.st_mtim.tv_sec) + "." + std::to_string(program.st_mtim.tv_nsec) + "." +
+                      std::to_string(program.st_size);
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--data") {
+            ++i;  // the road's own folder
+            continue;
+        }
+        key += '\n' + args[i];
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "%016zx", std::hash<std::string>{}(key));
+    const fs::path demos = fs::temp_directory_path() / "halvex-road-demos";
+    const fs::path demo = demos / name;
+    fs::create_directories(demos, error);
+    // One road makes it while the others started beside it wait.
+    const int lock = open((demos / (std::string(name) + ".lock")).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock < 0) return Fail("cannot lock " + demos.string());
+    flock(lock, LOCK_EX);
+    bool ready = fs::exists(demo / "ready");
+    if (!ready) {
+        fs::remove_all(demo, error);
+        fs::create_directories(demo / "data", error);
+        std::vector<std::string> making = args;
+        for (size_t i = 0; i + 1 < making.size(); ++i)
+            if (making[i] == "--data") making[i + 1] = (demo / "data").string();
+        pid_t maker = Spawn(making, EnvironmentWith({}), (demo / "server.log").string());
+        const auto until = Clock::now() + std::chrono::minutes(3);
+        while (maker > 0 && Clock::now() < until) {
+            if (ReadFile((demo / "server.log").string()).find("listening on") != std::string::npos) {
+                int exitCode = -1;
+                Stop(maker, &exitCode);
+                ready = exitCode == 0;
+                break;
+            }
+            int status = 0;
+            if (waitpid(maker, &status, WNOHANG) == maker) maker = -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        Stop(maker);
+        if (ready) std::ofstream(demo / "ready") << key;
+    }
+    if (ready) {
+        for (const auto& entry : fs::directory_iterator(demo / "data", error))
+            if (!entry.path().string().ends_with("-shm"))
+                fs::copy(entry.path(), fs::path(serverData_) / entry.path().filename(),
+                         fs::copy_options::recursive | fs::copy_options::skip_existing, error);
+    }
+    flock(lock, LOCK_UN);
+    close(lock);
+    // Without a copy the road loads the demo itself, and says why if it fails.
+    return true;
+}
+
 bool TRoad::StartServer() {
     if (root_.empty()) return Fail("no temporary folder");
     fs::create_directories(serverData_);
@@ -363,6 +434,7 @@ bool TRoad::StartServer() {
                                            "--saved-lists-port", "0"};
     if (!programs_.ServerConfig.empty()) args.insert(args.end(), {"--config", programs_.ServerConfig});
     args.insert(args.end(), ServerOptions.begin(), ServerOptions.end());
+    if (!fs::exists(ServerDatabase()) && !CopyDemoDatabase(args)) return false;
     server_ = Spawn(args, EnvironmentWith({}), root_ + "/server.log");
     if (server_ < 0) return Fail("cannot start " + programs_.Server);
     const std::regex listening("listening on 127\\.0\\.0\\.1:(\\d+)");

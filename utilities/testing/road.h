@@ -155,6 +155,8 @@ private:
     void StopClient();
     void StopServer();
     bool Fail(const std::string& why);
+    // The demo's database copied into the road's server folder.
+    bool CopyDemoDatabase(const std::vector<std::string>& serverArgs);
 
     TRoadPrograms programs_;
     std::string root_;
