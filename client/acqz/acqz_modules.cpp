@@ -231,8 +231,9 @@ TAcqModule::TAcqModule(ui::TComponent* owner) : TMessageDataModule(owner, "AcqMo
 {
     AcqActionList = new ui::TActionList(this);
     AcqActionList->SetName("AcqActionList");
-    AcqActionList->OnUpdate = [this](ui::TBasicAction*, bool& handled) {
-        AcqActionListUpdate();
+    // Each action of the list in its turn, not all of them for each.
+    AcqActionList->OnUpdate = [](ui::TBasicAction* action, bool& handled) {
+        if (auto* one = dynamic_cast<ui::TAction*>(action)) one->SetEnabled(CurrentModuleConnection() != nullptr);
         handled = true;
     };
     for (const TAcqActionRow& row : kAcqActions) {

@@ -198,24 +198,30 @@ bool OpensModuleWindow(const std::string& action)
     return false;
 }
 
+bool OpensInThisProgram(const std::string& action)
+{
+    const std::shared_ptr<ICircModuleWindows> windows = GetCircModuleWindows();
+    return windows && windows->Opens(action);
+}
+
 }  // namespace
 
 void UpdateCircActions(ui::TActionList* list)
+{
+    for (int i = 0; i < list->GetActionCount(); ++i) UpdateCircAction(list->GetAction(i));
+}
+
+void UpdateCircAction(ui::TAction* action)
 {
     const bool patronFormat = TPatronFormatFlag::IsSet();
     TConnectionHandler* handler = GetConnectionHandler();
     const bool connected = handler && handler->GetCurrentConnection();
     const bool user = connected && IsNotGuestSession();
-    const std::shared_ptr<ICircModuleWindows> windows = GetCircModuleWindows();
-    for (int i = 0; i < list->GetActionCount(); ++i) {
-        ui::TAction* action = list->GetAction(i);
-        const std::string& name = action->GetName();
-        if (patronFormat || (OpensModuleWindow(name) && (!windows || !windows->Opens(name)))) action->SetEnabled(false);
-        else action->SetEnabled(action->GetCategory() == kValidateUser ? user : connected);
-        // Only a library that keeps patron deposit accounts sets their receipt up.
-        if (name == "DepositAccountReceiptSetupAction")
-            action->SetVisible(connected && TPatronDepositAccountsFlag::IsSet());
-    }
+    const std::string& name = action->GetName();
+    if (patronFormat || (OpensModuleWindow(name) && !OpensInThisProgram(name))) action->SetEnabled(false);
+    else action->SetEnabled(action->GetCategory() == kValidateUser ? user : connected);
+    // Only a library that keeps patron deposit accounts sets their receipt up.
+    if (name == "DepositAccountReceiptSetupAction") action->SetVisible(connected && TPatronDepositAccountsFlag::IsSet());
 }
 
 void ReprintFineReceipt()

@@ -66,6 +66,10 @@ void AddCircActions(ui::TActionList* list);
 // parameter 185); else the "ValidateUserActions" ones need a connection
 // that is not the guest login, the others a connection.
 void UpdateCircActions(ui::TActionList* list);
+// The same for one of them: the list's update handler runs once for each of
+// its actions in an idle pass, and updating them all each time made the pass
+// quadratic.
+void UpdateCircAction(ui::TAction* action);
 
 // "Reprint Fine Receipt": the stored receipt on the receipt printer, or
 // "No fee receipt stored.".

@@ -167,8 +167,8 @@ TCircModule::TCircModule(ui::TComponent* owner) : TMessageDataModule(owner, "Cir
 {
     CircActionList = new ui::TActionList(this);
     CircActionList->SetName("CircActionList");
-    CircActionList->OnUpdate = [this](ui::TBasicAction*, bool& handled) {
-        CircActionListUpdate();
+    CircActionList->OnUpdate = [](ui::TBasicAction* action, bool& handled) {
+        if (auto* one = dynamic_cast<ui::TAction*>(action)) UpdateCircAction(one);
         handled = true;
     };
     AddCircActions(CircActionList);

@@ -108,8 +108,9 @@ TOPACModule::TOPACModule(ui::TComponent* owner) : TMessageDataModule(owner, "OPA
     new TMessageStringList(this);
     OPACActionList = new ui::TActionList(this);
     OPACActionList->SetName("OPACActionList");
-    OPACActionList->OnUpdate = [this](ui::TBasicAction*, bool& handled) {
-        OPACActionListUpdate();
+    // Each action of the list in its turn, not all of them for each.
+    OPACActionList->OnUpdate = [](ui::TBasicAction* action, bool& handled) {
+        if (auto* one = dynamic_cast<ui::TAction*>(action)) OPACActionUpdate(*one, TPatronFormatFlag::IsSet());
         handled = true;
     };
     struct TSearchRow {
@@ -157,20 +158,22 @@ TOPACModule::TOPACModule(ui::TComponent* owner) : TMessageDataModule(owner, "OPA
 void TOPACModule::OPACActionListUpdate()
 {
     const bool patronFormat = TPatronFormatFlag::IsSet();
-    for (int i = 0; i < OPACActionList->GetActionCount(); ++i) {
-        ui::TAction* action = OPACActionList->GetAction(i);
-        const std::string& name = action->GetName();
-        const bool patron = name == "PatronSearchAction" || name == "NameSearchAction";
-        // Both ways: a connection without the flag enables and shows them again.
-        if (action->GetCategory() == kValidateUserActions) action->SetEnabled(IsNotGuestSession());
-        else if (patron) action->SetEnabled(true);
-        if (!patron) continue;
-        if (action->GetEnabled() && patronFormat) {
-            action->SetEnabled(false);
-            action->SetVisible(false);
-        } else if (!patronFormat) {
-            action->SetVisible(true);
-        }
+    for (int i = 0; i < OPACActionList->GetActionCount(); ++i) OPACActionUpdate(*OPACActionList->GetAction(i), patronFormat);
+}
+
+void TOPACModule::OPACActionUpdate(ui::TAction& action, bool patronFormat)
+{
+    const std::string& name = action.GetName();
+    const bool patron = name == "PatronSearchAction" || name == "NameSearchAction";
+    // Both ways: a connection without the flag enables and shows them again.
+    if (action.GetCategory() == kValidateUserActions) action.SetEnabled(IsNotGuestSession());
+    else if (patron) action.SetEnabled(true);
+    if (!patron) return;
+    if (action.GetEnabled() && patronFormat) {
+        action.SetEnabled(false);
+        action.SetVisible(false);
+    } else if (!patronFormat) {
+        action.SetVisible(true);
     }
 }
 

@@ -29,6 +29,8 @@ public:
     // disabled and hidden under the patron-format flag (general parameter
     // 185), and shown again without it.
     void OPACActionListUpdate();
+    // One action of the list, as the list's update handler gets them.
+    static void OPACActionUpdate(ui::TAction& action, bool patronFormat);
     // The OPAC search window on the page of the search command tag.
     static void OpenSearchPage(int tag);
     ui::TAction* FindAction(const std::string& name) const;

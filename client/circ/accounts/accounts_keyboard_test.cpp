@@ -150,6 +150,8 @@ TEST_F(AccountsKeyboard, PartialCashPayment)
         .Type("20")
         .Keys("Return")
         .WaitFor("the payment summary", [] { return Summary() != nullptr; })
+        // Made is not yet focused: an Escape sent before then went to the window below.
+        .WaitForWindow("Messages")
         .Do([&summary] { summary = Summary()->GetMessages(); })
         .Keys("Escape")
         .WaitFor("the summary closed", [] { return Summary() == nullptr; })
