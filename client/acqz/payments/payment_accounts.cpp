@@ -196,12 +196,16 @@ void TXarAcqzPaymentCredits::Add(const TXarAcqzCreditPtr& credit)
 void TXarAcqzPaymentCredits::AddCredits(const TXarAcqzPaymentCredits* other)
 {
     if (!other) return;
+    // Room at once for a first list: every line's and invoice's list is
+    // gathered so.
+    if (items_.empty()) items_.reserve(other->items_.size());
     for (const TXarAcqzCreditPtr& credit : other->items_) Add(credit);
 }
 
 void TXarAcqzPaymentCredits::AddFromApplied(const TXarAcqzAppliedCredits* applied)
 {
     if (!applied) return;
+    if (items_.empty()) items_.reserve(static_cast<size_t>(applied->GetCount()));
     for (int i = 0; i < applied->GetCount(); ++i) Add(applied->GetEntry(i).GetCredit());
 }
 
