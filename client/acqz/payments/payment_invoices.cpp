@@ -232,9 +232,11 @@ void TXarAcqzPaymentDetailRecord::RemoveCredit(TXarAcqzPaymentCreditRecord* cred
 
 TXarAcqzPaymentDetails::TXarAcqzPaymentDetails(const TBERValue* list, const TXarAcqzPaymentCredits* possibleCredits)
 {
-    if (list && list->IsPresent())
+    if (list && list->IsPresent()) {
+        items_.reserve(list->GetCount());
         for (const TBERValue& element : list->Items())
             items_.push_back(std::make_unique<TXarAcqzPaymentDetailRecord>(&element, possibleCredits));
+    }
     if (possibleCredits) BuildCreditList();
 }
 
