@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "client/protocol/ber/ber_tag.h"
@@ -228,8 +231,11 @@ void AddDemoPayments(sqlite3* db);
 
 void EnsurePayments(sqlite3* db)
 {
-    TStatement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'vouchers'");
-    if (exists.Step()) return;
+    // Asked before every voucher presented: a look-up in the loaded schema,
+    // not a statement prepared each time.
+    if (sqlite3_table_column_metadata(db, "main", "vouchers", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) ==
+        SQLITE_OK)
+        return;
     TTransaction transaction(db);
     TStatement(db,
                "CREATE TABLE vouchers(id INTEGER PRIMARY KEY, voucher TEXT NOT NULL UNIQUE, vendor INTEGER NOT NULL, "
@@ -411,6 +417,53 @@ TBERValue WithPaidSums(TBERValue body)
     return body;
 }
 
+// The statements of a voucher's present, prepared once for each database and
+// kept until it closes: a present of many vouchers spent most of its time
+// preparing them again for every voucher. Used under the catalogue's lock;
+// the table of databases has a lock of its own.
+class TKeptStatement {
+public:
+    TKeptStatement(sqlite3* db, const char* sql) : statement_(Find(db, sql)) {}
+    ~TKeptStatement() { statement_.Reset(); }
+    TKeptStatement(const TKeptStatement&) = delete;
+    TKeptStatement& operator=(const TKeptStatement&) = delete;
+    TStatement* operator->() { return &statement_; }
+    TStatement& operator*() { return statement_; }
+
+private:
+    using TKept = std::map<std::string, std::unique_ptr<TStatement>>;
+
+    static std::mutex& Lock()
+    {
+        static std::mutex lock;
+        return lock;
+    }
+    static std::map<sqlite3*, TKept>& Databases()
+    {
+        static std::map<sqlite3*, TKept> databases;
+        return databases;
+    }
+    // Finalized as the database closes, before it checks for open statements.
+    static int Closing(unsigned event, void*, void* db, void*)
+    {
+        if (event != SQLITE_TRACE_CLOSE) return 0;
+        std::lock_guard guard(Lock());
+        Databases().erase(static_cast<sqlite3*>(db));
+        return 0;
+    }
+    static TStatement& Find(sqlite3* db, const char* sql)
+    {
+        std::lock_guard guard(Lock());
+        auto [database, fresh] = Databases().try_emplace(db);
+        if (fresh) sqlite3_trace_v2(db, SQLITE_TRACE_CLOSE, &Closing, nullptr);
+        std::unique_ptr<TStatement>& statement = database->second[sql];
+        if (!statement) statement = std::make_unique<TStatement>(db, sql);
+        return *statement;
+    }
+
+    TStatement& statement_;
+};
+
 // A voucher is presented as .24.6 whatever syntax was asked for: its id, its
 // body and the vendor's credits with their used amounts.
 TBERValue PresentVoucherImpl(TCatalogue& catalogue, int64_t id)
@@ -418,18 +471,18 @@ TBERValue PresentVoucherImpl(TCatalogue& catalogue, int64_t id)
     TBERValue record;
     catalogue.WithDatabase([&](sqlite3* db) {
         EnsurePayments(db);
-        TStatement find(db, "SELECT body, vendor FROM vouchers WHERE id = ?");
-        find.Bind(1, id);
-        if (!find.Step()) return;
+        TKeptStatement find(db, "SELECT body, vendor FROM vouchers WHERE id = ?");
+        find->Bind(1, id);
+        if (!find->Step()) return;
         record = TBERValue::Sequence(bt::T304);
         record[0] = TBERValue::Integer(id);
-        record[1] = WithPaidSums(DecodeValue(find.Text(0), kPaymentBodyEntry));
+        record[1] = WithPaidSums(DecodeValue(find->Text(0), kPaymentBodyEntry));
         std::vector<TBERValue> credits;
-        TStatement rows(db,
-                        "SELECT id, number, currency, amount, used, account, made FROM credits "
-                        "WHERE vendor = ? AND status = 0 AND frozen = 0 ORDER BY made, id");
-        rows.Bind(1, find.Int(1));
-        while (rows.Step()) credits.push_back(CreditElement(rows));
+        TKeptStatement rows(db,
+                            "SELECT id, number, currency, amount, used, account, made FROM credits "
+                            "WHERE vendor = ? AND status = 0 AND frozen = 0 ORDER BY made, id");
+        rows->Bind(1, find->Int(1));
+        while (rows->Step()) credits.push_back(CreditElement(*rows));
         if (!credits.empty()) record[2] = TBERValue::SequenceOf(std::move(credits));
     });
     if (!record.IsPresent())

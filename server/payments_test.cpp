@@ -371,5 +371,39 @@ TEST_F(PaymentDesk, YazClientFindsTheDemoVoucher)
     EXPECT_FALSE(server_.Catalogue().GetLocks().IsLocked(TRecordLocks::TKind::Voucher, demo));
 }
 
+// Presenting keeps statements prepared on the catalogue's database; they
+// must not keep the file open, nor serve the next catalogue, once it closes.
+TEST(PaymentDeskCatalogues, PresentedVouchersLeaveNoDatabaseOpenBehind)
+{
+    namespace fs = std::filesystem;
+    const auto openLinks = [](const fs::path& file) {
+        int count = 0;
+        std::error_code error;
+        for (const auto& fd : fs::directory_iterator("/proc/self/fd", error)) {
+            std::error_code unreadable;
+            if (fs::read_symlink(fd.path(), unreadable) == file) ++count;
+        }
+        return count;
+    };
+    testing::TTempDir dir;
+    for (int round = 0; round < 2; ++round) {
+        const fs::path file = dir.Path() / ("catalogue-" + std::to_string(round) + ".db");
+        {
+            TCatalogue catalogue(file.string());
+            TTermQuery query;
+            query.Use = 5010;
+            query.Term = "V-8001";
+            query.Relation = 3;
+            const TRecordIds ids = SearchVouchers(catalogue, query);
+            ASSERT_EQ(ids.size(), 1u);
+            const TBERValue presented = PresentVoucher(catalogue, ids.front(), "1.2.840.10003.5.105", "B");
+            ASSERT_EQ(presented.GetChoice(), 1);
+            EXPECT_EQ(presented.GetAlternative()[0].GetAlternative()[0].GetInt(), ids.front());
+            EXPECT_EQ(openLinks(file), 1);
+        }
+        EXPECT_EQ(openLinks(file), 0) << "round " << round;
+    }
+}
+
 }  // namespace
 }  // namespace halvex::server

@@ -54,6 +54,12 @@ inline std::unique_ptr<TCurrencyUnit> OptionalMoney(const TBERValue* element, si
 }
 inline TBERValue MoneyValue(const TCurrencyUnit* amount)
 {
+    // A record with every part is written as it is: a copy would only fill
+    // in missing parts, and making one per amount dominated writing requests.
+    if (amount) {
+        const TIntUnitRecord& record = *amount->GetIntUnitRecord();
+        if (record.Value && record.Unit.UnitType && record.Unit.Unit) return IntUnitToBER(record);
+    }
     const std::unique_ptr<TCurrencyUnit> copy = invoice_money::Copy(amount);
     return IntUnitToBER(*copy->GetIntUnitRecord());
 }

@@ -196,12 +196,16 @@ void TXarAcqzPaymentCredits::Add(const TXarAcqzCreditPtr& credit)
 void TXarAcqzPaymentCredits::AddCredits(const TXarAcqzPaymentCredits* other)
 {
     if (!other) return;
+    // Room at once for a first list: every line's and invoice's list is
+    // gathered so.
+    if (items_.empty()) items_.reserve(other->items_.size());
     for (const TXarAcqzCreditPtr& credit : other->items_) Add(credit);
 }
 
 void TXarAcqzPaymentCredits::AddFromApplied(const TXarAcqzAppliedCredits* applied)
 {
     if (!applied) return;
+    if (items_.empty()) items_.reserve(static_cast<size_t>(applied->GetCount()));
     for (int i = 0; i < applied->GetCount(); ++i) Add(applied->GetEntry(i).GetCredit());
 }
 
@@ -235,6 +239,9 @@ void TXarAcqzAppliedCreditRecord::Unapply()
 TXarAcqzAppliedCredits::TXarAcqzAppliedCredits(TXarAcqzCreditPtr first, bool takeUsed)
 {
     if (!first) throw EInvalidPointer("TXarAcqzAppliedCredits: nil constructor data");
+    // An entry is mostly offered the vendor's few credits: room for them at
+    // once rather than growing one by one.
+    items_.reserve(4);
     items_.push_back(std::make_unique<TXarAcqzAppliedCreditRecord>(std::move(first), takeUsed));
 }
 
@@ -380,9 +387,11 @@ TXarAcqzPaymentAccounts::TXarAcqzPaymentAccounts(const TBERValue* list, const TC
                                                  const TXarAcqzPaymentCredits* possibleCredits,
                                                  const TXarAcqzPaymentCredits* ownCredits)
 {
-    if (PayIsList(list))
+    if (PayIsList(list)) {
+        items_.reserve(list->GetCount());
         for (const TBERValue& element : list->Items())
             items_.push_back(std::make_unique<TXarAcqzPaymentAccountRecord>(&element, possibleCredits, ownCredits));
+    }
 
     // What was paid before is shared out over the entries in turn, each
     // share the rest over the entries left, at the currency's decimals, so

@@ -149,12 +149,12 @@ void TXarAcqzPaymentDetailRecord::SetItemAccounts(std::unique_ptr<TXarAcqzPaymen
     if (accounts) itemAccounts_ = std::move(accounts);
 }
 
-std::vector<TXarAcqzPaymentAccounts*> TXarAcqzPaymentDetailRecord::Lists() const
+TXarAcqzPaymentDetailRecord::TLists TXarAcqzPaymentDetailRecord::Lists() const
 {
-    std::vector<TXarAcqzPaymentAccounts*> lists;
-    if (feeAccounts_) lists.push_back(feeAccounts_.get());
-    if (taxAccounts_) lists.push_back(taxAccounts_.get());
-    lists.push_back(itemAccounts_.get());
+    TLists lists;
+    if (feeAccounts_) lists.Items[lists.Count++] = feeAccounts_.get();
+    if (taxAccounts_) lists.Items[lists.Count++] = taxAccounts_.get();
+    lists.Items[lists.Count++] = itemAccounts_.get();
     return lists;
 }
 
@@ -232,9 +232,11 @@ void TXarAcqzPaymentDetailRecord::RemoveCredit(TXarAcqzPaymentCreditRecord* cred
 
 TXarAcqzPaymentDetails::TXarAcqzPaymentDetails(const TBERValue* list, const TXarAcqzPaymentCredits* possibleCredits)
 {
-    if (list && list->IsPresent())
+    if (list && list->IsPresent()) {
+        items_.reserve(list->GetCount());
         for (const TBERValue& element : list->Items())
             items_.push_back(std::make_unique<TXarAcqzPaymentDetailRecord>(&element, possibleCredits));
+    }
     if (possibleCredits) BuildCreditList();
 }
 

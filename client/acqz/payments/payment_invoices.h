@@ -88,8 +88,15 @@ public:
 
 private:
     TXarAcqzPaymentDetailRecord() = default;
-    // Fee, tax, item: the lists that are there.
-    std::vector<TXarAcqzPaymentAccounts*> Lists() const;
+    // Fee, tax, item: the lists that are there. On the stack, since every
+    // sum of a line asks for them.
+    struct TLists {
+        TXarAcqzPaymentAccounts* Items[3];
+        size_t Count = 0;
+        TXarAcqzPaymentAccounts* const* begin() const { return Items; }
+        TXarAcqzPaymentAccounts* const* end() const { return Items + Count; }
+    };
+    TLists Lists() const;
 
     int32_t orderId_ = 0;
     int32_t lineNumber_ = 0;

@@ -312,11 +312,16 @@ TBERValue TXarAcqzAddVoucherRequest::BuildCreditList(const TXarAcqzAppliedCredit
 
 TBERValue TXarAcqzAddVoucherRequest::BuildAccountList(const TXarAcqzPaymentAccounts* accounts)
 {
-    if (!accounts || !pm::Positive(accounts->GetPayment())) return TBERValue();
+    if (!accounts) return TBERValue();
+    // The list's payment is added up on the way, not in a walk of its own.
+    TDecimalAmount payment;
     std::vector<TBERValue> elements;
+    elements.reserve(static_cast<size_t>(accounts->GetCount()));
     for (int i = 0; i < accounts->GetCount(); ++i) {
         const TXarAcqzPaymentAccountRecord& entry = accounts->GetEntry(i);
-        if (!pm::Positive(entry.GetPayment().GetValue())) continue;
+        const TDecimalAmount entryPayment = entry.GetPayment().GetValue();
+        payment = pm::Add(payment, entryPayment);
+        if (!pm::Positive(entryPayment)) continue;
         TBERValue element = TBERValue::Sequence(bt::T296);
         element[0] = TBERValue::Integer(entry.GetAccountId());
         element[1] = TBERValue::Integer(entry.GetFiscalYearId());
@@ -324,16 +329,22 @@ TBERValue TXarAcqzAddVoucherRequest::BuildAccountList(const TXarAcqzPaymentAccou
         element[3] = BuildCreditList(entry.GetAppliedCredits());
         elements.push_back(std::move(element));
     }
+    if (!pm::Positive(payment)) return TBERValue();
     return TBERValue::SequenceOf(std::move(elements));
 }
 
 TBERValue TXarAcqzAddVoucherRequest::BuildDetailList(const TXarAcqzPaymentDetails* details)
 {
-    if (!details || !pm::Positive(details->GetPayment())) return TBERValue();
+    if (!details) return TBERValue();
+    // As for the accounts: the payment added up on the way.
+    TDecimalAmount payment;
     std::vector<TBERValue> elements;
+    elements.reserve(static_cast<size_t>(details->GetCount()));
     for (int i = 0; i < details->GetCount(); ++i) {
         const TXarAcqzPaymentDetailRecord& detail = details->GetDetail(i);
-        if (!pm::Positive(detail.GetPayment())) continue;
+        const TDecimalAmount detailPayment = detail.GetPayment();
+        payment = pm::Add(payment, detailPayment);
+        if (!pm::Positive(detailPayment)) continue;
         TBERValue element = TBERValue::Sequence(bt::T297);
         element[0] = TBERValue::Integer(detail.GetOrderId());
         element[1] = TBERValue::Integer(detail.GetLineNumber());
@@ -356,6 +367,7 @@ TBERValue TXarAcqzAddVoucherRequest::BuildDetailList(const TXarAcqzPaymentDetail
         element[17] = TBERValue::Text(detail.GetShipmentId());
         elements.push_back(std::move(element));
     }
+    if (!pm::Positive(payment)) return TBERValue();
     return TBERValue::SequenceOf(std::move(elements));
 }
 
@@ -363,7 +375,10 @@ void TXarAcqzAddVoucherRequest::SetInvoices(const TXarAcqzPaymentInvoices* invoi
 {
     if (!invoices) return;
     TBERValue& body = GetOperationRecord()[kPayRqPayment];
+    // Room for all at once: growing in steps made malloc sort its free
+    // lists at each larger step.
     std::vector<TBERValue> elements;
+    elements.reserve(static_cast<size_t>(invoices->GetCount()));
     for (int i = 0; i < invoices->GetCount(); ++i) {
         const TXarAcqzPaymentInvoiceRecord& invoice = invoices->GetInvoice(i);
         if (!pm::Positive(invoice.GetPayment())) continue;
