@@ -656,6 +656,7 @@ TBERValue PresentBulkSerials(TCatalogue& catalogue, int64_t id, const std::strin
                     if (!CopyBelongs(kind, status)) continue;
                     TBERValue element = SubtreeElement(23);
                     TBERValue::TItems& fields = ChildrenOf(element);
+                    fields.reserve(10);  // a copy's fields, room made once
                     fields.push_back(BulkElement(20, number(copy, 0)));
                     fields.push_back(BulkElement(26, date(copy.Text(6))));
                     fields.push_back(BulkElement(27, NumberContent(status)));
@@ -673,6 +674,7 @@ TBERValue PresentBulkSerials(TCatalogue& catalogue, int64_t id, const std::strin
                 if (copies.empty() && !(none && kind == kBulkExpected)) continue;
                 TBERValue issue = SubtreeElement(19);
                 TBERValue::TItems& parts = ChildrenOf(issue);
+                parts.reserve(6 + copies.size());
                 if (!issues.Int(3)) parts.push_back(BulkElement(11, TextContent(std::to_string(issues.Int(1)))));
                 parts.push_back(BulkElement(20, number(issues, 0)));
                 parts.push_back(BulkElement(21, TextContent(issues.Text(2))));
