@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "client/protocol/ber/z3950_tables.h"
@@ -545,6 +546,42 @@ TRecordIds SearchBulkClaims(TCatalogue& catalogue, const TTermQuery& query)
     return ids;
 }
 
+namespace {
+
+// The record's patterns, order lines, issues and copies are written as the
+// decoded TaggedElements an element object would leave (tag type 4,
+// occurrence 1): a large title has tens of thousands of them, and an element
+// object for each, thrown away when the list is sent, was most of a present.
+TBERValue BulkElement(int32_t tag, TBERValue content)
+{
+    TBERValue element = TBERValue::Sequence(ber_tables::TaggedElement);
+    element[0] = TBERValue::Integer(4);
+    element[1] = TBERValue::Choice(2, TBERValue::Integer(tag));
+    element[2] = TBERValue::Integer(1);
+    element[3] = std::move(content);
+    return element;
+}
+
+TBERValue NumberContent(int64_t value) { return TBERValue::Choice(ckNumeric, TBERValue::Integer(value)); }
+TBERValue TextContent(std::string text) { return TBERValue::Choice(ckString, TBERValue::Text(std::move(text))); }
+TBERValue BooleanContent(bool value) { return TBERValue::Choice(ckBoolean, TBERValue::Boolean(value)); }
+TBERValue DateContent(TDateTime value)
+{
+    return TBERValue::Choice(ckDate, TBERValue::Text(FormatDateTime("yyyymmddhhnnss", value)));
+}
+
+// An element with a subtree, and the list its children go into.
+TBERValue SubtreeElement(int32_t tag)
+{
+    TBERValue tree = TBERValue::Sequence(ber_tables::GenericRecord);
+    tree[0] = TBERValue::SequenceOf();
+    return BulkElement(tag, TBERValue::Choice(ckSubtree, std::move(tree)));
+}
+
+TBERValue::TItems& ChildrenOf(TBERValue& element) { return element[3].GetAlternative()[0].Items(); }
+
+}  // namespace
+
 TBERValue PresentBulkSerials(TCatalogue& catalogue, int64_t id, const std::string&, const std::string&)
 {
     const int64_t title = id / 4;
@@ -552,28 +589,25 @@ TBERValue PresentBulkSerials(TCatalogue& catalogue, int64_t id, const std::strin
     TXarGenericRecord record(kGRS1Oid, TBERValue::SequenceOf());
     TXarTaggedElement* root = record.GetRoot();
     TGRS1TagAdapter::SetValue(ElementValue(SchemaOid(57)), 1, 1, -1, false, root);
-    const auto add = [](TXarTaggedElement* parent, int32_t tag, const ElementValue& value) {
+    PutTitleData(catalogue, title, [&](int32_t tag, const ElementValue& value) {
         auto element = std::make_unique<TXarTaggedElement>();
         element->SetTagType(4);
         element->SetTagValue(ElementValue(tag));
         element->SetContent(value);
-        parent->AddElement(std::move(element));
-    };
-    const auto sub = [](TXarTaggedElement* parent, int32_t tag) {
-        auto element = std::make_unique<TXarTaggedElement>();
-        element->SetTagType(4);
-        element->SetTagValue(ElementValue(tag));
-        return parent->AddElement(std::move(element));
-    };
-    PutTitleData(catalogue, title, [&](int32_t tag, const ElementValue& value) { add(root, tag, value); });
+        root->AddElement(std::move(element));
+    });
+    // The rest goes straight into the element list; the record is not read again.
+    TBERValue elements = std::move(record.GetData());
+    TBERValue::TItems& top = elements.Items();
     catalogue.WithDatabase([&](sqlite3* db) {
         EnsureBulkSerials(db);
         TStatement patterns(db, "SELECT link, data_853 FROM bulk_patterns WHERE title = ? ORDER BY link, id");
         patterns.Bind(1, title);
         while (patterns.Step()) {
-            TXarTaggedElement* pattern = sub(root, 9);
-            add(pattern, 10, ElementValue(patterns.Text(1)));
-            add(pattern, 11, ElementValue(std::to_string(patterns.Int(0))));
+            TBERValue pattern = SubtreeElement(9);
+            ChildrenOf(pattern).push_back(BulkElement(10, TextContent(patterns.Text(1))));
+            ChildrenOf(pattern).push_back(BulkElement(11, TextContent(std::to_string(patterns.Int(0)))));
+            top.push_back(std::move(pattern));
         }
         TStatement orders(db, "SELECT id, line_number, vendor, order_date, quantity, issues_remaining, holdings,"
                               " expected_count, po_id, po_line_id, issues_to_bind FROM bulk_orders WHERE title = ?"
@@ -585,69 +619,76 @@ TBERValue PresentBulkSerials(TCatalogue& catalogue, int64_t id, const std::strin
         TStatement copy(db, "SELECT id, status, participant, copy_number, shipping_method, treatment,"
                             " expected, received, reason, barcode FROM bulk_copies WHERE issue = ?"
                             " ORDER BY id");
+        const auto number = [](TStatement& row, int column) {
+            return NumberContent(static_cast<int32_t>(row.Int(column)));
+        };
+        // The copies of a title share a few dates: each is formatted once.
+        std::map<std::string, TBERValue> dates;
+        const auto date = [&dates](const std::string& text) {
+            auto found = dates.find(text);
+            if (found == dates.end()) found = dates.emplace(text, DateContent(BulkDateOf(text))).first;
+            return found->second;
+        };
         while (orders.Step()) {
-            TXarTaggedElement* order = sub(root, 12);
-            add(order, 13, ElementValue(orders.Text(1)));
-            add(order, 14, ElementValue(static_cast<int32_t>(orders.Int(0))));
-            add(order, 15, ElementValue(static_cast<int32_t>(orders.Int(2))));
-            add(order, 16, ElementValue::FromDateTime(BulkDateOf(orders.Text(3))));
-            add(order, 17, ElementValue(static_cast<int32_t>(orders.Int(4))));
-            add(order, 18, ElementValue(static_cast<int32_t>(orders.Int(5))));
-            add(order, 38, ElementValue(static_cast<int32_t>(orders.Int(6))));
-            if (orders.Int(7) >= 0) add(order, 39, ElementValue(static_cast<int32_t>(orders.Int(7))));
-            add(order, 40, ElementValue(orders.Text(8)));
-            add(order, 41, ElementValue(static_cast<int32_t>(orders.Int(9))));
-            add(order, 42, ElementValue(static_cast<int32_t>(orders.Int(10))));
+            TBERValue order = SubtreeElement(12);
+            TBERValue::TItems& line = ChildrenOf(order);
+            line.push_back(BulkElement(13, TextContent(orders.Text(1))));
+            line.push_back(BulkElement(14, number(orders, 0)));
+            line.push_back(BulkElement(15, number(orders, 2)));
+            line.push_back(BulkElement(16, date(orders.Text(3))));
+            line.push_back(BulkElement(17, number(orders, 4)));
+            line.push_back(BulkElement(18, number(orders, 5)));
+            line.push_back(BulkElement(38, number(orders, 6)));
+            if (orders.Int(7) >= 0) line.push_back(BulkElement(39, number(orders, 7)));
+            line.push_back(BulkElement(40, TextContent(orders.Text(8))));
+            line.push_back(BulkElement(41, number(orders, 9)));
+            line.push_back(BulkElement(42, number(orders, 10)));
             issues.Reset();
             issues.Bind(1, orders.Int(0));
             while (issues.Step()) {
-                std::vector<TBulkCopyRow> copies;
+                std::vector<TBERValue> copies;
                 bool none = true;
                 copy.Reset();
                 copy.Bind(1, issues.Int(0));
                 while (copy.Step()) {
                     none = false;
-                    TBulkCopyRow row;
-                    row.Id = copy.Int(0);
-                    row.Status = static_cast<int32_t>(copy.Int(1));
-                    row.Participant = static_cast<int32_t>(copy.Int(2));
-                    row.CopyNumber = static_cast<int32_t>(copy.Int(3));
-                    row.ShippingMethod = static_cast<int32_t>(copy.Int(4));
-                    row.Treatment = static_cast<int32_t>(copy.Int(5));
-                    row.Expected = copy.Text(6);
-                    row.Received = copy.Text(7);
-                    row.Reason = copy.Text(8);
-                    row.Barcode = copy.Text(9);
-                    if (CopyBelongs(kind, row.Status)) copies.push_back(row);
+                    const int32_t status = static_cast<int32_t>(copy.Int(1));
+                    if (!CopyBelongs(kind, status)) continue;
+                    TBERValue element = SubtreeElement(23);
+                    TBERValue::TItems& fields = ChildrenOf(element);
+                    fields.reserve(10);  // a copy's fields, room made once
+                    fields.push_back(BulkElement(20, number(copy, 0)));
+                    fields.push_back(BulkElement(26, date(copy.Text(6))));
+                    fields.push_back(BulkElement(27, NumberContent(status)));
+                    fields.push_back(BulkElement(28, number(copy, 2)));
+                    fields.push_back(BulkElement(29, number(copy, 3)));
+                    fields.push_back(BulkElement(30, number(copy, 4)));
+                    if (static_cast<int32_t>(copy.Int(5)) >= 0) fields.push_back(BulkElement(31, number(copy, 5)));
+                    const std::string received = copy.Text(7), reason = copy.Text(8), barcode = copy.Text(9);
+                    if (!received.empty()) fields.push_back(BulkElement(32, date(received)));
+                    if (!reason.empty()) fields.push_back(BulkElement(33, TextContent(reason)));
+                    if (!barcode.empty()) fields.push_back(BulkElement(37, TextContent(barcode)));
+                    copies.push_back(std::move(element));
                 }
                 // An issue without copies yet waits among the expected.
                 if (copies.empty() && !(none && kind == kBulkExpected)) continue;
-                TXarTaggedElement* issue = sub(order, 19);
-                if (!issues.Int(3)) add(issue, 11, ElementValue(std::to_string(issues.Int(1))));
-                add(issue, 20, ElementValue(static_cast<int32_t>(issues.Int(0))));
-                add(issue, 21, ElementValue(issues.Text(2)));
-                add(issue, 22, ElementValue(static_cast<int32_t>(issues.Int(5))));
-                add(issue, 24, ElementValue(issues.Int(3) != 0));
-                if (!issues.Text(4).empty()) add(issue, 25, ElementValue(issues.Text(4)));
-                for (const TBulkCopyRow& row : copies) {
-                    TXarTaggedElement* element = sub(issue, 23);
-                    add(element, 20, ElementValue(static_cast<int32_t>(row.Id)));
-                    add(element, 26, ElementValue::FromDateTime(BulkDateOf(row.Expected)));
-                    add(element, 27, ElementValue(row.Status));
-                    add(element, 28, ElementValue(row.Participant));
-                    add(element, 29, ElementValue(row.CopyNumber));
-                    add(element, 30, ElementValue(row.ShippingMethod));
-                    if (row.Treatment >= 0) add(element, 31, ElementValue(row.Treatment));
-                    if (!row.Received.empty()) add(element, 32, ElementValue::FromDateTime(BulkDateOf(row.Received)));
-                    if (!row.Reason.empty()) add(element, 33, ElementValue(row.Reason));
-                    if (!row.Barcode.empty()) add(element, 37, ElementValue(row.Barcode));
-                }
+                TBERValue issue = SubtreeElement(19);
+                TBERValue::TItems& parts = ChildrenOf(issue);
+                parts.reserve(6 + copies.size());
+                if (!issues.Int(3)) parts.push_back(BulkElement(11, TextContent(std::to_string(issues.Int(1)))));
+                parts.push_back(BulkElement(20, number(issues, 0)));
+                parts.push_back(BulkElement(21, TextContent(issues.Text(2))));
+                parts.push_back(BulkElement(22, number(issues, 5)));
+                parts.push_back(BulkElement(24, BooleanContent(issues.Int(3) != 0)));
+                if (!issues.Text(4).empty()) parts.push_back(BulkElement(25, TextContent(issues.Text(4))));
+                for (TBERValue& element : copies) parts.push_back(std::move(element));
+                line.push_back(std::move(issue));
             }
+            top.push_back(std::move(order));
         }
     });
     TBERValue answer = TBERValue::Sequence(ber_tables::T68);
-    // The record ends here: its element list goes into the answer as it is.
-    answer[0] = TBERValue::ExternalValue(kGRS1Oid, std::move(record.GetData()));
+    answer[0] = TBERValue::ExternalValue(kGRS1Oid, std::move(elements));
     return TBERValue::Choice(1, std::move(answer));
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 #include "client/parameters/parameter_flags.h"
 #include "client/protocol/records/issn_marc21_adapter.h"
@@ -141,6 +143,44 @@ int GetCharWidthPadding(TCanvas& canvas) {
     return lastPadding;
 }
 
+namespace {
+TSharedTextHeights*& ActiveTextHeights() {
+    thread_local TSharedTextHeights* active = nullptr;
+    return active;
+}
+}  // namespace
+
+struct TSharedTextHeights::TImpl {
+    TCanvas* canvas;
+    // Per font (a pass uses a few): the heights by wrapping, column and text.
+    struct TFontHeights {
+        ui::TFont font;
+        std::unordered_map<std::string, int> heights;
+    };
+    std::vector<TFontHeights> fonts;
+};
+
+TSharedTextHeights::TSharedTextHeights(TCanvas& canvas)
+    : impl_(std::make_unique<TImpl>(TImpl{&canvas, {}})), outer_(ActiveTextHeights()) {
+    ActiveTextHeights() = this;
+}
+
+TSharedTextHeights::~TSharedTextHeights() { ActiveTextHeights() = outer_; }
+
+int TSharedTextHeights::Measure(TCanvas& canvas, const std::string& text, const TRect& rect, bool wordWrap) {
+    TSharedTextHeights* pass = ActiveTextHeights();
+    if (!pass || pass->impl_->canvas != &canvas) return MeasureTextHeight(canvas, text, rect, wordWrap);
+    auto& fonts = pass->impl_->fonts;
+    auto entry = std::find_if(fonts.begin(), fonts.end(), [&](const auto& f) { return f.font == canvas.GetFont(); });
+    if (entry == fonts.end()) entry = fonts.insert(fonts.end(), TImpl::TFontHeights{canvas.GetFont(), {}});
+    std::string key = std::to_string(rect.Left) + ' ' + std::to_string(rect.Right) + (wordWrap ? " w " : " l ") + text;
+    const auto found = entry->heights.find(key);
+    if (found != entry->heights.end()) return found->second;
+    const int height = MeasureTextHeight(canvas, text, rect, wordWrap);
+    entry->heights.emplace(std::move(key), height);
+    return height;
+}
+
 int TTextHeightCache::Measure(TCanvas& canvas, const std::string& text, const TRect& rect, bool wordWrap, bool bold) {
     ui::TFont font = canvas.GetFont();
     font.Style.Bold = bold;
@@ -148,7 +188,7 @@ int TTextHeightCache::Measure(TCanvas& canvas, const std::string& text, const TR
         return height_;
     const ui::TFont old = canvas.GetFont();
     if (!(old == font)) canvas.SetFont(font);
-    height_ = MeasureTextHeight(canvas, text, rect, wordWrap);
+    height_ = TSharedTextHeights::Measure(canvas, text, rect, wordWrap);
     if (!(old == font)) canvas.SetFont(old);
     valid_ = true;
     wrap_ = wordWrap;

@@ -107,6 +107,26 @@ private:
     std::string text_;
 };
 
+// Heights shared by every row during one pass of the display over a canvas
+// (measuring, painting): a record repeats many subfield texts, and a rebuilt
+// display's rows have nothing measured yet. One pass measures one canvas, so
+// the device the heights depend on stays the same; passes may nest.
+class TSharedTextHeights {
+public:
+    explicit TSharedTextHeights(TCanvas& canvas);
+    ~TSharedTextHeights();
+    TSharedTextHeights(const TSharedTextHeights&) = delete;
+    TSharedTextHeights& operator=(const TSharedTextHeights&) = delete;
+
+    // MeasureTextHeight in the canvas's current font, measured once a pass.
+    static int Measure(TCanvas& canvas, const std::string& text, const TRect& rect, bool wordWrap);
+
+private:
+    struct TImpl;
+    std::unique_ptr<TImpl> impl_;
+    TSharedTextHeights* outer_;
+};
+
 class TMARCDisplayRow : public TObject {
 public:
     explicit TMARCDisplayRow(TMARCTag* tag);

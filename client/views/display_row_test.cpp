@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <set>
+#include <vector>
+
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_rec_factory.h"
 #include "client/protocol/records/marc_tag.h"
@@ -126,6 +130,44 @@ TEST_F(TagRowTest, HitTestsIncludeEveryEdgeAndFollowThePaintedTop) {
         {data.Left, data.Bottom + 1, ekNone},     {sel.Left, 5, ekNone},
     };
     for (const auto& c : cases) EXPECT_EQ(row.ElementAt(c.X, c.Y), c.Expected) << c.X << "," << c.Y;
+}
+
+// Within a display pass rows share measured heights: a text measured once
+// must not answer for another font, column width, wrapping or canvas.
+TEST_F(TagRowTest, SharedHeightsKeepFontWidthWrappingAndCanvasApart) {
+    const std::string text = "Place of the heading, with a longer name that wraps in a narrow column";
+    ui::TBitmap other(300, 300);
+    ui::TFont large = HarnessFont();
+    large.Size = 14;
+    other.GetCanvas().SetFont(large);
+    ui::TFont bold = HarnessFont();
+    bold.Style.Bold = true;
+    const struct {
+        TCanvas* Canvas;
+        ui::TFont Font;
+        int Left, Right;
+        bool Wrap;
+    } cases[] = {
+        {&Canvas(), HarnessFont(), 0, 400, true},  {&Canvas(), HarnessFont(), 0, 90, true},
+        {&Canvas(), HarnessFont(), 10, 90, true},  {&Canvas(), bold, 0, 90, true},
+        {&Canvas(), HarnessFont(), 0, 90, false}, {&other.GetCanvas(), large, 0, 90, true},
+    };
+    std::vector<int> expected;
+    for (const auto& c : cases) {
+        c.Canvas->SetFont(c.Font);
+        expected.push_back(MeasureTextHeight(*c.Canvas, text, TRect{c.Left, 0, c.Right, 0}, c.Wrap));
+    }
+    ASSERT_GT(std::set<int>(expected.begin(), expected.end()).size(), 3u) << "the cases must measure apart";
+    TSharedTextHeights pass(Canvas());
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            cases[i].Canvas->SetFont(cases[i].Font);
+            EXPECT_EQ(TSharedTextHeights::Measure(*cases[i].Canvas, text, TRect{cases[i].Left, 0, cases[i].Right, 0},
+                                                  cases[i].Wrap),
+                      expected[i])
+                << "case " << i << ", round " << round;
+        }
+    Canvas().SetFont(HarnessFont());
 }
 
 TEST_F(TagRowTest, NonSortingMarksRoundTrip) {

@@ -154,10 +154,12 @@ void TMARCDisplay::Build() {
         for (int i = 0; i < record_->GetTagCount(); ++i)
             if (!listed.count(record_->GetTag(i))) fieldList_.push_back(record_->GetTag(i));
     }
+    // One opening of the settings for the whole rebuild: each opens the
+    // settings store, a good part of a rebuild's time.
+    const TCatalogingRegistryInterface settings;
     if (mode_ == dmTags) BuildTagRows();
-    else BuildLabelRows();
+    else BuildLabelRows(settings);
 
-    TCatalogingRegistryInterface settings;
     // The sort field's rows go; the record keeps its saved order.
     if (settings.GetIgnoreOvelSORTTag()) RemoveRowsWhere([](const TMARCDisplayRow& row) { return IsSortField(row.GetTag()); });
     std::set<std::string> hidden;
@@ -174,7 +176,7 @@ void TMARCDisplay::Build() {
         RemoveRowsWhere([&hidden](const TMARCDisplayRow& row) {
             return row.GetTag() && hidden.count(row.GetTag()->GetTagCode()) > 0;
         });
-    ApplyEditRules();
+    ApplyEditRules(settings);
 }
 
 void TMARCDisplay::BuildTagRows() {
@@ -204,10 +206,10 @@ void TMARCDisplay::BuildTagRows() {
     }
 }
 
-void TMARCDisplay::BuildLabelRows() {
+void TMARCDisplay::BuildLabelRows(const TCatalogingRegistryInterface& settings) {
     TMARCLabels labels;
     PrepareLabels(labels, record_->GetRecordKind());
-    const bool vertical = TCatalogingRegistryInterface().GetLabelLayout() != 0;
+    const bool vertical = settings.GetLabelLayout() != 0;
     for (TMARCTag* tag : fieldList_) {
         const int number = tag->GetTagNumber();
         const bool editable = CanEdit(tag);
@@ -255,8 +257,8 @@ void TMARCDisplay::RemoveRowsWhere(const std::function<bool(const TMARCDisplayRo
     rows_.erase(end, rows_.end());
 }
 
-void TMARCDisplay::ApplyEditRules() {
-    const bool edit008 = TCatalogingRegistryInterface().GetEdit008InMARCEditor();
+void TMARCDisplay::ApplyEditRules(const TCatalogingRegistryInterface& settings) {
+    const bool edit008 = settings.GetEdit008InMARCEditor();
     for (const auto& row : rows_) {
         const TMARCTag* tag = row->GetTag();
         if (!tag) continue;
@@ -364,6 +366,7 @@ int TMARCDisplay::GetInsertionIndex(int tagNumber, const TDisplayRowList& rows) 
 
 int TMARCDisplay::GetTotalHeight(TCanvas& canvas, const TRect& rect, bool force) {
     if (force || totalHeight_ == 0) {
+        TSharedTextHeights shared(canvas);
         const int spacing = GetSpacing();
         int sum = 0;
         for (const auto& row : rows_) sum += row->MeasureHeight(canvas, rect) + spacing;
@@ -375,6 +378,7 @@ int TMARCDisplay::GetTotalHeight(TCanvas& canvas, const TRect& rect, bool force)
 
 int TMARCDisplay::GetMinRowHeight(TCanvas& canvas, const TRect& rect) {
     if (minRowHeight_ > 9999) {
+        TSharedTextHeights shared(canvas);
         int smallest = 10000;
         for (const auto& row : rows_) smallest = std::min(smallest, row->MeasureHeight(canvas, rect));
         minRowHeight_ = smallest;
@@ -386,6 +390,7 @@ void TMARCDisplay::Paint(TCanvas& canvas, const TRect& rect, int scrollPosition)
     const int height = rect.Bottom - rect.Top;
     const int spacing = GetSpacing();
     scrollOffset_ = scrollPosition;
+    TSharedTextHeights shared(canvas);
     int y = 0;
     int screenTop = rect.Top;
     for (const auto& row : rows_) {

@@ -22,6 +22,7 @@ namespace halvex {
 class TMARCRec;
 class TMARCLabels;
 class ITagPermissionApplier;
+class TCatalogingRegistryInterface;
 
 using TDisplayRowList = std::vector<std::unique_ptr<TMARCDisplayRow>>;
 
@@ -111,9 +112,9 @@ public:
 private:
     void Build();
     void BuildTagRows();
-    void BuildLabelRows();
+    void BuildLabelRows(const TCatalogingRegistryInterface& settings);
     void RemoveRowsWhere(const std::function<bool(const TMARCDisplayRow&)>& condition);
-    void ApplyEditRules();
+    void ApplyEditRules(const TCatalogingRegistryInterface& settings);
     bool CanEdit(const TMARCTag* tag) const;
     void SaveSelection();
     // Occurrence of a field not counting the sort fields, which the saved
