@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <utility>
 
 #include "client/acqz/payments/payment_records.h"
 #include "client/acqz/shared/acq_test_support.h"
@@ -81,7 +82,12 @@ void BM_PossiblePaymentsOfALargeVendor(benchmark::State& state)
     const TBERValue data = BenchPossiblePayments();
     TXarAcqzPaymentRecord record(nullptr, nullptr);
     for (auto _ : state) {
-        TXarRecAcqzPossiblePayments possible(kPossiblePaymentsSyntax, data);
+        // The record gets the decoded reply as it is, not a copy: the copy
+        // this loop needs is no part of the figure.
+        state.PauseTiming();
+        TBERValue reply = data;
+        state.ResumeTiming();
+        TXarRecAcqzPossiblePayments possible(kPossiblePaymentsSyntax, std::move(reply));
         TXarAcqzPaymentInvoices& invoices = *possible.GetInvoices();
         for (int i = 0; i < invoices.GetCount(); ++i) invoices.GetInvoice(i).PayInFull();
         invoices.ApplyCredits();
