@@ -43,8 +43,15 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Two slots a core: a test that keeps a core busy takes two (the test
 # programs' groups, the fuzzers), one that mostly waits on its windows and
-# servers takes one (Xvfb programs, roads), so the waits overlap.
-ctest --test-dir "$build" --output-on-failure -j "$((2 * jobs))" --timeout 300 | tee "$build/ctest-last.log"
+# servers takes one (Xvfb programs, roads), so the waits overlap. At most
+# one slot a free gigabyte: an instrumented program and its server hold
+# about that much of their own.
+slots=$((2 * jobs))
+free_gb=$(awk '/^MemAvailable:/ { print int($2 / 1024 / 1024) }' /proc/meminfo)
+((free_gb < slots)) && slots=$free_gb
+((slots < jobs)) && slots=$jobs
+echo "ctest: $slots slots on $jobs cores, ${free_gb} GB of memory free"
+ctest --test-dir "$build" --output-on-failure -j "$slots" --timeout 300 | tee "$build/ctest-last.log"
 
 # What a user gets: the README's run build, its start, the install.
 HALVEX_ROAD_TESTS="$build/client/app/halvex_road_tests" "$root/scripts/check-run-build.sh"

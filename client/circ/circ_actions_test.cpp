@@ -113,16 +113,23 @@ TEST_F(CircActions, EntriesOfWindowsNotInstalledStayOffWithAConnection)
         "LoansPagesSetupAction", "DepositAccountReceiptSetupAction"};
     connections_->DisconnectAll();
     connections_->Connect("Staff", false, {});
-    for (bool installed : {false, true}) {
-        std::optional<circ_testing::TInstalledCircWindows> windows;
-        if (installed) windows.emplace();
-        module_->CircActionListUpdate();
-        for (int i = 0; i < module_->CircActionList->GetActionCount(); ++i) {
-            TAction* action = module_->CircActionList->GetAction(i);
-            const bool opensSeam = std::find(seam.begin(), seam.end(), action->GetName()) != seam.end();
-            EXPECT_EQ(action->GetEnabled(), installed || !opensSeam) << installed << " " << action->GetName();
+    // Both ways: the module's update of all of them, and the idle pass's
+    // update of each action through the list's handler.
+    for (bool idle : {false, true})
+        for (bool installed : {false, true}) {
+            std::optional<circ_testing::TInstalledCircWindows> windows;
+            if (installed) windows.emplace();
+            if (idle)
+                module_->CircActionList->UpdateActions();
+            else
+                module_->CircActionListUpdate();
+            for (int i = 0; i < module_->CircActionList->GetActionCount(); ++i) {
+                TAction* action = module_->CircActionList->GetAction(i);
+                const bool opensSeam = std::find(seam.begin(), seam.end(), action->GetName()) != seam.end();
+                EXPECT_EQ(action->GetEnabled(), installed || !opensSeam)
+                    << idle << " " << installed << " " << action->GetName();
+            }
         }
-    }
 }
 
 TEST_F(CircActions, TheDepositReceiptSetupShowsOnlyWhereDepositAccountsAreKept)
