@@ -113,23 +113,83 @@ include([==[${HALVEX_SUITES_SCRIPT}]==])
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
 
-# halvex_xvfb_test(<name> <executable target> [TIMEOUT <seconds>] [ARGS <args...>])
+# halvex_xvfb_test(<name> <executable target> [ALONE] [TIMEOUT <seconds>] [ARGS <args...>])
 #   Runs a test binary on a real X display (an Xvfb of its own through
 #   cmake/run_on_xvfb.sh, Qt on xcb): screenshots and keyboard tests with real key events. Exit code 77
 #   (no X server could start) counts as skipped. Labelled "xvfb". ARGS go to the
 #   binary (for example a --gtest_filter, to give a test a process of its own).
 #   It takes one of ctest's slots: it mostly waits on its windows, while a
 #   test program's group of suites takes two (cmake/HalvexSuites.cmake).
+#
+#   Entries of one program whose ARGS are a single positive --gtest_filter
+#   share a process and an X server in groups of HALVEX_XVFB_GROUP, in the
+#   order they were named: an instrumented program spends over a second
+#   starting and leaving (its libraries' sanitizer data relocated, scanned
+#   for leaks), and 300 such starts were a fifth of the suite on two cores. A
+#   group is named after its entries joined by "+", so `ctest -R <entry>`
+#   still finds it. Road programs keep a process an entry: each of their
+#   cases starts the real programs anyway and waits on them.
+#   ALONE keeps an entry in a process of its own (a case that starts the whole
+#   program, as a user does, once a process). -DHALVEX_TEST_PROCESS=test
+#   gives every entry its own process again.
 set(HALVEX_CMAKE_DIR "${CMAKE_CURRENT_LIST_DIR}")
+set(HALVEX_XVFB_GROUP 8 CACHE STRING "Xvfb entries of one program in one process")
 function(halvex_xvfb_test name target)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "ARGS" ${ARGN})
+  cmake_parse_arguments(ARG "ALONE" "TIMEOUT" "ARGS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
+  list(LENGTH ARG_ARGS arg_count)
+  if(HALVEX_XVFB_GROUP GREATER 1 AND NOT HALVEX_TEST_PROCESS STREQUAL "test" AND NOT target MATCHES "road" AND NOT ARG_ALONE
+     AND arg_count EQUAL 1 AND ARG_ARGS MATCHES "^--gtest_filter=([^-]+)$")
+    get_property(targets DIRECTORY PROPERTY HALVEX_XVFB_TARGETS)
+    if(NOT targets)
+      cmake_language(DEFER CALL halvex_add_xvfb_groups)
+    endif()
+    if(NOT target IN_LIST targets)
+      set_property(DIRECTORY APPEND PROPERTY HALVEX_XVFB_TARGETS ${target})
+    endif()
+    set_property(DIRECTORY APPEND PROPERTY HALVEX_XVFB_ENTRIES_${target} "${name}|${CMAKE_MATCH_1}|${ARG_TIMEOUT}")
+    return()
+  endif()
+  _halvex_add_xvfb_test(${name} ${target} ${ARG_TIMEOUT} ${ARG_ARGS})
+endfunction()
+
+function(_halvex_add_xvfb_test name target timeout)
   add_test(NAME ${name}
-    COMMAND "${HALVEX_CMAKE_DIR}/run_on_xvfb.sh" $<TARGET_FILE:${target}> ${ARG_ARGS})
+    COMMAND "${HALVEX_CMAKE_DIR}/run_on_xvfb.sh" $<TARGET_FILE:${target}> ${ARGN})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=xcb" SKIP_RETURN_CODE 77 TIMEOUT ${ARG_TIMEOUT} LABELS xvfb)
+    ENVIRONMENT "QT_QPA_PLATFORM=xcb" SKIP_RETURN_CODE 77 TIMEOUT ${timeout} LABELS xvfb)
+endfunction()
+
+# At the end of a folder: its grouped Xvfb entries as tests, each group's
+# time limit the sum of its entries'.
+function(halvex_add_xvfb_groups)
+  get_property(targets DIRECTORY PROPERTY HALVEX_XVFB_TARGETS)
+  foreach(target IN LISTS targets)
+    get_property(entries DIRECTORY PROPERTY HALVEX_XVFB_ENTRIES_${target})
+    list(LENGTH entries count)
+    set(start 0)
+    while(start LESS count)
+      list(SUBLIST entries ${start} ${HALVEX_XVFB_GROUP} group)
+      set(names "")
+      set(filters "")
+      set(timeout 0)
+      foreach(entry IN LISTS group)
+        string(REPLACE "|" ";" parts "${entry}")
+        list(GET parts 0 entry_name)
+        list(GET parts 1 entry_filter)
+        list(GET parts 2 entry_timeout)
+        list(APPEND names ${entry_name})
+        list(APPEND filters ${entry_filter})
+        math(EXPR timeout "${timeout} + ${entry_timeout}")
+      endforeach()
+      list(JOIN names "+" group_name)
+      list(JOIN filters ":" group_filter)
+      _halvex_add_xvfb_test(${group_name} ${target} ${timeout} "--gtest_filter=${group_filter}")
+      math(EXPR start "${start} + ${HALVEX_XVFB_GROUP}")
+    endwhile()
+  endforeach()
 endfunction()
 
 # A clean build on a small machine (CI on two cores, no compiler cache):

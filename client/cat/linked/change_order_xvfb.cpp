@@ -63,7 +63,8 @@ TEST_F(ChangeOrderScreenshot, TheChildrenOfLevelOne)
     const ui::TBitmap shot = form->Snapshot();
     ASSERT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/change_sort_order.png"));
     EXPECT_TRUE(ui::testing::IsDrawn(shot));
-    form->Close();
+    // Gone before the next test makes its own: the name is the application's.
+    delete form;
 }
 
 class ChangeOrderKeyboard : public TRealChangeOrderTest {};
