@@ -48,13 +48,13 @@ if(NOT EXISTS "${HALVEX_SUITES_FILE}" OR "${HALVEX_SUITES_EXE}" IS_NEWER_THAN "$
   # mostly wait on windows and servers (Xvfb, roads: one slot) run beside
   # them (cmake/Halvex.cmake, halvex_xvfb_test).
   #
-  # Suites share a process in groups of about 24 tests: an
+  # Suites share a process in groups of about 48 tests: an
   # instrumented program takes up to a second to start, and a process for
   # each of some 1,200 suites was a quarter of the suite's time on two cores.
   # A group is named "<program>:<suite>+<suite>..." (halvex_net_tests:
   # "net:TlsTest+TcpServerTest"), so that `ctest -R <suite>` still finds a
   # suite; two programs may have suites of one name.
-  set(group_size 24)
+  set(group_size 48)
   string(REGEX REPLACE "^halvex_(.*)_tests$" "\\1" program "${HALVEX_SUITES_PREFIX}")
   set(groups "")
   set(group "")
