@@ -168,7 +168,7 @@ std::string OfflineLineIdentity(const std::string& station, const std::string& l
 int LocationOfUnreadable(const std::vector<std::string>& fields, const std::vector<std::optional<int>>& readable,
                          size_t at)
 {
-    if (fields.size() > 2 && AllDigits(fields[2], fields[2].rfind('-', 0) == 0 ? 1 : 0) && fields[2].size() <= 10)
+    if (fields.size() > 2 && AllDigits(fields[2], fields[2].rfind('-', 0) == 0 ? 1 : 0) && fields[2].size() <= 9)
         return std::stoi(fields[2]);
     for (size_t d = 1; d < readable.size(); ++d) {
         if (at >= d && readable[at - d]) return *readable[at - d];
@@ -269,7 +269,8 @@ TBERValue Receive(TCatalogue& catalogue, const TParameterTable* parameters, cons
     if (repeated > 0)
         remarks.push_back(circ_wire::DiagRec(
             kOfflineUploadReceivedBefore,
-            (repeated == 1 ? std::string("1 transaction of this file was") : std::to_string(repeated) + " transactions of this file were") +
+            (repeated == 1 ? std::string("1 transaction of this file was")
+                           : std::to_string(repeated) + " transactions of this file were") +
                 " received before and " + (repeated == 1 ? "is" : "are") + " not counted again."));
     return Result(true, std::move(remarks));
 }
