@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "offline/dialog_layout.h"
 #include "offline/transaction_texts.h"
 #include "platform/ui/forms.h"
 #include "utilities/date_time.h"
+#include "utilities/utf8.h"
 
 namespace halvex::tarvik {
 
@@ -47,8 +49,34 @@ TDecimalAmount AmountOfText(const std::string& text, char separator) {
     return amount;
 }
 
+namespace {
+
+// Said when a key or a paste is refused: a beep alone lets "12,50" pass as
+// 1250 unseen.
+void Refuse(TAmountEdit& edit, const std::string& why) {
+    ui::Beep();
+    MessageFromWindow(edit, why, ui::TMsgDlgType::mtError);
+}
+
+std::string NotAnAmount(const std::string& typed) {
+    const std::string separator(1, Separator());
+    return "\"" + typed + "\" is not part of an amount. Type the amount in digits, with \"" + separator +
+           "\" before the hundredths and \"-\" first for a refund, for example 12" + separator + "50.";
+}
+
+std::string TooLong() {
+    return "An amount has at most " + std::to_string(kAmountLength) + " characters.";
+}
+
+}  // namespace
+
+std::string AmountRefusal(const TDecimalAmount& amount) {
+    if (amount.Digits != 0 && AmountInHundredths(amount) == 0)
+        return AmountDisplay(amount) + " is less than one hundredth and cannot be recorded.";
+    return {};
+}
+
 TAmountEdit::TAmountEdit(ui::TComponent* owner) : TEdit(owner) {
-    SetMaxLength(kAmountLength);
     SetAlignment(ui::TAlignment::taRightJustify);
     SetText("0");
     OnPaste = [this](ui::TObject*, const std::string& pasted) {
@@ -56,11 +84,12 @@ TAmountEdit::TAmountEdit(ui::TComponent* owner) : TEdit(owner) {
         const size_t start = std::min<size_t>(static_cast<size_t>(std::max(GetSelStart(), 0)), text.size());
         text.replace(start, std::min<size_t>(static_cast<size_t>(std::max(GetSelLength(), 0)), text.size() - start),
                      pasted);
-        if (IsAmountText(text, Separator()) && static_cast<int>(text.size()) <= kAmountLength) {
+        if (!IsAmountText(text, Separator()))
+            Refuse(*this, "\"" + pasted + "\" is not an amount.");
+        else if (static_cast<int>(text.size()) > kAmountLength)
+            Refuse(*this, TooLong());
+        else
             SetSelText(pasted);
-        } else {
-            ui::Beep();
-        }
     };
 }
 
@@ -77,8 +106,13 @@ void TAmountEdit::KeyPress(char32_t& key) {
     const size_t length = std::min<size_t>(static_cast<size_t>(std::max(GetSelLength(), 0)), text.size() - start);
     if (key < 0x80) text.replace(start, length, 1, static_cast<char>(key));
     if (key >= 0x80 || !IsAmountText(text, Separator())) {
+        std::string typed;
+        AppendUTF8(typed, key);
         key = 0;
-        ui::Beep();
+        Refuse(*this, NotAnAmount(typed));
+    } else if (static_cast<int>(text.size()) > kAmountLength) {
+        key = 0;
+        Refuse(*this, TooLong());
     }
 }
 

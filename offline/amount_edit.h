@@ -1,8 +1,9 @@
 #pragma once
 // Tarvik's amount field: the amount as typed, a decimal number with an
 // optional minus sign and the locale's decimal separator ("-5", "0.125",
-// "12.5"), read back exactly from its text. Other keys beep and are not
-// taken; a paste that would not leave a number is refused the same way.
+// "12.5"), read back exactly from its text, at most 15 characters. Other
+// keys, and a paste that would not leave a number, are refused with a
+// message saying what an amount is.
 
 #include "platform/ui/std_ctrls.h"
 #include "utilities/int_unit.h"
@@ -25,5 +26,8 @@ public:
 bool IsAmountText(const std::string& text, char separator);
 // The value of such a text (0 when it holds no digit).
 TDecimalAmount AmountOfText(const std::string& text, char separator);
+// Why an amount cannot be recorded (not 0 but less than one hundredth);
+// empty when it can.
+std::string AmountRefusal(const TDecimalAmount& amount);
 
 }  // namespace halvex::tarvik

@@ -136,7 +136,10 @@ std::string TBlockedPatronFile::BlockMessage(const TBlockedPatron& patron) const
 bool TBlockedPatronFile::CheckPatron(const std::string& patron) const {
     const TBlockedPatron* blocked = FindPatron(patron);
     if (!blocked) return true;
-    return ui::MessageDlg(BlockMessage(*blocked), ui::TMsgDlgType::mtWarning, ui::mbOKCancel) == ui::mrOk;
+    // Cancel is the default and a scan's keys answer nothing: the next
+    // barcode a scanner sends never lets a blocked patron through.
+    return ui::MessageDlgDefault(BlockMessage(*blocked), ui::TMsgDlgType::mtWarning, ui::mbOKCancel, ui::mbCancel,
+                                 true) == ui::mrOk;
 }
 
 std::string FormatBlockBalance(std::int64_t hundredths) {

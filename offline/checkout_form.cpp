@@ -103,6 +103,13 @@ TCkOutForm::TCkOutForm(ui::TComponent* owner, TMainForm& mainForm, TLoanMode mod
     BatchRenewalCheck->OnClick = [this](ui::TObject*) { UpdateButton(); };
     CheckOutBtn->OnClick = [this](ui::TObject*) { ButtonClick(); };
     OnClose = [](ui::TObject*, ui::TCloseAction& action) { action = ui::TCloseAction::caFree; };
+    // No Close button: Escape closes it, as it does the other windows.
+    SetKeyPreview(true);
+    OnKeyDown = [this](ui::TObject*, ui::TKey& key, ui::TShiftState) {
+        if (key != ui::vk::Escape) return;
+        key = 0;
+        Close();
+    };
 }
 
 void TCkOutForm::BeforeShow() {
@@ -155,14 +162,15 @@ void TCkOutForm::ButtonClick() {
         return;
     }
     const TTransactionTexts texts = Texts();
-    if (mode_ == TLoanMode::Renewal) {
-        mainForm_.LogTransaction(ttRenewal, texts.Display, texts.Data);
-        if (BatchRenewalCheck->GetChecked()) {
-            Close();
-            return;
-        }
-    } else {
-        mainForm_.LogTransaction(ttCheckOut, texts.Display, texts.Data);
+    // Not written: the barcode stays for another try and is not counted.
+    if (!mainForm_.LogTransaction(mode_ == TLoanMode::Renewal ? ttRenewal : ttCheckOut, texts.Display, texts.Data)) {
+        ItemEdit->SetFocus();
+        ItemEdit->SelectAll();
+        return;
+    }
+    if (mode_ == TLoanMode::Renewal && BatchRenewalCheck->GetChecked()) {
+        Close();
+        return;
     }
     ResetEntry();
     TotalLabel->SetCaption(std::to_string(++total_));

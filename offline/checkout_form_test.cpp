@@ -111,10 +111,38 @@ TEST_F(CheckOutTest, ThreeItemsForAPatronAreThreeLinesAndTheTotalThree) {
     EXPECT_EQ(window->TotalLabel->GetCaption(), "3");
     EXPECT_TRUE(std::regex_match(FileLines().back(), std::regex("2;\\d{14};12;alice;21234000111111;31234000000004;1")));
 
-    // Closing frees the window.
+    // Closing frees the window; Escape closes it.
     window->Close();
     ProcessEvents();
     EXPECT_EQ(Windows(form).size(), 1u);
+    PressKey(second->ItemEdit, ui::vk::Escape);
+    ProcessEvents();
+    EXPECT_TRUE(Windows(form).empty());
+}
+
+TEST_F(CheckOutTest, AnItemThatCannotBeWrittenOnAFullDiskStaysInTheFieldUncounted) {
+    TMainForm* form = Start();
+    TCkOutForm* window = Open(form, "21234000456789");
+    ASSERT_NE(window, nullptr);
+    Scan(window, "31234000000001");
+    const std::string before = FileText(folder_ + "Trans01.DAT");
+    {
+        tarvik_testing::TFileSizeLimit full(before.size());
+        Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, "");
+        Scan(window, "31234000000002");
+        Responder().VerifyAndClear();
+    }
+    ASSERT_EQ(Responder().Messages().size(), 1u);
+    EXPECT_NE(Responder().Messages()[0].text.find("could not be written"), std::string::npos);
+    EXPECT_TRUE(Responder().Messages()[0].scanProof);
+    EXPECT_EQ(window->ItemEdit->GetText(), "31234000000002");
+    EXPECT_EQ(window->TotalLabel->GetCaption(), "1");
+    EXPECT_EQ(FileText(folder_ + "Trans01.DAT"), before);
+    // Room again: the same item goes in with Return.
+    PressKey(window->ItemEdit, ui::vk::Return);
+    EXPECT_EQ(window->TotalLabel->GetCaption(), "2");
+    ASSERT_EQ(FileLines().size(), 2u);
+    EXPECT_NE(FileLines()[1].find(";31234000000002;1"), std::string::npos);
 }
 
 TEST_F(CheckOutTest, TheKindsAndTheirTexts) {
@@ -173,6 +201,10 @@ TEST_F(CheckOutTest, ABlockedPatronIsWarnedOfAndCancelOpensNoWindow) {
     const std::string warning =
         "Account Balance:     12.34.  This patron is blocked for the following reason(s) -- Overdue items";
     EXPECT_EQ(Open(form, "21234000456789", false, ui::mrCancel, warning), nullptr);
+    // Cancel is the default, and a scanner's keys answer nothing.
+    ASSERT_EQ(Responder().Messages().size(), 1u);
+    EXPECT_EQ(Responder().Messages()[0].defaultButton, ui::mbCancel);
+    EXPECT_TRUE(Responder().Messages()[0].scanProof);
     // OK lets the check-out go on.
     TCkOutForm* window = Open(form, "21234000456789", false, ui::mrOk, warning);
     ASSERT_NE(window, nullptr);

@@ -89,6 +89,8 @@ TEST_F(TarvikDialogsTest, ClearingAtTheLoginComesBeforeTheLogInLine) {
         .ExpectMessage(ui::mrNo, ui::TMsgDlgType::mtConfirmation, "New Patron file already exists. Clear the file?")
         .ExpectMessage(ui::mrYes, ui::TMsgDlgType::mtConfirmation, "Transaction file already exists. Clear the file?");
     ASSERT_TRUE(form->LogInAtStart());
+    // A habitual Return answers No to both.
+    for (const ui::testing::TMessageRecord& asked : Responder().Messages()) EXPECT_EQ(asked.defaultButton, ui::mbNo);
     // The file starts with the new log-in; the old one is kept aside.
     EXPECT_TRUE(std::regex_match(FileText(folder_ + "Trans01.DAT"), std::regex("0;\\d{14};-1;alice\r\n")));
     EXPECT_EQ(FileText(folder_ + "NewPat01.DAT"), "patron\r\n");
@@ -190,7 +192,12 @@ TEST_F(TarvikDialogsTest, TheConfigurationShowsAndStoresInItsOrder) {
         // The new station's files are offered while the old work folder
         // still counts: the station is stored first.
         .ExpectMessage(ui::mrNo, "New Patron file already exists. Clear the file?")
-        .ExpectMessage(ui::mrNo, "Transaction file already exists. Clear the file?");
+        .ExpectMessage(ui::mrNo, "Transaction file already exists. Clear the file?")
+        // The upload reads only the program folder: said, with both folders.
+        .ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtWarning,
+                       "Tarvik writes this station's transactions to " + folder_ +
+                           "work, which the staff client's upload does not read (it reads " + folder_ +
+                           "). Move the files there before uploading, or clear the Work Directory in Configuration.");
     form->ConfigurationExecute();
     const TIniFile ini(folder_ + "Tarvik.INI");
     EXPECT_EQ(ini.ReadString("MAIN", "station", ""), "02");

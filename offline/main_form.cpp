@@ -309,6 +309,7 @@ bool TMainForm::LogInAtStart() {
     ui::Application().OnHint = [this](ui::TObject*) { StatusBar->SetPanelText(0, ui::Application().GetHint()); };
     UpdateClock();
     if (customerMode_) LoadPatronLists();
+    WarnOfUnreadWorkFolder();
     return true;
 }
 
@@ -340,7 +341,20 @@ void TMainForm::ConfigurationExecute() {
     auto* dialog = ui::Create<TConfigDlg>(this, globals_);
     dialog->ShowModal();
     ui::TComponent::Free(dialog);
-    if (globals_.GetText(tiWorkFolder) != before) LoadBlockedPatronFile(true);
+    if (globals_.GetText(tiWorkFolder) != before) {
+        LoadBlockedPatronFile(true);
+        WarnOfUnreadWorkFolder();
+    }
+}
+
+void TMainForm::WarnOfUnreadWorkFolder() {
+    const std::string folder = globals_.GetText(tiWorkFolder);
+    if (globals_.IsProgramFolder(folder)) return;
+    // Transactions that never reach the server are lost to the library.
+    ui::MessageDlg("Tarvik writes this station's transactions to " + folder +
+                       ", which the staff client's upload does not read (it reads " + globals_.GetProgramFolder() +
+                       "). Move the files there before uploading, or clear the Work Directory in Configuration.",
+                   ui::TMsgDlgType::mtWarning, ui::mbOK);
 }
 
 void TMainForm::PrinterSetupExecute() {
@@ -390,7 +404,7 @@ void TMainForm::UpdateClock() {
     StatusBar->SetPanelText(kDatePanel, FormatDateTime("ddddd", now));
 }
 
-void TMainForm::LogTransaction(int type, const std::string& display, const std::string& data) {
+bool TMainForm::LogTransaction(int type, const std::string& display, const std::string& data) {
     const TDateTime now = Now();
     ui::TStrings& rows = TransactionList->GetItems();
     const int number = rows.GetCount();
@@ -413,12 +427,13 @@ void TMainForm::LogTransaction(int type, const std::string& display, const std::
                                                           globals_.GetText(tiUserName), data),
                                     &why);
     }
-    if (written) return;
+    if (written) return true;
     const std::string mark = "Not written to the file";
     rows.Put(0, TransactionRow(number, type, now, globals_.GetText(tiLocation), globals_.GetText(tiUserName),
                                display.empty() ? mark : mark + "; " + display));
-    ui::MessageDlg("The transaction could not be written to " + file + ": " + why + ".", ui::TMsgDlgType::mtError,
-                   ui::mbOK);
+    ui::MessageDlgDefault("The transaction could not be written to " + file + ": " + why + ".",
+                          ui::TMsgDlgType::mtError, ui::mbOK, ui::mbOK, true);
+    return false;
 }
 
 }  // namespace halvex::tarvik

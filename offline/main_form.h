@@ -61,8 +61,14 @@ public:
     // the top of the list (made the current row; the receipt command
     // follows it), then the line appended to the station's file. A line
     // that cannot be written is reported in an error box naming the file
-    // and the reason, and its row says so.
-    void LogTransaction(int type, const std::string& display, const std::string& data);
+    // and the reason, which a scanner's next barcode cannot dismiss, and
+    // its row says so. False then: the window keeps what was entered and
+    // counts nothing.
+    bool LogTransaction(int type, const std::string& display, const std::string& data);
+
+    // A work folder other than the program folder is one the staff
+    // client's upload never reads: said at the start and when it is chosen.
+    void WarnOfUnreadWorkFolder();
 
     // The type a row carries.
     int RowType(int row) const;

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "components/multi_column_list_box.h"
@@ -192,6 +196,7 @@ TEST_F(TarvikMainFormTest, ALineThatCannotBeWrittenIsReportedAndItsRowSaysSo) {
         form->LogTransaction(ttPayment, payment.Display, payment.Data);
         ASSERT_EQ(Responder().Messages().size(), 1u);
         EXPECT_EQ(Responder().Messages()[0].text.rfind(message, 0), 0u) << Responder().Messages()[0].text;
+        EXPECT_TRUE(Responder().Messages()[0].scanProof);
     }
     EXPECT_EQ(form->TransactionList->GetCell(0, 5), "Not written to the file; Patron: 21234000456789; Amount: -5");
     EXPECT_EQ(form->TransactionList->GetCell(1, 5), "");
@@ -204,6 +209,26 @@ TEST_F(TarvikMainFormTest, ALineThatCannotBeWrittenIsReportedAndItsRowSaysSo) {
                                   "missing/Trans01.DAT: No such file or directory.");
     form->LogTransaction(ttLogIn, "", "");
     EXPECT_EQ(form->TransactionList->GetCell(0, 5), "Not written to the file");
+}
+
+TEST_F(TarvikMainFormTest, AStationFileLockedByAnotherProgramIsReportedAfterABoundedWait) {
+    TMainForm* form = MakeForm();
+    form->LogTransaction(ttLogIn, "", "");
+    const std::string before = FileText(TransactionFile());
+    // Another program holding the station file's lock and never letting go.
+    const int held = open((TransactionFile() + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, "");
+    EXPECT_FALSE(form->LogTransaction(ttLogIn, "", ""));
+    Responder().VerifyAndClear();
+    close(held);
+    ASSERT_EQ(Responder().Messages().size(), 1u);
+    EXPECT_NE(Responder().Messages()[0].text.find("another program has kept it locked"), std::string::npos)
+        << Responder().Messages()[0].text;
+    EXPECT_EQ(FileText(TransactionFile()), before);
+    // Let go: the next one is written.
+    EXPECT_TRUE(form->LogTransaction(ttLogIn, "", ""));
 }
 
 TEST_F(TarvikMainFormTest, TheClockPanelsChangeEveryMinute) {
@@ -263,9 +288,23 @@ TEST_F(TarvikMainFormTest, AChangedWorkFolderReadsItsBlockedPatronFile) {
         config.WorkDirEdit->SetText(folder_ + "work");
         Click(config.OKBtn);
     });
+    // The upload never reads that folder: said when it is chosen.
+    const std::string unread = "Tarvik writes this station's transactions to " + folder_ +
+                               "work, which the staff client's upload does not read (it reads " + folder_ +
+                               "). Move the files there before uploading, or clear the Work Directory in Configuration.";
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtWarning, unread);
     ChooseMenuItem(form->MainMenu->FindItemByName("ConfigurationMenuItem"));
+    Responder().VerifyAndClear();
     EXPECT_EQ(form->GetBlockedPatronFileName(), folder_ + "work/ptrnblok");
     EXPECT_EQ(globals_->TransactionFilePath(), folder_ + "work/Trans01.DAT");
+
+    // And after the start's login.
+    Responder()
+        .ExpectForm("TTarvikLoginDlg",
+                    [](ui::TForm& dialog) { Click(static_cast<TTarvikLoginDlg&>(dialog).OKBtn); })
+        .ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtWarning, unread);
+    EXPECT_TRUE(form->LogInAtStart());
+    Responder().VerifyAndClear();
 }
 
 TEST_F(TarvikMainFormTest, LogInThenCancelKeepsTheOperator) {
@@ -359,9 +398,11 @@ TEST_F(TarvikMainFormTest, SkippedBlockedPatronLinesAreReportedOnce) {
             config.WorkDirEdit->SetText(folder_ + "work");
             Click(config.OKBtn);
         })
+        .ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtWarning, "")
         .ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtWarning, "");
     form->ConfigurationExecute();
-    ASSERT_EQ(Responder().Messages().size(), 2u);
+    ASSERT_EQ(Responder().Messages().size(), 3u);
+    EXPECT_NE(Responder().Messages()[2].text.find("which the staff client's upload does not read"), std::string::npos);
     EXPECT_NE(Responder().Messages()[1].text.find("work/ptrnblok whose balance"), std::string::npos);
     EXPECT_NE(Responder().Messages()[1].text.find("a line"), std::string::npos);
     EXPECT_NE(form->GetBlockedPatronFile().FindPatron("p4"), nullptr);

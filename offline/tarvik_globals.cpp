@@ -315,7 +315,9 @@ void TTarvikGlobals::ClearStationFiles() {
     for (const auto& [file, question] : files) {
         std::error_code error;
         if (!fs::exists(fs::symlink_status(file, error))) continue;
-        if (ui::MessageDlg(question, ui::TMsgDlgType::mtConfirmation, ui::mbYes | ui::mbNo) != ui::mrYes) continue;
+        // No is the default: a second Return by habit keeps the file.
+        if (ui::MessageDlgDefault(question, ui::TMsgDlgType::mtConfirmation, ui::mbYes | ui::mbNo, ui::mbNo) != ui::mrYes)
+            continue;
         // As before, a file that cannot be cleared is kept without a word:
         // its lines stay and the new ones follow them.
         std::string why;

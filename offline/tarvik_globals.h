@@ -78,12 +78,15 @@ public:
 
     // Offers to clear the station's new-patron file, then its transaction
     // file, when they exist. Yes moves the file aside as
-    // "<name>_cleared_<yyyymmddhhnnss>.DAT", which no upload reads, so that
-    // transactions never uploaded are kept.
+    // "<name>_cleared_<yyyymmddhhnnss>.DAT", which the staff client's
+    // upload offers, so that transactions never uploaded are kept. No is
+    // the default.
     void ClearStationFiles();
 
-private:
+    // The folder names the program folder (the one the upload reads).
     bool IsProgramFolder(const std::string& folder) const;
+
+private:
     void ReadFile();
 
     std::string programFolder_;

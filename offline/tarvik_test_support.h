@@ -2,7 +2,9 @@
 // Tarvik's headless tests: a folder of the test's own as the offline
 // folder (removed afterwards), the settings over it, and a look at its files.
 
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,6 +22,29 @@
 #include "platform/ui/ui_testing.h"
 
 namespace halvex::tarvik::tarvik_testing {
+
+// A full disk without root: while it lives, no file of this process grows
+// beyond `bytes` (the write fails with EFBIG instead of a signal).
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        signal_ = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~TFileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        ::signal(SIGXFSZ, signal_);
+    }
+    TFileSizeLimit(const TFileSizeLimit&) = delete;
+    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*signal_)(int) = nullptr;
+};
 
 class TTarvikFolderTest : public ui::testing::TUiTest {
 protected:

@@ -151,7 +151,8 @@ std::string TCkInForm::GetDisplayText() const { return Texts().Display; }
 void TCkInForm::CheckInClick() {
     if (!CheckInBtn->GetEnabled() || !BarcodeAccepted(mainForm_, *ItemEdit)) return;
     const TTransactionTexts texts = Texts();
-    mainForm_.LogTransaction(ttCheckIn, texts.Display, texts.Data);
+    // Not written: the barcode stays for another try.
+    if (!mainForm_.LogTransaction(ttCheckIn, texts.Display, texts.Data)) return;
     ResetEntry();
 }
 
@@ -207,7 +208,7 @@ std::string TUsageCntForm::GetDisplayText() const { return UsageCountTexts(ItemE
 
 void TUsageCntForm::CountClick() {
     if (!CountBtn->GetEnabled()) return;
-    mainForm_.LogTransaction(ttUsageCount, GetDisplayText(), GetFileData());
+    if (!mainForm_.LogTransaction(ttUsageCount, GetDisplayText(), GetFileData())) return;
     ResetEntry();
 }
 
@@ -256,7 +257,11 @@ std::string TPatPayDlg::GetDisplayText() const {
 
 void TPatPayDlg::PayClick() {
     if (!PayBtn->GetEnabled() || !BarcodeAccepted(mainForm_, *BarcodeEdit)) return;
-    mainForm_.LogTransaction(ttPayment, GetDisplayText(), GetFileData());
+    if (const std::string why = AmountRefusal(AmountEdit->GetAmount()); !why.empty()) {
+        MessageFromWindow(*AmountEdit, why, ui::TMsgDlgType::mtError);
+        return;
+    }
+    if (!mainForm_.LogTransaction(ttPayment, GetDisplayText(), GetFileData())) return;
     ResetEntry();
 }
 
@@ -332,7 +337,11 @@ std::string TAddFeeDlg::GetDisplayText() const { return FeeTexts(*this, mainForm
 
 void TAddFeeDlg::AddClick() {
     if (!AddBtn->GetEnabled()) return;
-    mainForm_.LogTransaction(ttAddFee, GetDisplayText(), GetFileData());
+    if (const std::string why = AmountRefusal(AmountEdit->GetAmount()); !why.empty()) {
+        MessageFromWindow(*AmountEdit, why, ui::TMsgDlgType::mtError);
+        return;
+    }
+    if (!mainForm_.LogTransaction(ttAddFee, GetDisplayText(), GetFileData())) return;
     ResetEntry();
 }
 

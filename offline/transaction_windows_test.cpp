@@ -184,25 +184,85 @@ TEST_F(TransactionWindowsTest, TheAmountFieldTakesOnlyANumber) {
         const char* typed;
         const char* kept;
         const char* value;
+        const char* refused;  // the key said to be no part of an amount
     } cases[] = {
-        {"12a.5", "12.5", "12.5"}, {"1-2", "12", "12"},     {"-0.5.5", "-0.55", "-0.55"},
-        {"--5", "-5", "-5"},       {".5", ".5", "0.5"},     {"5.", "5.", "5"},
-        {"1;2", "12", "12"},       {"1 000", "1000", "1000"},
+        {"12a.5", "12.5", "12.5", "a"}, {"1-2", "12", "12", "-"},  {"-0.5.5", "-0.55", "-0.55", "."},
+        {"--5", "-5", "-5", "-"},       {".5", ".5", "0.5", ""},   {"5.", "5.", "5", ""},
+        {"1;2", "12", "12", ";"},       {"1 000", "1000", "1000", " "},
+        // The comma is no separator here: said, not taken as 1250 unseen.
+        {"12,50", "1250", "1250", ","},
     };
     for (const auto& c : cases) {
         amount->SetText("");
+        Responder().ClearMessages();
+        if (*c.refused) Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, "");
         Type(amount, c.typed);
+        Responder().VerifyAndClear();
         EXPECT_EQ(amount->GetText(), c.kept) << c.typed;
         EXPECT_EQ(AmountDisplay(amount->GetAmount()), c.value) << c.typed;
+        if (!*c.refused) continue;
+        ASSERT_EQ(Responder().Messages().size(), 1u) << c.typed;
+        EXPECT_EQ(Responder().Messages()[0].text.rfind("\"" + std::string(c.refused) + "\" is not part of an amount", 0),
+                  0u)
+            << Responder().Messages()[0].text;
     }
+    // At most 15 characters, and a 16th is said to be one too many.
+    amount->SetText("");
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, "An amount has at most 15 characters.");
+    Type(amount, "1234567890123456");
+    Responder().VerifyAndClear();
+    EXPECT_EQ(amount->GetText(), "123456789012345");
     // A paste is taken whole or not at all.
     amount->SetText("");
     ui::SetClipboardText("7.25");
     amount->PasteFromClipboard();
     EXPECT_EQ(amount->GetText(), "7.25");
     ui::SetClipboardText("1;2");
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, "\"1;2\" is not an amount.");
     amount->PasteFromClipboard();
+    Responder().VerifyAndClear();
     EXPECT_EQ(amount->GetText(), "7.25");
+}
+
+TEST_F(TransactionWindowsTest, AnAmountBelowOneHundredthIsRefusedNotRecordedAsNothing) {
+    TMainForm* form = Start();
+    form->PaymentExecute();
+    TPatPayDlg* window = form->PatPayDlg;
+    Type(window->BarcodeEdit, "21234000456789");
+    window->AmountEdit->SetText("");
+    Type(window->AmountEdit, "0.001");
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, "0.001 is less than one hundredth and cannot be recorded.");
+    PressKey(window->AmountEdit, ui::vk::Return);
+    Responder().VerifyAndClear();
+    EXPECT_FALSE(std::filesystem::exists(folder_ + "Trans01.DAT"));
+    EXPECT_EQ(window->AmountEdit->GetText(), "0.001");
+    EXPECT_EQ(window->BarcodeEdit->GetText(), "21234000456789");
+}
+
+TEST_F(TransactionWindowsTest, OnAFullDiskCheckInAndPaymentKeepWhatWasEntered) {
+    TMainForm* form = Start();
+    form->LogTransaction(ttLogIn, "", "");
+    const std::string before = FileText(folder_ + "Trans01.DAT");
+    form->CheckInExecute();
+    form->PaymentExecute();
+    {
+        tarvik_testing::TFileSizeLimit full(before.size());
+        Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, "");
+        Type(form->CkInForm->ItemEdit, "31234000000001");
+        PressKey(form->CkInForm->ItemEdit, ui::vk::Return);
+        Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, "");
+        Type(form->PatPayDlg->BarcodeEdit, "21234000456789");
+        form->PatPayDlg->AmountEdit->SetText("");
+        Type(form->PatPayDlg->AmountEdit, "2.5");
+        PressKey(form->PatPayDlg->AmountEdit, ui::vk::Return);
+        Responder().VerifyAndClear();
+    }
+    ASSERT_EQ(Responder().Messages().size(), 2u);
+    for (const auto& said : Responder().Messages()) EXPECT_TRUE(said.scanProof) << said.text;
+    EXPECT_EQ(FileText(folder_ + "Trans01.DAT"), before);
+    EXPECT_EQ(form->CkInForm->ItemEdit->GetText(), "31234000000001");
+    EXPECT_EQ(form->PatPayDlg->BarcodeEdit->GetText(), "21234000456789");
+    EXPECT_EQ(form->PatPayDlg->AmountEdit->GetText(), "2.5");
 }
 
 TEST_F(TransactionWindowsTest, CustomerModeChecksTheBarcodes) {

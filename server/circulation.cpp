@@ -1572,6 +1572,25 @@ TOfflineOutcome ApplyOfflineTransaction(sqlite3* db, const TOfflineTransaction& 
         return item;
     };
     const std::string user = line.User;
+    // What a check-in at `when` charges for the loan's overdue days, with
+    // its warning; the same whether the item came back or went out again.
+    const auto chargeOverdue = [&](const TItemRow& item, const TLoanRow& loan, const std::optional<TPatronRow>& patron,
+                                   TDateTime when, const std::string& how) {
+        const TDateTime due = FromStamp(loan.DueAt);
+        const int days = when > due ? static_cast<int>(std::floor(when) - std::floor(due)) : 0;
+        if (days <= 0) return;
+        out.Warnings.push_back("Item " + item.Barcode + " " + how + " " + std::to_string(days) +
+                               (days == 1 ? " day" : " days") + " late (due " + ReadableDate(loan.DueAt) + ")");
+        const TLoanRule rule = RuleFor(db, patron ? patron->Type : "", item.ItemClass);
+        int64_t fine = days * rule.FinePerDay;
+        if (rule.FineCeiling > 0) fine = std::min(fine, rule.FineCeiling);
+        if (fine > 0 && patron) {
+            TStatement charge(db, "INSERT INTO fines(patron, item, loan, amount, reason, created_at)"
+                                  " VALUES (?, ?, ?, ?, 'Overdue', ?)");
+            charge.Bind(1, patron->Id).Bind(2, item.Id).Bind(3, loan.Id).Bind(4, fine).Bind(5, Stamp(when));
+            charge.Run();
+        }
+    };
     switch (line.Type) {
     case 2: {  // check-out: patron;item;kind[;selected time]
         const auto patron = patronOf(field(0));
@@ -1582,6 +1601,7 @@ TOfflineOutcome ApplyOfflineTransaction(sqlite3* db, const TOfflineTransaction& 
             const auto other = PatronById(db, loan->Patron);
             out.Warnings.push_back("Item " + item->Barcode + " was checked out to patron " +
                                    (other ? other->Barcode : std::to_string(loan->Patron)) + "; that loan was ended");
+            chargeOverdue(*item, *loan, other, line.At, "was ended");
             TStatement close(db, "UPDATE loans SET returned_at = ? WHERE id = ?");
             close.Bind(1, Stamp(line.At)).Bind(2, loan->Id);
             close.Run();
@@ -1610,21 +1630,7 @@ TOfflineOutcome ApplyOfflineTransaction(sqlite3* db, const TOfflineTransaction& 
         if (!loan) return out;
         const auto patron = PatronById(db, loan->Patron);
         if (patron) out.Patron = patron->Barcode;
-        const TDateTime due = FromStamp(loan->DueAt);
-        const int days = when > due ? static_cast<int>(std::floor(when) - std::floor(due)) : 0;
-        if (days > 0) {
-            out.Warnings.push_back("Item " + item->Barcode + " came back " + std::to_string(days) +
-                                   (days == 1 ? " day" : " days") + " late (due " + ReadableDate(loan->DueAt) + ")");
-            const TLoanRule rule = RuleFor(db, patron ? patron->Type : "", item->ItemClass);
-            int64_t fine = days * rule.FinePerDay;
-            if (rule.FineCeiling > 0) fine = std::min(fine, rule.FineCeiling);
-            if (fine > 0 && patron) {
-                TStatement charge(db, "INSERT INTO fines(patron, item, loan, amount, reason, created_at)"
-                                      " VALUES (?, ?, ?, ?, 'Overdue', ?)");
-                charge.Bind(1, patron->Id).Bind(2, item->Id).Bind(3, loan->Id).Bind(4, fine).Bind(5, Stamp(when));
-                charge.Run();
-            }
-        }
+        chargeOverdue(*item, *loan, patron, when, "came back");
         TStatement close(db, "UPDATE loans SET returned_at = ? WHERE id = ?");
         close.Bind(1, Stamp(when)).Bind(2, loan->Id);
         close.Run();
@@ -1649,7 +1655,8 @@ TOfflineOutcome ApplyOfflineTransaction(sqlite3* db, const TOfflineTransaction& 
             itemClass.Bind(1, loan.Id);
             const int cls = itemClass.Step() ? static_cast<int>(itemClass.Int(0)) : 0;
             const int64_t itemId = itemClass.Int(1);
-            const TDateTime due = EndOfDay(line.At + RuleFor(db, patron->Type, cls).Days);
+            // A renewal never shortens a loan: one due later keeps its date.
+            const TDateTime due = std::max(FromStamp(loan.DueAt), EndOfDay(line.At + RuleFor(db, patron->Type, cls).Days));
             TStatement renew(db, "UPDATE loans SET due_at = ?, renewals = renewals + 1 WHERE id = ?");
             renew.Bind(1, Stamp(due)).Bind(2, loan.Id);
             renew.Run();

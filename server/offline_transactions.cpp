@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -26,6 +27,8 @@ namespace {
 
 constexpr int kOfflineDiagnostic = 100;
 constexpr int kUseOfflineRecord = 12;
+// The default user of processing when the request names none.
+constexpr int kDefaultOfflineUser = 9;
 // Diagnostics of one refusal: enough to find the lines, not a flood.
 constexpr size_t kMostLineDiagnostics = 20;
 
@@ -34,22 +37,33 @@ void EnsureOfflineTables(sqlite3* db)
     static const char* schema[] = {
         "CREATE TABLE IF NOT EXISTS offline_uploads(id INTEGER PRIMARY KEY, station TEXT NOT NULL,"
         " received_at TEXT NOT NULL, checksum TEXT NOT NULL UNIQUE, user TEXT NOT NULL, text TEXT NOT NULL)",
+        // identity: what makes a line one transaction wherever it comes
+        // back (OfflineLineIdentity); NULL on lines kept before it existed.
         "CREATE TABLE IF NOT EXISTS offline_lines(id INTEGER PRIMARY KEY, upload INTEGER NOT NULL,"
-        " number INTEGER NOT NULL, location INTEGER NOT NULL, line TEXT NOT NULL, applied_at TEXT)",
+        " number INTEGER NOT NULL, location INTEGER NOT NULL, line TEXT NOT NULL, applied_at TEXT, identity TEXT)",
         "CREATE INDEX IF NOT EXISTS offline_lines_open ON offline_lines(location) WHERE applied_at IS NULL",
         // kind 'E' error, 'W' warning; messages one per line.
         "CREATE TABLE IF NOT EXISTS offline_findings(id INTEGER PRIMARY KEY, kind TEXT NOT NULL,"
         " at TEXT NOT NULL, transaction_id TEXT NOT NULL, location INTEGER NOT NULL, user INTEGER NOT NULL,"
         " patron TEXT NOT NULL, item TEXT NOT NULL, type INTEGER NOT NULL, messages TEXT NOT NULL, paid INTEGER)",
     };
-    for (const char* sql : schema) {
+    const auto run = [&](const char* sql) {
         char* error = nullptr;
         if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
             const std::string text = error ? error : "unknown";
             sqlite3_free(error);
             throw Exception("SQL error: " + text);
         }
+    };
+    for (const char* sql : schema) run(sql);
+    // A database kept from before lines had an identity gets the column.
+    bool hasIdentity = false;
+    {
+        TStatement columns(db, "SELECT name FROM pragma_table_info('offline_lines')");
+        while (columns.Step()) hasIdentity = hasIdentity || columns.Text(0) == "identity";
     }
+    if (!hasIdentity) run("ALTER TABLE offline_lines ADD COLUMN identity TEXT");
+    run("CREATE UNIQUE INDEX IF NOT EXISTS offline_lines_identity ON offline_lines(identity)");
 }
 
 TBERValue Result(bool success, std::vector<TBERValue> diagnostics)
@@ -120,57 +134,6 @@ std::vector<std::string> SplitLines(const std::string& text)
     return lines;
 }
 
-TBERValue Receive(TCatalogue& catalogue, const TServiceUser& user, const TBERValue& request, const std::string& text)
-{
-    if (text.empty()) return Refused("The upload holds no transactions");
-    const std::string checksum = Sha256Hex(text);
-    const TBERValue& named = SlotOf(request, 3);
-    if (named.IsPresent() && named.GetText() != checksum)
-        return Refused("The upload's checksum does not match its text; nothing was kept");
-    const std::string station = SlotOf(request, 7).IsPresent() ? SlotOf(request, 7).GetText() : "";
-    std::vector<std::string> lines = SplitLines(text);
-    std::vector<TBERValue> bad;
-    std::vector<int> locations;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const auto parsed = ParseOfflineLine(lines[i]);
-        if (parsed) {
-            locations.push_back(parsed->Location);
-        } else if (bad.size() < kMostLineDiagnostics) {
-            bad.push_back(circ_wire::DiagRec(kOfflineDiagnostic, "Line " + std::to_string(i + 1) +
-                                                                     " is not a transaction: " + lines[i]));
-        }
-    }
-    if (!bad.empty()) return Result(false, std::move(bad));
-    bool before = false;
-    const TDateTime now = catalogue.Circulation().Now();
-    catalogue.WithDatabase([&](sqlite3* db) {
-        EnsureOfflineTables(db);
-        TTransaction transaction(db);
-        TStatement held(db, "SELECT 1 FROM offline_uploads WHERE checksum = ?");
-        held.Bind(1, checksum);
-        if (held.Step()) {
-            before = true;
-            return;
-        }
-        TStatement keep(db, "INSERT INTO offline_uploads(station, received_at, checksum, user, text)"
-                            " VALUES (?, ?, ?, ?, ?)");
-        keep.Bind(1, station).Bind(2, FormatDateTime("yyyymmddhhnnss", now)).Bind(3, checksum).Bind(4, user.Name);
-        keep.Bind(5, text);
-        keep.Run();
-        const int64_t upload = sqlite3_last_insert_rowid(db);
-        TStatement line(db, "INSERT INTO offline_lines(upload, number, location, line) VALUES (?, ?, ?, ?)");
-        for (size_t i = 0; i < lines.size(); ++i) {
-            line.Bind(1, upload).Bind(2, static_cast<int64_t>(i + 1)).Bind(3, locations[i]).Bind(4, lines[i]);
-            line.Run();
-        }
-        transaction.Commit();
-    });
-    if (before)
-        return Result(false, {circ_wire::DiagRec(kOfflineUploadReceivedBefore,
-                                                 "This transaction file was received before; it is not counted again")});
-    return Result(true, {});
-}
-
 // General parameter 138 rows: [number, first name, last name, patron, login].
 int StaffNumber(const TParameterTable* parameters, const std::string& profile, const std::string& login)
 {
@@ -191,6 +154,127 @@ int StaffNumber(const TParameterTable* parameters, const std::string& profile, c
     return -1;
 }
 
+// One transaction wherever its line comes back (a file restored from a
+// backup, a file sent again with lines added): the station, the line as
+// written (its type, time, location, user and data) and which of the
+// file's equal lines it is.
+std::string OfflineLineIdentity(const std::string& station, const std::string& line, int occurrence)
+{
+    return Sha256Hex(station + '\n' + line + '\n' + std::to_string(occurrence));
+}
+
+// The location a line that cannot be read was meant for: its own field
+// when that is a number, else the nearest readable line's, else -1.
+int LocationOfUnreadable(const std::vector<std::string>& fields, const std::vector<std::optional<int>>& readable,
+                         size_t at)
+{
+    if (fields.size() > 2 && AllDigits(fields[2], fields[2].rfind('-', 0) == 0 ? 1 : 0) && fields[2].size() <= 9)
+        return std::stoi(fields[2]);
+    for (size_t d = 1; d < readable.size(); ++d) {
+        if (at >= d && readable[at - d]) return *readable[at - d];
+        if (at + d < readable.size() && readable[at + d]) return *readable[at + d];
+    }
+    return -1;
+}
+
+TBERValue Receive(TCatalogue& catalogue, const TParameterTable* parameters, const TServiceUser& user,
+                  const TBERValue& request, const std::string& text)
+{
+    if (text.empty()) return Refused("The upload holds no transactions");
+    const std::string checksum = Sha256Hex(text);
+    const TBERValue& named = SlotOf(request, 3);
+    if (named.IsPresent() && named.GetText() != checksum)
+        return Refused("The upload's checksum does not match its text; nothing was kept");
+    const std::string station = SlotOf(request, 7).IsPresent() ? SlotOf(request, 7).GetText() : "";
+    std::vector<std::string> lines = SplitLines(text);
+    std::vector<std::optional<int>> locations(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (const auto parsed = ParseOfflineLine(lines[i])) locations[i] = parsed->Location;
+    // Not one transaction in it: no station file, or a damaged one. It is
+    // refused whole and stays at the station to be looked at.
+    if (std::none_of(locations.begin(), locations.end(), [](const std::optional<int>& l) { return l.has_value(); })) {
+        std::vector<TBERValue> bad;
+        for (size_t i = 0; i < lines.size() && bad.size() < kMostLineDiagnostics; ++i)
+            if (!lines[i].empty())
+                bad.push_back(circ_wire::DiagRec(kOfflineUploadLineNotRead,
+                                                 "Line " + std::to_string(i + 1) +
+                                                     " could not be read as a transaction: " + lines[i]));
+        bad.push_back(circ_wire::DiagRec(kOfflineUploadLineNotRead,
+                                         "None of the file's lines is a transaction, so nothing of it was kept."));
+        return Result(false, std::move(bad));
+    }
+    bool before = false;
+    int repeated = 0;
+    std::vector<TBERValue> remarks;
+    const TDateTime now = catalogue.Circulation().Now();
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsureOfflineTables(db);
+        TTransaction transaction(db);
+        TStatement held(db, "SELECT 1 FROM offline_uploads WHERE checksum = ?");
+        held.Bind(1, checksum);
+        if (held.Step()) {
+            before = true;
+            return;
+        }
+        TStatement keep(db, "INSERT INTO offline_uploads(station, received_at, checksum, user, text)"
+                            " VALUES (?, ?, ?, ?, ?)");
+        keep.Bind(1, station).Bind(2, FormatDateTime("yyyymmddhhnnss", now)).Bind(3, checksum).Bind(4, user.Name);
+        keep.Bind(5, text);
+        keep.Run();
+        const int64_t upload = sqlite3_last_insert_rowid(db);
+        TStatement known(db, "SELECT 1 FROM offline_lines WHERE identity = ?");
+        TStatement line(db, "INSERT INTO offline_lines(upload, number, location, line, identity, applied_at)"
+                            " VALUES (?, ?, ?, ?, ?, ?)");
+        TStatement failed(db, "INSERT INTO offline_findings(kind, at, transaction_id, location, user, patron, item,"
+                              " type, messages) VALUES ('E', ?, ?, ?, ?, '', '', ?, ?)");
+        std::map<std::string, int> seen;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].empty()) continue;  // a blank line is no transaction
+            const std::string identity = OfflineLineIdentity(station, lines[i], ++seen[lines[i]]);
+            known.Bind(1, identity);
+            const bool again = known.Step();
+            known.Reset();
+            if (again) {
+                ++repeated;
+                continue;
+            }
+            const std::string number = std::to_string(i + 1);
+            // An unreadable line is kept as failed at once (never to be
+            // applied), so that the rest of the file can go on.
+            line.Bind(1, upload).Bind(2, static_cast<int64_t>(i + 1));
+            line.Bind(3, locations[i] ? *locations[i] : LocationOfUnreadable(SplitFields(lines[i]), locations, i));
+            line.Bind(4, lines[i]).Bind(5, identity);
+            if (!locations[i]) line.Bind(6, FormatDateTime("yyyymmddhhnnss", now));
+            line.Run();
+            if (locations[i]) continue;
+            const std::vector<std::string> fields = SplitFields(lines[i]);
+            const int type = AllDigits(fields[0]) && fields[0].size() <= 2 ? std::stoi(fields[0]) : 0;
+            const std::string what = "Line " + number + (station.empty() ? "" : " from station " + station) +
+                                     " could not be read as a transaction and was not applied: " + lines[i];
+            failed.Bind(1, FormatDateTime("yyyy-mm-dd hh:nn:ss", now)).Bind(2, std::to_string(upload) + "." + number);
+            // Its user as processing would name one, else the default user.
+            const int staff = StaffNumber(parameters, user.Profile, fields.size() > 3 ? fields[3] : "");
+            failed.Bind(3, LocationOfUnreadable(fields, locations, i)).Bind(4, staff >= 0 ? staff : kDefaultOfflineUser);
+            failed.Bind(5, type).Bind(6, what);
+            failed.Run();
+            if (remarks.size() < kMostLineDiagnostics)
+                remarks.push_back(circ_wire::DiagRec(kOfflineUploadLineNotRead,
+                                                     what + ". It is listed under View Failed Transactions."));
+        }
+        transaction.Commit();
+    });
+    if (before)
+        return Result(false, {circ_wire::DiagRec(kOfflineUploadReceivedBefore,
+                                                 "This transaction file was received before; it is not counted again")});
+    if (repeated > 0)
+        remarks.push_back(circ_wire::DiagRec(
+            kOfflineUploadReceivedBefore,
+            (repeated == 1 ? std::string("1 transaction of this file was")
+                           : std::to_string(repeated) + " transactions of this file were") +
+                " received before and " + (repeated == 1 ? "is" : "are") + " not counted again."));
+    return Result(true, std::move(remarks));
+}
+
 TBERValue Process(TCatalogue& catalogue, const TParameterTable* parameters, const TServiceUser& user,
                   const TBERValue& fields)
 {
@@ -200,7 +284,7 @@ TBERValue Process(TCatalogue& catalogue, const TParameterTable* parameters, cons
     const int64_t location = number(0, -1);
     const bool force = number(1, 1) != 0;
     const int64_t days = number(2, 30);
-    const int defaultUser = static_cast<int>(number(3, 9));
+    const int defaultUser = static_cast<int>(number(3, kDefaultOfflineUser));
     const bool userOverride = number(4, 0) != 0;
     const TDateTime now = catalogue.Circulation().Now();
     catalogue.WithDatabase([&](sqlite3* db) {
@@ -327,7 +411,8 @@ TBERValue OfflineTransactionsResult(TCatalogue& catalogue, const TParameterTable
     if (!choice.IsPresent()) return Refused("The offline transaction request is missing");
     const TBERValue& fields = choice.GetAlternative();
     if (choice.GetChoice() == 1)
-        return Receive(catalogue, user, request, SlotOf(fields, 0).IsPresent() ? SlotOf(fields, 0).GetText() : "");
+        return Receive(catalogue, parameters, user, request,
+                       SlotOf(fields, 0).IsPresent() ? SlotOf(fields, 0).GetText() : "");
     if (choice.GetChoice() == 2) return Process(catalogue, parameters, user, fields);
     return Refused("Offline transaction request kind " + std::to_string(choice.GetChoice()) + " is not known");
 }

@@ -5,9 +5,12 @@
 // Kind 1 keeps the text of a station's transaction file (offline_uploads,
 // its lines in offline_lines), named by its SHA-256 and its station; a text
 // whose checksum is kept already is refused with the warning
-// kOfflineUploadReceivedBefore, an empty text or a line not of the form
-// "type;yyyymmddhhnnss;location;user[;data]" with a diagnostic naming the
-// line. Kind 2 applies the kept lines of a location (-1 all) that were not
+// kOfflineUploadReceivedBefore, an empty text or one without a line of the
+// form "type;yyyymmddhhnnss;location;user[;data]" with diagnostics naming
+// the lines. Each line is kept once by its identity (station, line, which
+// of the text's equal lines): one received before is skipped and counted
+// in the reply; one not of that form is kept as a failed transaction and
+// said in the reply (kOfflineUploadLineNotRead). Kind 2 applies the kept lines of a location (-1 all) that were not
 // applied yet, each once, by the desk's lending rules
 // (ApplyOfflineTransaction): refused lines become errors, remarkable ones
 // warnings (offline_findings). "DEFAULT-TARVIKERRORS" and

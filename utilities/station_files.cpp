@@ -1,5 +1,9 @@
 #include "utilities/station_files.h"
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -162,16 +166,24 @@ bool IsValidStationId(const std::string& station) {
     return true;
 }
 
-TStationFileLock::TStationFileLock(const std::string& file) {
+TStationFileLock::TStationFileLock(const std::string& file, int waitMs) {
     const std::string name = file + ".lock";
     fd_ = open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd_ < 0) {
         error_ = ErrnoText(errno);
         return;
     }
-    while (flock(fd_, LOCK_EX) != 0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(waitMs, 0));
+    while (flock(fd_, waitMs < 0 ? LOCK_EX : LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
-        error_ = ErrnoText(errno);
+        if (errno == EWOULDBLOCK && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
+        error_ = errno == EWOULDBLOCK ? "another program has kept it locked (" + name + ") for over " +
+                                            std::to_string(waitMs / 1000) +
+                                            " seconds: close the other program that uses this station's files"
+                                      : ErrnoText(errno);
         close(fd_);
         fd_ = -1;
         return;
@@ -183,14 +195,27 @@ TStationFileLock::~TStationFileLock() {
     if (fd_ >= 0) close(fd_);
 }
 
+namespace {
+bool RewriteUnderLock(const std::string& file,
+                      const std::function<std::string(const std::string& content, bool existed)>& compose,
+                      std::string* why, int waitMs);
+}  // namespace
+
 bool RewriteLockedFile(const std::string& file,
                        const std::function<std::string(const std::string& content, bool existed)>& compose,
                        std::string* why) {
+    return RewriteUnderLock(file, compose, why, -1);
+}
+
+namespace {
+bool RewriteUnderLock(const std::string& file,
+                      const std::function<std::string(const std::string& content, bool existed)>& compose,
+                      std::string* why, int waitMs) {
     const fs::path path(file);
     const std::string folder = path.has_parent_path() ? path.parent_path().string() : std::string(".");
     const std::string name = path.filename().string();
 
-    TStationFileLock lock(file);
+    TStationFileLock lock(file, waitMs);
     if (!lock.IsLocked()) return Refused(why, lock.GetError());
     RemoveStaleTemporaries(folder, name);
 
@@ -240,20 +265,23 @@ bool RewriteLockedFile(const std::string& file,
     SyncStationFolder(folder);
     return true;
 }
+}  // namespace
 
 namespace {
 
 // The old content and `text`, under the file's lock. A line (`asLine`)
 // first ends an unended last line.
+// A desk's write waits a bounded time: one that hangs on another program
+// would freeze the desk without a word.
 bool AppendUnderLock(const std::string& file, const std::string& text, bool asLine, std::string* why) {
-    return RewriteLockedFile(
+    return RewriteUnderLock(
         file,
         [&text, asLine](const std::string& old, bool) {
             std::string content = old;
             if (asLine && !content.empty() && content.back() != '\n') content += "\r\n";
             return content + text;
         },
-        why);
+        why, kStationLockWaitMs);
 }
 
 }  // namespace

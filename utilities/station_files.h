@@ -40,10 +40,11 @@ std::string StationFilePath(const std::string& folder, const std::string& fileNa
 bool IsValidStationId(const std::string& station);
 
 // An exclusive lock (flock) on "<file>.lock" beside a station file, held
-// while the object lives. Waits for another holder.
+// while the object lives. Waits for another holder, at most `waitMs` when
+// it is not negative; then it is not had, and GetError says why.
 class TStationFileLock {
 public:
-    explicit TStationFileLock(const std::string& file);
+    explicit TStationFileLock(const std::string& file, int waitMs = -1);
     ~TStationFileLock();
     TStationFileLock(const TStationFileLock&) = delete;
     TStationFileLock& operator=(const TStationFileLock&) = delete;
@@ -67,8 +68,11 @@ bool RewriteLockedFile(const std::string& file,
                        const std::function<std::string(const std::string& content, bool existed)>& compose,
                        std::string* why = nullptr);
 
+// How long a desk's append waits for another program's lock.
+inline constexpr int kStationLockWaitMs = 5000;
+
 // Appends `line` and CR LF to the file (made 0600 when missing) under its
-// lock: the old content and the new line go to a temporary file in the same
+// lock (waiting at most kStationLockWaitMs): the old content and the new line go to a temporary file in the same
 // folder, which is synced and renamed over the file, and the folder is
 // synced. Old content that does not end in a line break gets one first, so
 // the new line never joins the last one. A line holding CR or LF is refused.

@@ -5,6 +5,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QStandardPaths>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFontDialog>
@@ -95,8 +96,47 @@ std::string DialogTypeName(TMsgDlgType type) {
     return {};
 }
 
+namespace {
+// Eats the keys a scanner types: characters and Return or Enter without Alt
+// or Ctrl.
+class TScanKeysFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const bool plain = !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier));
+            const bool typed = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                               (!key->text().isEmpty() && key->text()[0].isPrint() && key->key() != Qt::Key_Space);
+            if (plain && typed) {
+                if (event->type() == QEvent::KeyPress) return true;
+                event->accept();  // no shortcut either
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TModalResult ShowMessageBox(const std::string& caption, const std::string& text, TMsgDlgType type,
+                            TMsgDlgButtons buttons, int helpContext, TMsgDlgButtons defaultButton, bool scanProof);
+}  // namespace
+
 TModalResult MessageDlgCaption(const std::string& caption, const std::string& text, TMsgDlgType type,
                                TMsgDlgButtons buttons, int helpContext) {
+    return ShowMessageBox(caption, text, type, buttons, helpContext, 0, false);
+}
+
+TModalResult MessageDlgDefault(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
+                               TMsgDlgButtons defaultButton, bool scanProof) {
+    std::string caption = DialogTypeName(type);
+    if (caption.empty()) caption = Application().GetTitle();
+    return ShowMessageBox(caption, text, type, buttons, 0, defaultButton, scanProof);
+}
+
+namespace {
+TModalResult ShowMessageBox(const std::string& caption, const std::string& text, TMsgDlgType type,
+                            TMsgDlgButtons buttons, int helpContext, TMsgDlgButtons defaultButton, bool scanProof) {
     if (responder) {
         TDialogRequest request;
         request.kind = TDialogRequest::Kind::MessageBox;
@@ -105,6 +145,8 @@ TModalResult MessageDlgCaption(const std::string& caption, const std::string& te
         request.text = text;
         request.type = type;
         request.buttons = buttons;
+        request.defaultButton = defaultButton;
+        request.scanProof = scanProof;
         return responder->Respond(request);
     }
     detail::RefuseHeadless("message box \"" + text + "\"");
@@ -128,14 +170,20 @@ TModalResult MessageDlgCaption(const std::string& caption, const std::string& te
         if (b.button == mbHelp)
             QObject::connect(button, &QPushButton::clicked, detail::Guarded([helpContext] { Application().HelpContext(helpContext); }));
         if (b.result == mrCancel || b.result == mrNo || (!escape && b.result == mrOk)) escape = button;
-        if (map.size() == 1) box.setDefaultButton(button);
+        if (defaultButton ? b.button == defaultButton : map.size() == 1) box.setDefaultButton(button);
     }
     if (escape) box.setEscapeButton(escape);
+    TScanKeysFilter filter;
+    if (scanProof) {
+        box.installEventFilter(&filter);
+        for (auto& [button, result] : map) button->installEventFilter(&filter);
+    }
     box.exec();
     for (auto& [button, result] : map)
         if (box.clickedButton() == button) return result;
     return mrCancel;
 }
+}  // namespace
 
 TModalResult MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext) {
     std::string caption = DialogTypeName(type);

@@ -42,6 +42,12 @@ TModalResult MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButton
 TModalResult MessageDlgCaption(const std::string& caption, const std::string& text,
                                TMsgDlgType type, TMsgDlgButtons buttons, int helpContext = 0);
 void ShowMessage(const std::string& text);
+// The same with `defaultButton` (one of `buttons`) as the default. With
+// `scanProof`, keys typed without Alt or Ctrl (characters, Return, Enter)
+// answer nothing, so that a barcode scanned next cannot: a click, Space on
+// the focused button, Escape or Alt and a button's letter does.
+TModalResult MessageDlgDefault(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
+                               TMsgDlgButtons defaultButton, bool scanProof = false);
 
 // What a modal responder is asked.
 struct TDialogRequest {
@@ -52,6 +58,8 @@ struct TDialogRequest {
     std::string text;        // message text
     TMsgDlgType type = TMsgDlgType::mtCustom;
     TMsgDlgButtons buttons = 0;
+    TMsgDlgButtons defaultButton = 0;  // MessageBox: 0 the first of `buttons`
+    bool scanProof = false;            // MessageBox: typing answers nothing
     TForm* form = nullptr;           // ModalForm
     TComponent* dialog = nullptr;    // common dialogs: set its FileName etc.
     TPopupMenu* menu = nullptr;      // Popup

@@ -172,7 +172,8 @@ TModalResult TScriptedResponder::Respond(TDialogRequest& request) {
     auto fail = [&](const std::string& why) {
         ADD_FAILURE() << why << ": " << Describe(request);
         if (request.kind == TDialogRequest::Kind::MessageBox)
-            messages_.push_back({request.type, request.caption, request.text, request.buttons, mrCancel});
+            messages_.push_back({request.type, request.caption, request.text, request.buttons, mrCancel,
+                                 request.defaultButton, request.scanProof});
         if (request.form) request.form->SetModalResult(mrCancel);
         return mrCancel;
     };
@@ -191,7 +192,8 @@ TModalResult TScriptedResponder::Respond(TDialogRequest& request) {
             for (TMsgDlgButtons b = 1; b <= mbShowGroups; b <<= 1)
                 if ((request.buttons & b) && ButtonResult(b) == step.answer) offered = true;
             if (!offered) return fail("The scripted answer is not one of the buttons");
-            messages_.push_back({request.type, request.caption, request.text, request.buttons, step.answer});
+            messages_.push_back({request.type, request.caption, request.text, request.buttons, step.answer,
+                                 request.defaultButton, request.scanProof});
             return step.answer;
         }
         case TDialogRequest::Kind::ModalForm: {

@@ -38,6 +38,8 @@ struct TMessageRecord {
     std::string text;
     TMsgDlgButtons buttons = 0;
     TModalResult result = mrNone;
+    TMsgDlgButtons defaultButton = 0;  // 0: the first of `buttons`
+    bool scanProof = false;
 };
 
 class TScriptedResponder : public IModalResponder {

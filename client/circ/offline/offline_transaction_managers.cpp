@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <memory>
 
 #include "client/circ/offline/tarvik_ini.h"
@@ -49,6 +51,43 @@ TXarOfflineTransactionsServicesResponse* OfflineResult(TXarMessage* reply, bool&
     return dynamic_cast<TXarOfflineTransactionsServicesResponse*>(package->GetResult());
 }
 
+// "Trans<S>_cleared_<time>.DAT" as Tarvik moves a file aside, and once
+// uploaded "Trans<S>_cleared_<time>_uploaded.DAT".
+constexpr const char* kUploadedSuffix = "_uploaded.DAT";
+
+std::string UploadedClearedName(const std::string& file)
+{
+    return file.substr(0, file.size() - 4) + kUploadedSuffix;
+}
+
+// The station's cleared files not uploaded yet, oldest first.
+std::vector<std::string> ClearedFiles(const std::string& folder, const std::string& station)
+{
+    const std::string prefix = "Trans" + station + "_cleared_";
+    const auto ends = [](const std::string& name, const std::string& end) {
+        return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+    };
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0 && ends(name, ".DAT") && !ends(name, kUploadedSuffix) &&
+            entry.is_regular_file(error))
+            files.push_back(StationFilePath(folder, name));
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The service's own remarks in the server's words; other diagnostics as
+// the formatters put them.
+std::string OfflineText(const TXarDiagRec& diagnostic)
+{
+    const int condition = diagnostic.GetCondition();
+    return condition == kOfflineUploadReceivedBefore || condition == kOfflineUploadLineNotRead ? diagnostic.GetAddInfo()
+                                                                                              : diagnostic.GetMessage();
+}
+
 TMsgDispForm* NewMessageWindow() { return ui::Create<TMsgDispForm>(&ui::Application()); }
 
 // Shows the window when it holds messages, else lets it go.
@@ -93,7 +132,8 @@ void TOfflineTransactionReceiveManager::GiveDatedName(const std::string& staged,
 TOfflineTransactionReceiveManager::TSent TOfflineTransactionReceiveManager::Send(TConnection& connection,
                                                                                  const std::string& station,
                                                                                  const std::string& staged,
-                                                                                 TMsgDispForm& messages, bool& typed)
+                                                                                 TMsgDispForm& messages, bool& typed,
+                                                                                 bool cleared)
 {
     std::string text, why;
     if (!ReadStationText(staged, text, &why)) {
@@ -120,21 +160,28 @@ TOfflineTransactionReceiveManager::TSent TOfflineTransactionReceiveManager::Send
     if (!result) {
         if (!esResponse) return TSent::NoAnswer;
         // The server answered, but not with the service: nothing was kept.
-        if (!StageBack(fileName_, staged, &why)) messages.AddMessage(staged + ": " + why);
+        if (!cleared && !StageBack(fileName_, staged, &why)) messages.AddMessage(staged + ": " + why);
         return TSent::Refused;
     }
     typed = true;
     bool receivedBefore = false;
-    for (int i = 0; i < result->GetDiagnosticCount(); ++i) {
-        TXarDiagRec* diagnostic = result->GetDiagnostic(i);
-        receivedBefore = receivedBefore || diagnostic->GetCondition() == kOfflineUploadReceivedBefore;
-        if (!result->GetSuccess()) messages.AddMessage(diagnostic->GetMessage());
-    }
+    for (int i = 0; i < result->GetDiagnosticCount(); ++i)
+        receivedBefore = receivedBefore || result->GetDiagnostic(i)->GetCondition() == kOfflineUploadReceivedBefore;
     if (result->GetSuccess() || receivedBefore) {
-        GiveDatedName(staged, messages);
+        // Taken: what the server says of it goes with the success box, in
+        // its own words (lines not read, lines received before).
+        for (int i = 0; i < result->GetDiagnosticCount(); ++i) remarks_.push_back(OfflineText(*result->GetDiagnostic(i)));
+        if (!cleared) {
+            GiveDatedName(staged, messages);
+        } else if (const std::string uploaded = UploadedClearedName(staged);
+                   !RenameWithoutReplacing(staged, uploaded, nullptr, &why)) {
+            messages.AddMessage("The uploaded transactions in " + staged + " could not be renamed " + uploaded + ": " +
+                                why);
+        }
         return TSent::Accepted;
     }
-    if (!StageBack(fileName_, staged, &why)) messages.AddMessage(staged + ": " + why);
+    for (int i = 0; i < result->GetDiagnosticCount(); ++i) messages.AddMessage(OfflineText(*result->GetDiagnostic(i)));
+    if (!cleared && !StageBack(fileName_, staged, &why)) messages.AddMessage(staged + ": " + why);
     return TSent::Refused;
 }
 
@@ -142,7 +189,9 @@ bool TOfflineTransactionReceiveManager::ReceiveTransactions()
 {
     TMsgDispForm* messages = NewMessageWindow();
     bool result = false, typed = false;
+    std::string nothingSent;
     fileName_.clear();
+    remarks_.clear();
     try {
         std::string station;
         TTarvikIni::ReadStation(station);
@@ -167,17 +216,46 @@ bool TOfflineTransactionReceiveManager::ReceiveTransactions()
                 if (outcome != TSent::Accepted) refused = true;
                 if (moved && outcome == TSent::Accepted) break;  // the file itself went
             }
+            // Files Tarvik cleared at a log-in are kept aside, never sent
+            // by themselves: offered here, so that none is forgotten.
+            const std::vector<std::string> cleared = refused ? std::vector<std::string>{}
+                                                             : ClearedFiles(folder, station);
+            if (!cleared.empty()) {
+                std::string names;
+                for (const std::string& file : cleared) names += "\n" + file;
+                const bool one = cleared.size() == 1;
+                const std::string question =
+                    std::string("Tarvik cleared ") + (one ? "a transaction file" : std::to_string(cleared.size()) +
+                                                                                  " transaction files") +
+                    " of this station that " + (one ? "was" : "were") + " never uploaded:" + names + "\n\nUpload " +
+                    (one ? "it" : "them") + " now?";
+                if (ui::MessageDlg(question, ui::TMsgDlgType::mtConfirmation, ui::mbYesNo) == ui::mrYes)
+                    for (const std::string& file : cleared) {
+                        if (refused) break;
+                        sent = true;
+                        if (Send(*connection, station, file, *messages, typed, true) != TSent::Accepted) refused = true;
+                    }
+            }
             result = sent && !refused;
+            if (!sent) nothingSent = "There is no transaction file " + fileName_ + " to upload.";
+        } else if (connection && !folder.empty()) {
+            // Say where it looked: a file Tarvik wrote elsewhere is never read.
+            nothingSent = station.empty() ? "The settings file " + OfflineSettingsPath(folder) + " names no station."
+                                          : "The station \"" + station + "\" cannot name a transaction file.";
         }
     } catch (const std::exception& e) {
         messages->AddMessage(e.what());
         result = false;
     }
     ShowOrFree(messages);
-    if (result)
-        ui::MessageDlg(GetNewMessage("UploadOfflineTransactionSuccess"), ui::TMsgDlgType::mtConfirmation, ui::mbOK);
+    if (result) {
+        std::string text = GetNewMessage("UploadOfflineTransactionSuccess");
+        for (const std::string& remark : remarks_) text += "\n\n" + remark;
+        ui::MessageDlg(text, ui::TMsgDlgType::mtConfirmation, ui::mbOK);
+    }
     else if (!typed)
-        ui::MessageDlg(GetNewMessage("UploadOfflineTransactionFailure"), ui::TMsgDlgType::mtError, ui::mbOK);
+        ui::MessageDlg(GetNewMessage("UploadOfflineTransactionFailure") + (nothingSent.empty() ? "" : "\n\n" + nothingSent),
+                       ui::TMsgDlgType::mtError, ui::mbOK);
     return result;
 }
 

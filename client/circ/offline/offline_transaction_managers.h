@@ -11,10 +11,13 @@
 // minute), never replacing one. Refused: its lines go back in front of
 // what Tarvik wrote meanwhile. No readable answer (the server may have
 // kept it): it stays staged and goes first in the next upload, where the
-// checksum keeps it from counting twice.
+// checksum keeps it from counting twice. What the server says of a file
+// it took (a line it could not read, lines it had before) is shown in the
+// success box; a refusal's diagnostics alone in the message window.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "client/shell/offline_transactions.h"
 
@@ -42,12 +45,16 @@ public:
 
 private:
     enum class TSent { Accepted, Refused, NoAnswer };
+    // `cleared`: a file Tarvik moved aside, renamed "..._uploaded.DAT" once
+    // taken and left as it is otherwise.
     TSent Send(TConnection& connection, const std::string& station, const std::string& staged, TMsgDispForm& messages,
-               bool& typed);
+               bool& typed, bool cleared = false);
     void GiveDatedName(const std::string& staged, TMsgDispForm& messages);
 
     TConnection* connection_;
     std::string fileName_;
+    // What the server said of the files it took, for the success box.
+    std::vector<std::string> remarks_;
 };
 
 class TOfflineTransactionProcessManager : public IOfflineTransactionProcessManager {

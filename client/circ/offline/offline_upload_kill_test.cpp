@@ -36,6 +36,9 @@ using namespace offline_testing;
 
 constexpr const char* kWriterFile = "HALVEX_OFFLINE_TEST_WRITER_FILE";
 constexpr const char* kWriterRun = "HALVEX_OFFLINE_TEST_WRITER_RUN";
+constexpr const char* kWriterTime = "HALVEX_OFFLINE_TEST_WRITER_TIME";
+// A time stamp cut short: no line of it is a transaction.
+constexpr const char* kDamagedTime = "2026121709";
 
 // The writer: this program again, with the file and its run in the
 // environment; it appends "0;...;10000;w<run>n<number>" lines until killed.
@@ -44,8 +47,10 @@ TEST(OfflineTestWriter, AppendsUntilKilled)
     const char* file = getenv(kWriterFile);
     const char* run = getenv(kWriterRun);
     if (!file || !run) GTEST_SKIP() << "started by the kill test only";
+    const char* time = getenv(kWriterTime);
     for (int n = 0;; ++n)
-        AppendStationLine(file, Line(0, "20261217090000", 10000, std::string("w") + run + "n" + std::to_string(n)));
+        AppendStationLine(file, Line(0, time ? time : "20261217090000", 10000,
+                                     std::string("w") + run + "n" + std::to_string(n)));
 }
 
 // This program again, running one test, with `extra` in front of the
@@ -62,10 +67,12 @@ pid_t SpawnSelf(const std::string& test, std::vector<std::string> extra)
     return posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv, envp.data()) == 0 ? child : -1;
 }
 
-pid_t StartWriter(const std::string& file, int run)
+pid_t StartWriter(const std::string& file, int run, const std::string& time = "")
 {
-    return SpawnSelf("OfflineTestWriter.AppendsUntilKilled",
-                     {std::string(kWriterFile) + "=" + file, std::string(kWriterRun) + "=" + std::to_string(run)});
+    std::vector<std::string> environment = {std::string(kWriterFile) + "=" + file,
+                                            std::string(kWriterRun) + "=" + std::to_string(run)};
+    if (!time.empty()) environment.push_back(std::string(kWriterTime) + "=" + time);
+    return SpawnSelf("OfflineTestWriter.AppendsUntilKilled", environment);
 }
 
 void CloseMessageWindows()
@@ -148,16 +155,16 @@ TEST_F(OfflineUploadKill, EveryLineWrittenEndsUpOnceWhileTheClientUploads)
     EXPECT_GT(count, 0u);
 }
 
-// The server refuses every upload (the file's first line is no
-// transaction) while the writer appends: each refusal puts the sent lines
-// back in front of what was written meanwhile, so the file ends as it was
-// begun, followed by every written line once, in order.
+// The server refuses every upload (no line of the file is a transaction)
+// while the writer appends: each refusal puts the sent lines back in front
+// of what was written meanwhile, so the file ends as it was begun, followed
+// by every written line once, in order.
 TEST_F(OfflineUploadKill, RefusedUploadsPutTheLinesBackInFrontOfWhatIsWrittenMeanwhile)
 {
     folder_.SetStation("K");
     const std::string trans = folder_.File("TransK.DAT");
     WriteFile(trans, "not a transaction\r\n");
-    const pid_t writer = StartWriter(trans, 0);
+    const pid_t writer = StartWriter(trans, 0, kDamagedTime);
     ASSERT_GT(writer, 0);
     const auto started = std::chrono::steady_clock::now();
     while (Slurp(trans).find(";w0n") == std::string::npos &&
@@ -185,7 +192,7 @@ TEST_F(OfflineUploadKill, RefusedUploadsPutTheLinesBackInFrontOfWhatIsWrittenMea
     EXPECT_EQ(line, "not a transaction\r");
     int next = 0;
     for (; std::getline(lines, line); ++next)
-        ASSERT_EQ(line, Line(0, "20261217090000", 10000, "w0n" + std::to_string(next)) + "\r") << "line " << next + 2;
+        ASSERT_EQ(line, Line(0, kDamagedTime, 10000, "w0n" + std::to_string(next)) + "\r") << "line " << next + 2;
     EXPECT_GT(next, 0);
 }
 

@@ -87,6 +87,22 @@ TEST_F(TarvikProcessConfigLoopback, SaveWritesTheDaysOnlyWithForce)
     }
 }
 
+TEST_F(TarvikProcessConfigLoopback, TheDefaultUserNineIsFoundWithoutAWarning)
+{
+    TCIRCRegistryInterface().SetTarvikUser(9);
+    const std::string nine = TUserParamList(desk_.Connection()).GetUserDisplayName(9);
+    ASSERT_FALSE(nine.empty());
+    Responder().ExpectForm("TTarvikProcessConfigForm", [&](TForm& shown) {
+        auto& form = dynamic_cast<TTarvikProcessConfigForm&>(shown);
+        ASSERT_GE(form.UserComboBox->GetItemIndex(), 0);
+        EXPECT_EQ(form.UserComboBox->GetItems()[form.UserComboBox->GetItemIndex()], nine);
+        Click(form.CancelButton);
+    });
+    ShowTarvikProcessConfig();
+    Responder().VerifyAndClear();
+    EXPECT_TRUE(Responder().Messages().empty());
+}
+
 TEST_F(TarvikProcessConfigLoopback, ADefaultUserTheServerLacksIsSaidAndKeptUntilOneIsChosen)
 {
     TCIRCRegistryInterface().SetTarvikUser(99999);

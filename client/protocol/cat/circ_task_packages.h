@@ -82,8 +82,12 @@ public:
 
 // The upload names its text by its SHA-256 (the request's package name) and
 // its station (the description). The server refuses a text it holds
-// already with this condition, a warning: nothing of it goes in twice.
+// already with this condition, a warning: nothing of it goes in twice. An
+// accepted upload tells of its lines received before with the same
+// condition, and of each line it could not read (kept as a failed
+// transaction, the rest applied) with the next.
 inline constexpr int kOfflineUploadReceivedBefore = 4310;
+inline constexpr int kOfflineUploadLineNotRead = 4311;
 
 class TXarOfflineTransactionsServicesResponse : public TXarESResult {
 public:
