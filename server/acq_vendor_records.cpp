@@ -646,6 +646,9 @@ void AddDemoVendorRecords(sqlite3* db)
         Write(account, kDeletableTag, ElementValue(false));
         AddNote(root, 8, false, true, "Contract prices until the end of the year.");
     });
+    // The binder of the USD binding lists: a new list takes its invoice
+    // currency; no rates, so the vendor window builds its zero grid.
+    DemoRecord(db, 120, [](TXarTaggedElement* root) { Write(root, 15, ElementValue("USD")); });
     // The receiving windows' vendor: a receipt alert, a receipt note for the
     // printed receipts and an alert for returns.
     DemoRecord(db, 220, [](TXarTaggedElement* root) {

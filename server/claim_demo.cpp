@@ -15,6 +15,7 @@
 #include "server/holdings_records.h"
 #include "server/iso_record.h"
 #include "server/opac_records.h"
+#include "server/serials.h"
 #include "utilities/date_time.h"
 
 namespace halvex::server {
@@ -27,6 +28,7 @@ struct TDemoClaim {
     int32_t Method;
     int32_t Vendor;
     int Age;  // days before today it was made
+    int64_t Issue = -1;  // -1: a claim of the whole holdings record
 };
 
 // The element writer of a GRS-1 record under construction.
@@ -64,6 +66,9 @@ void StoreDemoClaim(TCatalogue& catalogue, const TDemoClaim& claim)
                      WriteClaimElement(root, 9, ElementValue(static_cast<int32_t>(claim.Holdings)));
                      WriteClaimElement(root, 11, ElementValue(claim.Vendor));
                      WriteClaimElement(root, 39, ElementValue(static_cast<int32_t>(0)));
+                     if (claim.Issue < 0) return;
+                     WriteClaimElement(root, 10, ElementValue(static_cast<int32_t>(claim.Issue)));
+                     WriteClaimElement(root, 33, ElementValue(true));
                  });
 }
 
@@ -173,12 +178,17 @@ TDemoClaimHoldings AddDemoClaims(TCatalogue& catalogue)
     demo.OtherInstitution = holdings("CLAIMS 4", {{"941", DataField("  ", {{'a', "3"}})}});
     demo.Edifact = holdings("CLAIMS 5", {{"941", DataField("  ", {{'a', "2"}})},
                                          {"942", DataField("  ", {{'a', "NSA-77"}})}});
+    // Check-in claims an issue: the window counts the claims of that issue
+    // against 941 $k, so the three claims of "CLAIMS 1" are its first issue's.
+    const TDemoClaimIssues issues = AddDemoReminderIssues(catalogue, demo.Claimed);
+    demo.ClaimedIssue = issues.First;
+    demo.UnclaimedIssue = issues.Second;
     // Statuses 2 Created, 3 Sent, 8 Draft with Print and E-mail; the rest
     // with EDIFACT and EDIFACT & Print.
     for (const TDemoClaim& claim : std::vector<TDemoClaim>{
-             {demo.Claimed, 1, 3, 1, 1, 40},
-             {demo.Claimed, 2, 2, 0, 1, 10},
-             {demo.Claimed, 3, 8, 0, 1, 2},
+             {demo.Claimed, 1, 3, 1, 1, 40, demo.ClaimedIssue},
+             {demo.Claimed, 2, 2, 0, 1, 10, demo.ClaimedIssue},
+             {demo.Claimed, 3, 8, 0, 1, 2, demo.ClaimedIssue},
              {demo.Edifact, 1, 1, 2, 2, 60},
              {demo.Edifact, 2, 4, 3, 2, 50},
              {demo.Edifact, 3, 5, 2, 2, 45},

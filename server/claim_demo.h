@@ -12,6 +12,8 @@ namespace halvex::server {
 struct TDemoClaimHoldings {
     int64_t Title = -1;
     int64_t Claimed = -1;        // vendor 1 (941 $a), at most 3 claims (941 $k), three claims already
+    int64_t ClaimedIssue = -1;   // its expected "no. 41 (March 2026)", which those three claim
+    int64_t UnclaimedIssue = -1; // its expected "no. 42 (April 2026)", claimed by none
     int64_t NoVendor = -1;       // no 941 $a
     int64_t UnknownAccount = -1; // EDIFACT vendor 2 with a 942 $a that is none of its accounts
     int64_t OtherInstitution = -1;  // vendor 3 of institution 2 at a location of institution 1

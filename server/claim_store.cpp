@@ -26,6 +26,7 @@ namespace {
 constexpr int kDiagUnsupportedUse = 114;
 constexpr int kDiagExecutionFailed = 224;
 enum : int { kInsert = 1, kReplace = 2, kDelete = 3 };
+constexpr int32_t kCreated = 2;
 
 const TTagEntry kRecordEntry{8, BER_UNIVERSAL, false, TTagKind::TTbExt, false, nullptr, nullptr, 0, 0};
 
@@ -216,6 +217,10 @@ TAcqRecordUpdate WriteClaimRecord(TCatalogue& catalogue, const std::string& data
             id = next.Int(0);
         }
         TGRS1TagAdapter::SetValue(ElementValue(static_cast<int32_t>(id)), 4, 1, -1, false, root);
+        // Only the customer's windows give a new claim a status (Draft); any
+        // other comes without one and starts as Created, ready to be sent.
+        if (action == kInsert && Integer(root, 3) < 0)
+            TGRS1TagAdapter::SetValue(ElementValue(static_cast<int32_t>(kCreated)), 4, 3, -1, false, root);
         TStatement(db, "INSERT OR REPLACE INTO grs1_records(database, id, schema, record, status, vendor, location,"
                        " holdings, issue, order_id, line) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
             .Bind(1, database)

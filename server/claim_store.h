@@ -13,8 +13,9 @@
 //   5100 claim id, 5102 status, 5057 vendor, 8999 location,
 //   5104 / 12104 holdings, 5103 issue, 5001 / 5105 order, 5106 line;
 // terms are whole numbers. Update inserts (the next id of the database in
-// (4,1), noted "<id> Record inserted"), replaces and deletes; the reply
-// carries the record as stored.
+// (4,1), noted "<id> Record inserted"; a claim without a status (4,3) is
+// stored as 2 Created), replaces and deletes; the reply carries the record
+// as stored.
 //
 // The EDI job schedules ("DEFAULT-SCHEDULE") are checked here before they
 // are stored: only the five job programs, with a command line of one of the

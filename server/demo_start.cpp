@@ -92,7 +92,6 @@ int LoadCatalogueDemo(TCatalogue& catalogue, const std::string& directory)
     AddDemoOrderClaims(catalogue);
     AddDemoAcqSearchOrders(catalogue);
     AddDemoReminders(catalogue, claimHoldings.Claimed);
-    AddDemoReminderIssues(catalogue, claimHoldings.Claimed);
     AddDemoSICICheckIn(catalogue);
     MarkDemoOrders(catalogue);
     AddDemoStateRecords(catalogue);

@@ -890,17 +890,20 @@ TDemoSerialIssueHoldings AddDemoSerialCheckIn(TCatalogue& catalogue)
     return demo;
 }
 
-void AddDemoReminderIssues(TCatalogue& catalogue, int64_t holdings)
+TDemoClaimIssues AddDemoReminderIssues(TCatalogue& catalogue, int64_t holdings)
 {
-    for (const auto& [text, expected] : {std::pair<const char*, const char*>{"no. 41 (March 2026)", "20260301"},
-                                         std::pair<const char*, const char*>{"no. 42 (April 2026)", "20260401"}}) {
+    const auto add = [&](const char* text, const char* expected) {
         TSerialIssueRow row;
         row.Holdings = holdings;
         row.Data863 = text;
         row.Expected = std::string(expected) + "000000";
         row.Special = true;
-        AddSerialIssue(catalogue, row);
-    }
+        return AddSerialIssue(catalogue, row);
+    };
+    TDemoClaimIssues issues;
+    issues.First = add("no. 41 (March 2026)", "20260301");
+    issues.Second = add("no. 42 (April 2026)", "20260401");
+    return issues;
 }
 
 TBERValue SerialsAddResponse(const TBERValue& privatePdu, const std::string& refusal, int64_t id)

@@ -58,8 +58,12 @@ struct TDemoSerialIssueHoldings {
 };
 TDemoSerialIssueHoldings AddDemoSerialCheckIn(TCatalogue& catalogue);
 // Two expected issues of the claims' holdings record, which the serial
-// reminders open in the check-in window.
-void AddDemoReminderIssues(TCatalogue& catalogue, int64_t holdings);
+// reminders open in the check-in window: "no. 41 (March 2026)" and
+// "no. 42 (April 2026)".
+struct TDemoClaimIssues {
+    int64_t First = -1, Second = -1;
+};
+TDemoClaimIssues AddDemoReminderIssues(TCatalogue& catalogue, int64_t holdings);
 
 struct TSerialIssueRow {
     int64_t Id = -1, Holdings = -1;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <unistd.h>
 
+#include "client/cat/editor/editor_services.h"
 #include "client/shell/browse_filter.h"
 #include "client/shell/connection_configuration.h"
 #include "client/shell/general_data_module.h"
@@ -32,6 +33,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/menus.h"
+#include "utilities/data_path.h"
 #include "utilities/process_runner.h"
 #include "utilities/settings/circ_registry.h"
 #include "utilities/settings/font_manager.h"
@@ -96,6 +98,16 @@ void OpenRegistered(const char* className, char pattern, int kind = -1, bool mod
     request.Kind = kind;
     request.Modal = modal;
     OpenModuleWindow(request);
+}
+
+// A workform of the Catalog folder opened as a new record in the MARC
+// editor; a missing workform is the editor manager's to report.
+void OpenCatalogWorkformAsNewRecord(const std::string& name)
+{
+    IEditorManager* manager = GetEditorManager();
+    if (!manager) return NotAvailable();
+    const std::string relative = "Catalog\\" + name;
+    manager->OpenWorkformAsNewRecord(ResolveDataPath(relative).value_or(DescribeDataPath(relative)));
 }
 
 }  // namespace
@@ -533,8 +545,8 @@ void THalvexMainForm::BindMainEntries()
     on("DepositAccountMenuItem", [] { OpenRegistered("TDepositAccountSearchForm", 'M'); });
     on("PublisherBrowseMenuItem", [] { OpenOPACSearchPage(115); });
     on("PrinterBrowseMenuItem", [] { OpenOPACSearchPage(116); });
-    on("CreateNewPublisherMenuItem", [] { OpenRegistered("TZunPublisherEditor", 'N'); });
-    on("CreateNewPrinterMenuItem", [] { OpenRegistered("TZunPrinterEditor", 'N'); });
+    on("CreateNewPublisherMenuItem", [] { OpenCatalogWorkformAsNewRecord("ZunPublisher.wfm"); });
+    on("CreateNewPrinterMenuItem", [] { OpenCatalogWorkformAsNewRecord("ZunPrinter.wfm"); });
     on("GenerateBatchReminderLettersMenuItem", [] { OpenRegistered("TDunqZunBatchRemindersForm", 'N', -1, true); });
     on("ISBNCheckDigitCalculatorMenuItem", [] { OpenRegistered("TISBNCheckDigitCalculatorForm", 'M'); });
     on("CreateLineItemAccessionBibMenuItem", [] { OpenRegistered("TAccessionBibEditForm", 'N'); });

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <thread>
 
+#include "client/cat/editor/editor_services.h"
 #include "client/main/command_dispatch.h"
 #include "client/main/command_line.h"
 #include "client/shell/offline_transactions.h"
@@ -58,6 +59,14 @@ public:
     std::vector<TCall> Calls;
 };
 
+// The editor manager's side of the workform entries.
+class TRecordingEditorManager : public IEditorManager {
+public:
+    void CancelModLock(TMARCRec&) override {}
+    void OpenWorkformAsNewRecord(const std::string& path) override { Opened.push_back(path); }
+    std::vector<std::string> Opened;
+};
+
 class MainEntriesTest : public TUiTest {
 protected:
     void SetUp() override
@@ -82,6 +91,7 @@ protected:
         SetCurrentConnectionProvider(nullptr);
         SetOfflineTransactionUploadManager(nullptr);
         SetOfflineTransactionProcessManager(nullptr);
+        SetEditorManager(nullptr);
         THalvexMainForm::SetProgramFolder("");
         TComponent::Free(form_);
         ClearShellCommands();
@@ -248,6 +258,30 @@ TEST_F(MainEntriesTest, TheOfflineProgramAndItsManagers)
     EXPECT_TRUE(process->Calls[0].Force);
     EXPECT_EQ(process->Calls[0].Days, 30);
     EXPECT_EQ(process->Calls[0].User, 9);
+}
+
+// The registration office's new publisher and printer: the shipped
+// workforms, each opened as a new record in the MARC editor.
+TEST_F(MainEntriesTest, NewPublisherAndPrinterOpenTheirWorkformsInTheEditor)
+{
+    auto editor = std::make_shared<TRecordingEditorManager>();
+    SetEditorManager(editor);
+    const struct {
+        const char* Entry;
+        const char* Workform;
+    } cases[] = {{"CreateNewPublisherMenuItem", "ZunPublisher.wfm"}, {"CreateNewPrinterMenuItem", "ZunPrinter.wfm"}};
+    for (const auto& c : cases) {
+        editor->Opened.clear();
+        TMenuItem* entry = MenuItem(c.Entry);
+        ASSERT_NE(entry, nullptr) << c.Entry;
+        ASSERT_TRUE(entry->OnClick) << c.Entry;
+        entry->OnClick(entry);
+        ASSERT_EQ(editor->Opened.size(), 1u) << c.Entry;
+        const std::filesystem::path opened(editor->Opened[0]);
+        EXPECT_EQ(opened.filename().string(), c.Workform);
+        EXPECT_TRUE(std::filesystem::is_regular_file(opened)) << opened;
+        EXPECT_TRUE(Responder().Messages().empty()) << Responder().Messages().front().text;
+    }
 }
 
 TEST_F(MainEntriesTest, TarvikEntriesStayOffUntilWhatCarriesThemOutIsThere)

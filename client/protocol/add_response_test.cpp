@@ -209,10 +209,11 @@ TEST_F(AddResponse, FailReasonTexts)
         const TBERValue entry = Encumbrance({}, 1, reason);
         EXPECT_EQ(TXarEncumberExpendRec(&entry).GetFailReasonText(), text) << reason;
     }
-    // Without the language table the names stand in.
+    // Without the language table the modules' own texts stand in.
     SetMessageTranslator(nullptr);
     const TBERValue entry = Encumbrance({}, 1, 3);
-    EXPECT_EQ(TXarEncumberExpendRec(&entry).GetFailReasonText(), "Diagnostic18001\r\n\r\nDoYouWantToContinue");
+    EXPECT_EQ(TXarEncumberExpendRec(&entry).GetFailReasonText(),
+              "The amount exceeds the account's allowance.\r\n\r\nDo you want to continue?");
 }
 
 template <class F>

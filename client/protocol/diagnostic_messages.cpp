@@ -223,6 +223,7 @@ const TConditionText kConditions[] = {
     {14045, "The item is part of a group. Check out the whole group?"},
     {16020, "Prediction failed.  Missing chronology level."},
     {18000, "A purchase request already exists for this item. Do you want to continue? "},
+    {18001, "The amount exceeds the account's allowance."},
     {18003, "A purchase request or purchase order already exists for this item. Do you want to continue?"},
     {24003, "Item status:"},
     {24012, "The item was not checked out."},

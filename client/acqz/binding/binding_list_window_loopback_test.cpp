@@ -169,6 +169,26 @@ TEST_F(BindingListWindowLoopbackTest, ANewListHasOnlyInsertAndIsDueAfterTheBinde
     EXPECT_EQ(links_->Calls, Strings{"insert BL-NEW-1"});
 }
 
+// A new list is in its binder's invoice currency, shown and kept in the
+// list (whose correction charges then take it).
+TEST_F(BindingListWindowLoopbackTest, ANewListTakesItsBindersInvoiceCurrency)
+{
+    const struct {
+        int64_t Binder;
+        const char* Currency;
+    } cases[] = {{4, "EUR"}, {120, "USD"}};
+    int made = 0;
+    for (const auto& c : cases) {
+        TBindingListForm* form = TBindingListForm::OpenBindingList(
+            Connection(), 1, 1, "BL-NEW-C" + std::to_string(++made), kBindingListAddMode, c.Binder);
+        ASSERT_NE(form, nullptr) << c.Binder;
+        EXPECT_EQ(form->CurrencyLabel->GetCaption(), c.Currency) << c.Binder;
+        EXPECT_EQ(form->GetListRecord()->GetCurrency(), c.Currency) << c.Binder;
+        form->SetVisible(false);
+        ui::TComponent::Free(form);
+    }
+}
+
 TEST_F(BindingListWindowLoopbackTest, AListsStatusComesFromItsTitles)
 {
     const struct {

@@ -84,14 +84,16 @@ protected:
     }
 
     // Opens the holdings record's claims and runs act while the window shows.
-    void WithClaims(int64_t holdings, const std::function<void(TClaimsForm&)>& act)
+    // With an issue, as serials check-in opens them.
+    void WithClaims(int64_t holdings, const std::function<void(TClaimsForm&)>& act, int64_t issue = -1)
     {
         auto* window = TClaimsForm::FindOrCreate(&ui::Application(), &session_->Connection());
         Responder().ExpectForm("TClaimsForm", [&](ui::TForm& form) {
             act(dynamic_cast<TClaimsForm&>(form));
             form.Close();
         });
-        window->ShowClaims(std::to_string(holdings), "", TClaimsForm::kKindSerial, true);
+        window->ShowClaims(std::to_string(holdings), issue < 0 ? "" : std::to_string(issue), TClaimsForm::kKindSerial,
+                           true);
         ui::TComponent::Free(window);
     }
     // The order's (or its line's) claims, as the order window opens them:
@@ -233,6 +235,45 @@ TEST_F(ClaimsFormLoopbackTest, ANewSerialClaimIsRefusedByTheHoldingsChecks)
         EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.Message});
         EXPECT_EQ(Stored().size(), before) << c.Message;
     }
+}
+
+// From check-in the claims of the holdings' issue count: the issue with three
+// claims refuses a fourth under 941 $k 3; the unclaimed one gets its first,
+// stored as Created (the window gives it no status), ready to be sent.
+TEST_F(ClaimsFormLoopbackTest, AnIssueClaimFromCheckInIsCountedAndStoredReadyToSend)
+{
+    const size_t before = Stored().size();
+    WithClaims(
+        demo_.Claimed,
+        [&](TClaimsForm& window) {
+            EXPECT_EQ(window.GetClaimCount(), 3);
+            Responder().ClearMessages();
+            Responder().ExpectMessage(mrOk, "Maximum number of claims exceeded.");
+            window.NewClaimBtnClick();
+            EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Maximum number of claims exceeded."});
+        },
+        demo_.ClaimedIssue);
+    EXPECT_EQ(Stored().size(), before);
+
+    WithClaims(
+        demo_.Claimed,
+        [&](TClaimsForm& window) {
+            ASSERT_EQ(window.GetClaimCount(), 0);
+            window.NewClaimBtnClick();
+            ASSERT_EQ(window.GetClaimCount(), 1);
+            auto* claim = dynamic_cast<TSerialClaimRecord*>(window.GetClaim(0));
+            ASSERT_NE(claim, nullptr);
+            EXPECT_EQ(claim->GetStatus(), csCreated);
+            EXPECT_EQ(claim->GetSequenceNumber(), 1);
+            EXPECT_EQ(claim->GetIssueId(), demo_.UnclaimedIssue);
+            EXPECT_EQ(window.RowTexts(0)[2], TClaimsStatusesManager().FindName(csCreated));
+            EXPECT_TRUE(window.TransmitBtn->GetEnabled());
+            EXPECT_TRUE(window.DeleteBtn->GetEnabled());
+            EXPECT_TRUE(window.SaveBtn->GetEnabled());
+            EXPECT_EQ(StoredStatus(claim->GetClaimId()), csCreated);
+        },
+        demo_.UnclaimedIssue);
+    EXPECT_EQ(Stored().size(), before + 1);
 }
 
 // The first listed claim is not the highest: the new one takes highest + 1.

@@ -594,9 +594,14 @@ TXarRecSerialsCheckin* TSerialsCheckInForm::ReceivedIssue(int row) const
 
 std::string TSerialsCheckInForm::IssueDisplay(const TXarRecSerialsCheckin& issue) const
 {
+    return SerialIssueStatement(holdings_.get(), issue);
+}
+
+std::string SerialIssueStatement(const TMARCRec* holdings, const TXarRecSerialsCheckin& issue)
+{
     TMARCTag* pattern = nullptr;
-    if (holdings_)
-        for (int i = 0; TMARCTag* field = holdings_->FindTag(853, i); ++i) {
+    if (holdings)
+        for (int i = 0; TMARCTag* field = holdings->FindTag(853, i); ++i) {
             std::string link = field->GetSubfield('8', 0);
             if (link.empty()) link = field->GetSubfield('6', 0);
             link = link.substr(0, link.find('.'));
@@ -610,7 +615,7 @@ std::string TSerialsCheckInForm::IssueDisplay(const TXarRecSerialsCheckin& issue
         return issue.GetDisplayText();
     const std::unique_ptr<TMARCTag> field = TMARCTagFactory::CreateTagFromText(nullptr, 863, FieldText(issue));
     // Month and season names in the holdings record's language.
-    const std::string language = HoldingsRecordLanguage(holdings_.get());
+    const std::string language = HoldingsRecordLanguage(holdings);
     TSerialsEnumExpandedDisplay enumerationDisplay(field.get(), pattern);
     enumerationDisplay.SetLanguage(language);
     TSerialsChronoDisplay chronologyDisplay(field.get(), false, pattern);

@@ -34,6 +34,11 @@ class TXarPDU;
 class TXarRecSerialsCheckin;
 class TXarSerialsIssueToModify;
 
+// An issue as a holdings statement ("v. 12 no. 3   Mar. 2026") through the
+// holdings record's 853 of the issue's link; without one (or for a special
+// issue) the issue record's own display text.
+std::string SerialIssueStatement(const TMARCRec* holdings, const TXarRecSerialsCheckin& issue);
+
 class TSerialsCheckInForm : public THalvexForm {
 public:
     enum : int {

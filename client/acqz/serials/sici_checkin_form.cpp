@@ -323,7 +323,9 @@ void TSICICheckinForm::ExpectedReceived(TAPISearch* search)
                 TMARCTagFactory::CreateTagFromText(nullptr, 863, "  " + issue->GetIssueText());
             if (field && SICIIssueMatches(code_, *field)) {
                 issueId = issue->GetIssueId();
-                issueText_ = issue->GetDisplayText();
+                // The server's display text is the issue's raw values; the
+                // history shows the statement the check-in window shows.
+                issueText_ = SerialIssueStatement(holdings_.get(), *issue);
             }
         }
     if (issueId >= 0) {
@@ -624,8 +626,11 @@ void TSICIMultipleHoldingsForm::ShowRecord(IOPACRecord& record)
     if (TMARCRec* marc = record.GetMARCRecord()) {
         auto lines = ViewLines(connection, kHoldingsView, *marc, 5);
         if (!lines.empty() && lines.front().first.empty() && lines.front().second.empty()) lines.erase(lines.begin());
+        // The view's labels end in ":" already.
         for (const auto& [label, value] : lines)
-            HoldingsBriefGrid->GetItems().Add(label.empty() ? value : label + ": " + value);
+            HoldingsBriefGrid->GetItems().Add(label.empty()            ? value
+                                              : label.back() == ':' ? label + " " + value
+                                                                    : label + ": " + value);
     }
     HoldingsListBox->GetItems().Clear();
     for (int h = 1; h <= record.GetHoldingsCount(); ++h) {

@@ -139,6 +139,9 @@ TEST_F(SICICheckInLoopbackTest, EachCodeChecksInItsIssueAndTheNextFollowsAtOnce)
     EXPECT_EQ(window_->HistoryList->GetCell(0, 0), "SICI Annual Review.");
     EXPECT_NE(window_->HistoryList->GetCell(0, 1), "");
     EXPECT_EQ(window_->HistoryList->GetCell(2, 0), "SICI Journal of Serials.");
+    // The issue as the holdings' pattern states it, not its raw values.
+    EXPECT_EQ(window_->HistoryList->GetCell(2, 1), "v. 12 no. 3   Mar. 2026");
+    EXPECT_EQ(window_->HistoryList->GetCell(3, 1), "v. 12 no. 5   May 2026");
 }
 
 TEST_F(SICICheckInLoopbackTest, AnIssnWithoutATitleIsNamedAndAddsNothing)
@@ -196,15 +199,22 @@ TEST_F(SICICheckInLoopbackTest, AStrayReplyIsNamedByItsClassAndEndsTheTitleChoic
 TEST_F(SICICheckInLoopbackTest, TwoHoldingsRecordsOfferTheChoiceAndCancelEnds)
 {
     std::vector<std::string> lines;
+    std::vector<std::string> brief;
     Responder().ExpectForm("TSICIMultipleHoldingsForm", [&](ui::TForm& form) {
         auto& choice = static_cast<TSICIMultipleHoldingsForm&>(form);
         for (int i = 0; i < choice.HoldingsListBox->GetItems().GetCount(); ++i)
             lines.push_back(choice.HoldingsListBox->GetCell(i, 1));
+        for (int i = 0; i < choice.HoldingsBriefGrid->GetItems().GetCount(); ++i)
+            brief.push_back(choice.HoldingsBriefGrid->GetItems()[i]);
         EXPECT_EQ(choice.HoldingsListBox->GetItemIndex(), 0);
         EXPECT_NE(choice.HoldingsListBox->GetCell(0, 0), "");
     }, mrCancel);
     Scan("0031-9228(202601)79:1");
     EXPECT_EQ(lines, (std::vector<std::string>{"1", "2"}));
+    // The title's lines: each label once followed by its value.
+    ASSERT_FALSE(brief.empty());
+    EXPECT_EQ(brief.front().rfind("Title: SICI Physics Letters.", 0), 0u) << brief.front();
+    for (const std::string& line : brief) EXPECT_EQ(line.find("::"), std::string::npos) << line;
     EXPECT_EQ(window_->HistoryCount(), 0);
     EXPECT_EQ(ReceivedCount(demo_.CopyOne) + ReceivedCount(demo_.CopyTwo), 0);
 

@@ -2,7 +2,7 @@
 // profile) opens vendor 120, Riverside Bindery, which holds no rates, from
 // the search window's "Vendor ID", edits it and pages to the binding rates:
 // the customer's three active binding types by its three sizes at 0, named
-// from the binding tables. She types 0,57 (euros) as the rate of "Quarter
+// from the binding tables. She types 0.57 (its dollars) as the rate of "Quarter
 // Leather" in "25 to 35 cm" (F2 on the row) and saves; opened again, the grid shows
 // the rate as typed.
 
@@ -58,8 +58,8 @@ TEST(BindingRoad, ABinderWithoutRatesGetsItsGridAndARateIsSavedAsTyped)
     })) << Shown(road);
     // F2 is the rate's editor here, not the main menu's patron activity.
     road.Keys("F2");
-    // In the home currency's layout (euros, decimal comma).
-    road.Type("0,57");
+    // In the layout of the binder's invoice currency (US dollars, decimal point).
+    road.Type("0.57");
     road.Keys("Return");
     ASSERT_TRUE(road.WaitForShown("Edit Vendor - ID 120", "Quarter Leather | 25 to 35 cm | 0.57")) << Shown(road);
     ASSERT_TRUE(WaitForFocus(road, "Edit Vendor - ID 120", "BindingRateTree")) << Shown(road);

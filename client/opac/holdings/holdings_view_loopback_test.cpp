@@ -69,6 +69,16 @@ TEST_F(HoldingsViewLoopback, TheHoldingsRecordOpensOnItsItemsWithItsStatementAnd
                                     data.AsString().find("Holdings quarterly review") != std::string::npos);
     }
     EXPECT_TRUE(titleShown);
+    // The location by its name, as every other window names it.
+    std::string location = "(no row)";
+    for (int row = 0; row < form->FullGrid->GetRowCount(); ++row) {
+        TVariant label, data;
+        form->FullGrid->GetValue(0, row, label);
+        form->FullGrid->GetValue(1, row, data);
+        if (!label.IsEmpty() && !label.IsNull() && label.AsString() == "Location:")
+            location = data.IsEmpty() || data.IsNull() ? std::string() : data.AsString();
+    }
+    EXPECT_EQ(location, "Main Library");
     EXPECT_TRUE(form->MaskedCheckBox->GetVisible());
     EXPECT_TRUE(form->MaskedCheckBox->GetEnabled());
     EXPECT_TRUE(form->EditBtn->GetEnabled());

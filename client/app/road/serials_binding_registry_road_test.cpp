@@ -1,0 +1,215 @@
+// The serials, binding and registration-office desks on the real programs
+// by keyboard: wren records a new publisher from Zun > "Create New
+// Publisher" in the MARC editor, saves it with F11 and finds it again in the
+// publisher index; selma claims the unclaimed issue of "Claims monthly." from
+// Serials Check-In, the claim stored as Created, and transmits it as a
+// printed letter marked sent; dora saves a binding invoice beyond its fund's
+// allowance, the question box in words, and answers Yes; iris saves the
+// ISSN register's list of titles into a file through File > Save.
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "client/app/road/road_support.h"
+
+namespace halvex::road {
+namespace {
+
+using test_support::TRoad;
+using test_support::TShownWindow;
+
+TEST(SerialsBindingRegistryRoad, ANewPublisherIsSavedFromItsWorkformAndFoundAgain)
+{
+    TRoad road(Programs());
+    ASSERT_TRUE(road.Start()) << road.Why();
+    ASSERT_TRUE(LogInAs(road, "wren", "letters")) << road.Why() << "\n" << Shown(road);
+
+    STEP(MenuEntry(road, "z", "Create New Publisher"));
+    ASSERT_TRUE(road.WaitForWindow("MARC Editor")) << road.Why() << Shown(road);
+    // A new record, not the workform file itself.
+    ASSERT_TRUE(road.WaitForShown("MARC Editor", "Untitled")) << road.Why() << Shown(road);
+    EXPECT_FALSE(road.ActiveWindow()->Shows("ZunPublisher.wfm")) << Shown(road);
+
+    // The publisher's name in its heading field, then F11.
+    const std::string name = "Qqzroad Lantern Press";
+    road.Keys("alt+e a");
+    ASSERT_TRUE(road.WaitForWindow("Add Tag")) << road.Why() << Shown(road);
+    road.Type("160");
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForWindow("MARC Editor")) << road.Why() << Shown(road);
+    road.Type(name);
+    ASSERT_TRUE(road.WaitForShown("MARC Editor", name)) << road.Why();
+    road.Keys("F11");
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>&) {
+        return !TitlesHolding(road, name).empty();
+    })) << road.Why() << Shown(road);
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
+    // Stored as an authority (leader/06 z) with its heading in 160.
+    const std::string marc = StoredMarc(road, TitlesHolding(road, name).front());
+    ASSERT_GT(marc.size(), 24u);
+    EXPECT_EQ(marc[6], 'z');
+
+    // Found again in the publisher index (F12 from the editor).
+    STEP(BrowsePublisher(road, name));
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
+}
+
+TEST(SerialsBindingRegistryRoad, AClaimMadeAtCheckInIsStoredCreatedAndTransmitted)
+{
+    TRoad road(Programs());
+    ASSERT_TRUE(road.StartServer()) << road.Why();
+    PrintToFile(road, road.Folder() + "/claims.pdf");
+    ASSERT_TRUE(road.StartClient()) << road.Why();
+    ASSERT_TRUE(LogInAs(road, "selma", "issues")) << road.Why() << "\n" << Shown(road);
+    const long long holdings =
+        ServerScalar(road, "SELECT holdings FROM serial_issues WHERE special = 1 AND display = ?", "no. 42 (April 2026)");
+    const long long issue =
+        ServerScalar(road, "SELECT id FROM serial_issues WHERE special = 1 AND display = ?", "no. 42 (April 2026)");
+    ASSERT_GT(holdings, 0);
+    const std::string claims = "SELECT count(*) FROM grs1_records WHERE database = 'DEFAULT-SCLAIM' AND issue = " +
+                               std::to_string(issue);
+    ASSERT_EQ(ServerScalar(road, claims), 0);
+
+    STEP(OpenHoldingsById(road, holdings));
+    ASSERT_TRUE(WaitForFocus(road, "View Holdings Record", "ViewHoldingsRecordPageControl")) << Shown(road);
+    STEP(FocusControl(road, "FullGrid"));
+    road.Keys("Menu");
+    STEP(RunOpenMenuEntry(road, "&Serials Check-In"));
+    ASSERT_TRUE(WaitForFocus(road, "Serials Check-In", "CheckInBtn")) << road.Why() << Shown(road);
+    ASSERT_TRUE(road.WaitForShown("Serials Check-In", "no. 42 (April 2026)")) << Shown(road);
+
+    // Down to the April issue, and its Claims.
+    road.Keys("shift+Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Serials Check-In", "ExpectedIssueTree")) << Shown(road);
+    const auto onApril = [&](int ms) {
+        return road.WaitUntil(
+            [&](const std::vector<TShownWindow>& windows) {
+                for (const auto& w : windows)
+                    if (w.Active)
+                        for (const auto& t : w.Texts)
+                            if (t.Kind == "current-item" && t.Text.find("no. 42") != std::string::npos) return true;
+                return false;
+            },
+            ms);
+    };
+    road.Keys("Home");
+    for (int i = 0; i < 4 && !onApril(2000); ++i) road.Keys("Down");
+    ASSERT_TRUE(onApril(2000)) << Shown(road);
+    STEP(FocusControl(road, "ClaimsBtn"));
+    road.Keys("space");
+    ASSERT_TRUE(road.WaitForWindow("Claims")) << road.Why() << Shown(road);
+
+    // New Claim: stored as Created, so it can be sent.
+    STEP(FocusControl(road, "NewClaimBtn"));
+    road.Keys("space");
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>&) { return ServerScalar(road, claims) == 1; }))
+        << Shown(road);
+    EXPECT_EQ(ServerScalar(road, claims + " AND status = 2"), 1);
+    ASSERT_TRUE(road.WaitForShown("Claims", "Created")) << Shown(road);
+
+    // Transmit prints the letter; Yes to "did it print" marks it sent.
+    STEP(FocusControl(road, "ClaimRecordTree"));
+    road.Keys("Home");
+    road.Keys("alt+t");
+    if (road.WaitForShown("Print", "Number of copies:", 10000)) road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("", "The claim letter was queued for printing. Did it print OK?"))
+        << road.Why() << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>&) {
+        return ServerScalar(road, claims + " AND status = 3") == 1;
+    })) << Shown(road);
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
+}
+
+const std::string kInvoiceRequest = "Add Binding Invoice Request";
+const std::string kInvoice = "Binding Invoice - ";
+const std::string kInvoiceLine = "Edit Binding Invoice Line - ";
+
+TEST(SerialsBindingRegistryRoad, ABindingInvoiceBeyondItsAllowanceAsksInWordsAndYesSavesIt)
+{
+    TRoad road(Programs());
+    ASSERT_TRUE(road.Start()) << road.Why();
+    ASSERT_TRUE(LogInAs(road, "dora", "reasons")) << road.Why() << "\n" << Shown(road);
+
+    QelSubmenuEntry(road, "Binding Invoice", "Add");
+    ASSERT_TRUE(WaitForFocus(road, kInvoiceRequest, "InvoiceIdEdit")) << road.Why() << Shown(road);
+    road.Type("RB-2026-91");
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, kInvoiceRequest, "BinderCombo")) << Shown(road);
+    road.Keys("Down");
+    ASSERT_TRUE(road.WaitForShown(kInvoiceRequest, "Riverside Bindery")) << Shown(road);
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, kInvoiceRequest, "ListNumberEdit")) << Shown(road);
+    road.Type("BL-2026-0004");
+    road.Keys("Return");
+    ASSERT_TRUE(WaitForFocus(road, kInvoice, "LineTree")) << road.Why() << Shown(road);
+    road.Keys("Down");
+    ASSERT_TRUE(TabUntilFocus(road, "EditButton")) << Shown(road);
+    road.Keys("space");
+    ASSERT_TRUE(road.WaitForShown(kInvoiceLine)) << Shown(road);
+    ASSERT_TRUE(TabUntilFocus(road, "CorrectionChargeEdit")) << Shown(road);
+    road.Type("5.00");
+    road.Keys("Return");
+    ASSERT_TRUE(WaitForFocus(road, kInvoice, "EditButton")) << road.Why() << Shown(road);
+    ASSERT_TRUE(TabUntilFocus(road, "SaveButton")) << Shown(road);
+    road.Keys("space");
+
+    // The fund box says why and asks, in words, not by its keys.
+    ASSERT_TRUE(WaitForFocus(road, "Messages", "CloseBtn")) << road.Why() << Shown(road);
+    const auto box = road.ActiveWindow();
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->Shows("Reason For Failure:The amount exceeds the account's allowance.")) << box->Dump();
+    EXPECT_TRUE(box->Shows("Do you want to continue?")) << box->Dump();
+    EXPECT_FALSE(box->Shows("Diagnostic18001")) << box->Dump();
+    EXPECT_FALSE(box->Shows("DoYouWantToContinue")) << box->Dump();
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Messages", "YesBtn")) << Shown(road);
+    road.Keys("space");
+    ASSERT_TRUE(road.WaitForShown("Information", "Invoice was added successfully - RB-2026-91")) << Shown(road);
+    road.Keys("Return");
+    EXPECT_EQ(ServerScalar(road, "SELECT COUNT(*) FROM binding_invoices WHERE invoice_id = ?", "RB-2026-91"), 1);
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
+}
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+TEST(SerialsBindingRegistryRoad, TheISSNListOfTitlesIsSavedIntoAFile)
+{
+    TRoad road(Programs());
+    ASSERT_TRUE(road.Start()) << road.Why();
+    ASSERT_TRUE(LogInAs(road, "iris", "register")) << road.Why() << "\n" << Shown(road);
+    road.Keys("F12");
+    ASSERT_TRUE(road.WaitForShown("Search")) << road.Why();
+    road.Type("register");
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("ISSN List of Titles", "Titles 1 - 9 / 9")) << road.Why() << Shown(road);
+
+    const std::string path = road.Folder() + "/issn-titles.txt";
+    STEP(MenuEntry(road, "f", "Sa&ve"));
+    ASSERT_TRUE(road.WaitForWindow("Save Records")) << road.Why() << Shown(road);
+    road.Type(path);
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>&) {
+        return FileText(path).find("Library cataloguing quarterly") != std::string::npos;
+    })) << road.Why() << Shown(road) << FileText(path);
+    // The whole list: its nine titles, each with its publication.
+    const std::string saved = FileText(path);
+    size_t titles = 0;
+    for (size_t at = saved.find("Title:"); at != std::string::npos; at = saved.find("Title:", at + 1)) ++titles;
+    EXPECT_EQ(titles, 9u) << saved;
+    EXPECT_NE(saved.find("Serials House"), std::string::npos) << saved;
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
+}
+
+}  // namespace
+}  // namespace halvex::road
