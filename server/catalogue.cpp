@@ -584,6 +584,11 @@ TIndexData IndexData(const std::string& isoText)
             fields[rule.Use].push_back(text);
             // A subject as catalogued: its subdivisions after "--".
             if (rule.Use == kUseSubject) written[{rule.Use, text}] = SubjectDisplay(*tag);
+            // A person's heading shows the name with its numbers, titles and
+            // dates; the index keeps the name alone.
+            if ((number == 100 || number == 700 || number == 600) && rule.Use != kUseSubject &&
+                written.find({rule.Use, text}) == written.end())
+                written[{rule.Use, text}] = FieldText(*tag, "abcdq");
             if (rule.Use == kUseTitle && number == 245 && title.empty()) title = text;
             if (rule.Use == kUseAuthor && author.empty() && (number == 100 || number == 110 || number == 111))
                 author = text;

@@ -105,6 +105,8 @@ int LoadCatalogueDemo(TCatalogue& catalogue, const std::string& directory)
     count += static_cast<int>(catalogue.GetRecordCount() - beforeArchive);
     count += AddDemoItemReport(catalogue).Title >= 0 ? 1 : 0;
     count += AddDemoBulkSerials(catalogue).Title >= 0 ? 1 : 0;
+    // The copies the saved list of spine labels names.
+    count += AddDemoSpineListItems(catalogue) >= 0 ? 1 : 0;
     return count;
 }
 

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include "client/parameters/addinfo_formatters.h"
 #include "client/protocol/circ/checkin_messages.h"
@@ -24,6 +26,7 @@
 #include "server/circulation.h"
 #include "server/client_test_support.h"
 #include "server/demo_start.h"
+#include "server/label_demo.h"
 #include "server/server_test_support.h"
 
 namespace halvex::server {
@@ -173,6 +176,27 @@ TEST_F(DemoStart, TheDeskDemoLoadsBesideTheCataloguesPatrons)
         search->Execute();
         EXPECT_EQ(search->GetResultCount(), 1) << patron;
     }
+}
+
+// The saved list of spine labels names copies the demo holds.
+TEST_F(DemoStart, TheSpineLabelListsCopiesAreInTheCatalogue)
+{
+    TTermQuery query;
+    query.Use = kUseTitle;
+    query.Term = "cart";
+    const TRecordIds found = catalogue_->Search(query);
+    ASSERT_EQ(found.size(), 1u);
+    const int64_t title = found.front();
+    std::vector<std::string> barcodes;
+    for (const TItemCopy& copy : catalogue_->GetCopies(title).Items) {
+        barcodes.push_back(copy.Barcode);
+        EXPECT_FALSE(copy.CallNumber.empty()) << copy.Barcode;
+    }
+    EXPECT_EQ(barcodes, std::vector<std::string>(std::begin(kDemoSpineListBarcodes), std::end(kDemoSpineListBarcodes)));
+    std::ifstream lists(std::string(HALVEX_SOURCE_DIR) + "/server/demo/saved-lists.txt");
+    const std::string text((std::istreambuf_iterator<char>(lists)), std::istreambuf_iterator<char>());
+    for (const char* barcode : kDemoSpineListBarcodes)
+        EXPECT_NE(text.find(std::string("barcode=\"") + barcode + "\""), std::string::npos) << barcode;
 }
 
 TEST_F(DemoStart, TheDesksMessagesReadAsText)

@@ -47,4 +47,26 @@ TDemoLabelItems AddDemoLabelItems(TCatalogue& catalogue)
     return demo;
 }
 
+int64_t AddDemoSpineListItems(TCatalogue& catalogue)
+{
+    TIsoRecord title;
+    title.Leader = "00000nam a2200000 a 4500";
+    title.Fields.push_back({"001", "hxlabel2"});
+    title.Fields.push_back({"008", "261201s2026    xx            000 0 eng d"});
+    title.Fields.push_back({"245", DataField("00", {{'a', "New books on the cart."}})});
+    const int64_t id = catalogue.StoreRecord(-1, BuildIso(title));
+    const char* const callNumbers[] = {"PZ7.1 .A47 2026", "QA76.76 .B55 2026", "TX714 .C66 2026"};
+    for (int i = 0; i < 3; ++i) {
+        TItemCopy copy;
+        copy.Barcode = kDemoSpineListBarcodes[i];
+        copy.Location = copy.ShelfLocation = 10000;
+        copy.Copy = i + 1;
+        copy.CallNumber = callNumbers[i];
+        copy.ItemClass = 1;
+        copy.LoanPeriod = 28;
+        catalogue.StoreItem(-1, id, copy);
+    }
+    return id;
+}
+
 }  // namespace halvex::server

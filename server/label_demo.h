@@ -22,4 +22,10 @@ struct TDemoLabelItems {
 };
 TDemoLabelItems AddDemoLabelItems(TCatalogue& catalogue);
 
+// The copies of the saved list "New books spine labels" (demo/saved-lists.txt):
+// a title "New books on the cart." (hxlabel2) with three copies whose
+// barcodes the list names, each with a call number. The title's id.
+inline constexpr const char* kDemoSpineListBarcodes[] = {"31000000000011", "31000000000029", "31000000000037"};
+int64_t AddDemoSpineListItems(TCatalogue& catalogue);
+
 }  // namespace halvex::server

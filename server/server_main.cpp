@@ -318,16 +318,22 @@ int Serve(const std::vector<std::string>& args)
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
-    THalvexServer server(catalogue, parameterFiles.empty() ? nullptr : &parameters, options,
-                         cannedFile.empty() ? nullptr : &canned);
-    server.Start();
     TSavedListService savedLists;
     if (!savedListsFile.empty()) {
         savedLists.LoadFile(savedListsFile);
         savedLists.Start(options.BindAddress, savedListsPort, options.CertificateFile, options.KeyFile);
         std::cout << "halvex-server: saved lists on " << options.BindAddress << ":" << savedLists.GetPort()
                   << (options.CertificateFile.empty() ? "" : " (TLS)") << std::endl;
+        // The discovery interface's address (general parameter 145) names
+        // the service as it runs, on whatever port it was given.
+        if (parameters.Find(0, 145))
+            parameters.LoadText("0 145 tree \"" + std::string(options.CertificateFile.empty() ? "http" : "https") +
+                                    "://" + options.BindAddress + ":" + std::to_string(savedLists.GetPort()) + "/\"\n",
+                                "saved lists");
     }
+    THalvexServer server(catalogue, parameterFiles.empty() ? nullptr : &parameters, options,
+                         cannedFile.empty() ? nullptr : &canned);
+    server.Start();
     std::cout << "halvex-server listening on " << options.BindAddress << ":" << server.GetPort()
               << (options.CertificateFile.empty() ? "" : " (TLS)") << std::endl;
     int received = 0;

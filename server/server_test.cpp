@@ -451,6 +451,21 @@ TEST_F(YazClientTest, PresentsSutrsAndRefusesAnotherSyntaxPerRecord)
     EXPECT_NE(xml.find("[239]"), std::string::npos) << xml;
 }
 
+// A person's heading in the author index shows the dates that go with
+// the name; the name alone is its index form.
+TEST_F(YazClientTest, APersonsHeadingKeepsTheDates)
+{
+    TIsoRecord record;
+    record.Leader = "00000nam a2200000 a 4500";
+    record.Set("100", DataField("1 ", {{'a', "Qqzverdi, Giuseppe,"}, {'d', "1813-1901."}}));
+    record.Set("245", DataField("10", {{'a', "Qqzrequiem /"}}));
+    ASSERT_GT(server_->Catalogue().StoreRecord(-1, BuildIso(record)), 0);
+    const std::string scan = Run("scan @attr 1=1003 qqzverdi");
+    EXPECT_NE(scan.find("Qqzverdi, Giuseppe, 1813-1901"), std::string::npos) << scan;
+    const std::string found = Run("find @attr 1=1003 \"qqzverdi giuseppe\"");
+    EXPECT_NE(found.find("Number of hits: 1"), std::string::npos) << found;
+}
+
 TEST_F(YazClientTest, ScanSortAndClose)
 {
     const std::string scan = Run("scan @attr 1=4 computer");

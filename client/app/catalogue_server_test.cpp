@@ -9,12 +9,14 @@
 
 #include "client/app/program_server_test_support.h"
 #include "client/cat/editor/editor_window.h"
+#include "client/cat/record_updates.h"
 #include "client/cat/editor_list.h"
 #include "client/connect/connect_test_support.h"
 #include "client/opac/record_view/record_view_form.h"
 #include "client/opac/search/titles_search_manager.h"
 #include "client/protocol/records/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
+#include "client/protocol/records/marc_tag.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
 #include "server/iso_record.h"
@@ -107,6 +109,47 @@ TEST_F(CatalogueServerTest, EditFromViewRecordLocksTheRecordAndBringsTheEditorTo
     EXPECT_EQ(editor->GetDisplayCount(), 2);
     EXPECT_EQ(TMARCGeneralAdapter::GetControlNumber(editor->GetCurrentRecord()), std::to_string(first));
     EXPECT_TRUE(Responder().Messages().empty());
+}
+
+// A title saved from the editor stays where it stood in the View Record's
+// result set, shown as saved; the editor it leaves empty closes.
+TEST_F(CatalogueServerTest, ASavedTitleKeepsItsPlaceInTheViewsSetAndTheEmptyEditorCloses)
+{
+    TStandInServer server;
+    TConnection* connection = LogIn(server.Start());
+    ASSERT_NE(connection, nullptr);
+    for (const char* title : {"Qqzsetplace one", "Qqzsetplace two", "Qqzsetplace three"}) StoreTitle(server, title);
+    auto search = TAPISearch::CreateTermSearch(SearchConnectionOf(*connection), connection->GetDefaultDatabase(), 1,
+                                               1016, "qqzsetplace");
+    auto manager = TTitlesSearchManager::Create(std::move(search), false, -1);
+    ASSERT_NE(manager->GetMARCRecord(1), nullptr);
+    ASSERT_EQ(manager->GetCount(), 3);
+    managers_.push_back(manager);
+    TOPACRecordViewForm* view = TOPACRecordViewForm::OpenShared();
+    view->SetSearch(manager, 2, false);
+    view->Show();
+    const std::string number = TMARCGeneralAdapter::GetControlNumber(view->GetCurrentMARCRecord());
+
+    ui::testing::Click(view->EditButton);
+    auto* editor = dynamic_cast<TEditorWindow*>(GetActiveEditor());
+    ASSERT_NE(editor, nullptr);
+    TMARCRec* open = editor->GetCurrentRecord();
+    ASSERT_NE(open, nullptr);
+    open->AppendTag("500", "  ", std::string(1, open->GetSubfieldDelimiter()) + "a Qqzsavedinplace");
+    editor->RefreshDisplay();
+    SaveRecordToDatabase();
+    ui::testing::ProcessEvents();
+
+    EXPECT_TRUE(GetOpenEditors().empty());
+    ASSERT_EQ(TOPACRecordViewForm::Shared(), view);
+    EXPECT_EQ(view->GetSearchManager(), manager);
+    EXPECT_EQ(view->GetPosition(), 2);
+    ASSERT_NE(view->GetCurrentMARCRecord(), nullptr);
+    EXPECT_EQ(TMARCGeneralAdapter::GetControlNumber(view->GetCurrentMARCRecord()), number);
+    bool shown = false;
+    for (int i = 0; const TMARCTag* note = view->GetCurrentMARCRecord()->FindTag(500, i); ++i)
+        shown = shown || note->GetSubfield('a', 0) == "Qqzsavedinplace";
+    EXPECT_TRUE(shown);
 }
 
 }  // namespace

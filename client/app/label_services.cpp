@@ -124,6 +124,7 @@ void InstallLabelServices()
     if (!std::dynamic_pointer_cast<TLabelRegistrationOffice>(office))
         SetRegistrationOfficeService(std::make_shared<TLabelRegistrationOffice>(std::move(office)));
     SetSavedListActions(std::make_shared<TProgramSavedListActions>());
+    RegisterSavedListSearchWindow(true);
 }
 
 void RemoveLabelServices()
@@ -132,6 +133,7 @@ void RemoveLabelServices()
     if (auto office = std::dynamic_pointer_cast<TLabelRegistrationOffice>(GetRegistrationOfficeService()))
         SetRegistrationOfficeService(office->Letters());
     if (dynamic_cast<TProgramSavedListActions*>(GetSavedListActions())) SetSavedListActions(nullptr);
+    RegisterSavedListSearchWindow(false);
 }
 
 }  // namespace halvex

@@ -23,6 +23,7 @@
 #include "client/output/labels/label_printing_progress_form.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_rec_factory.h"
+#include "client/shell/window_registry.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
 #include "server/iso_record.h"
@@ -131,6 +132,30 @@ TEST_F(LabelServicesServerTest, TheSavedListsLabelsRunOnTheCurrentConnection)
     EXPECT_EQ(progress->CurrentCountLabel->GetCaption(), "1");
     EXPECT_EQ(progress->ProcessingLabel->GetCaption(), "Completed Processing:");
     EXPECT_EQ(Responder().Pending(), 0u);
+}
+
+// File > Labels' three entries open "Search for Saved List" for their kind
+// on the current connection; the program's end takes the window back.
+TEST_F(LabelServicesServerTest, TheLabelEntriesOpenTheSavedListWindowOfTheirKind)
+{
+    TConnection* connection = LogIn(port_);
+    ASSERT_NE(connection, nullptr);
+    for (const int kind : {0, 1, 2}) {
+        SCOPED_TRACE(kind);
+        TWindowRequest request;
+        request.ClassName = "TSavedListSearchForm";
+        request.Kind = kind;
+        auto* form = dynamic_cast<TSavedListSearchForm*>(OpenModuleWindow(request));
+        ASSERT_NE(form, nullptr);
+        EXPECT_TRUE(form->GetVisible());
+        EXPECT_EQ(form->GetListKind(), kind);
+        EXPECT_EQ(form->GetConnection(), connection);
+        ui::TComponent::Free(form);
+    }
+    EXPECT_EQ(Responder().Pending(), 0u);
+    RemoveProgramServices();
+    EXPECT_FALSE(IsWindowRegistered("TSavedListSearchForm"));
+    InstallProgramServices();
 }
 
 }  // namespace

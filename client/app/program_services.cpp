@@ -135,6 +135,9 @@
 #include "client/opac/opac_windows.h"
 #include "client/opac/holdings/holdings_view_form.h"
 #include "client/opac/search/titles_search_manager.h"
+#include "client/opac/record_view/record_view_form.h"
+#include "client/cat/record_updates.h"
+#include "client/protocol/records/marc_general_adapter.h"
 #include "client/cat/editor/editor_manager.h"
 #include "client/cat/loadoptions/load_options_form.h"
 #include "client/cat/import/selection_list_import.h"
@@ -359,6 +362,23 @@ void TProgramCatalogueServices::ShowHoldingsSearch(TAPISearchPtr search) {
     if (!search) return;
     auto* connection = dynamic_cast<TConnection*>(search->GetConnection().GetConnectionObject());
     TOPACHoldingsViewForm::ShowHoldingsSearch(connection, std::move(search));
+}
+
+bool TProgramCatalogueServices::RefreshShownRecord(TConnection* connection, const std::string& id,
+                                                   const std::string& type) {
+    for (ui::TForm* form : ui::Screen().GetForms()) {
+        auto* view = dynamic_cast<TOPACRecordViewForm*>(form);
+        TMARCRec* shown = view && view->GetVisible() && view->GetConnection() == connection
+                              ? view->GetCurrentMARCRecord()
+                              : nullptr;
+        if (!shown || !view->GetSearchManager() || RecordTypeCode(shown->GetRecordKind()) != type ||
+            TMARCGeneralAdapter::GetControlNumber(shown) != id)
+            continue;
+        view->RefreshRecord();
+        view->Show();
+        return true;
+    }
+    return false;
 }
 
 void TProgramCatalogueServices::SearchHeading(int command, const std::string& term) {

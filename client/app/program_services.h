@@ -18,6 +18,7 @@ public:
     bool CheckNewPatron(ICatEditor& editor, TMARCRec& record) override;
     void ShowTitlesSearch(TAPISearchPtr search, bool showFlag, bool purchaseOrder) override;
     void ShowHoldingsSearch(TAPISearchPtr search) override;
+    bool RefreshShownRecord(TConnection* connection, const std::string& id, const std::string& type) override;
     void SearchHeading(int command, const std::string& term) override;
 };
 

@@ -32,6 +32,11 @@ public:
     virtual void ShowTitlesSearch(TAPISearchPtr search, bool showFlag, bool purchaseOrder);
     // The single holdings view runs the search and shows it.
     virtual void ShowHoldingsSearch(TAPISearchPtr search);
+    // A window that shows the record of that id and type code ("101") on
+    // the connection reloads it where it stands in its result set; true
+    // when one did (the record is then not opened again by its key).
+    virtual bool RefreshShownRecord(TConnection* /*connection*/, const std::string& /*id*/,
+                                    const std::string& /*type*/) { return false; }
     // The first open "Records by State" window to the front, its list refreshed.
     virtual void RefreshRecordsByState() {}
     // The connection's general parameters allow editing library symbols.

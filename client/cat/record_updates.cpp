@@ -303,7 +303,10 @@ void ShowUpdateResult(TXarPDU& response, bool purchaseOrder) {
                     state.LastCopyConnection == connection && IsAddSymbolOn(state.LastCopyConnection))
                     AddDefaultLibrarySymbol(state.LastCopyConnection,
                                             state.LastCopyKey.empty() ? id + " 101" : state.LastCopyKey);
-                OpenRecordByKey(connection, id + " " + type, true, purchaseOrder);
+                // A view that shows the saved record keeps its place in its
+                // set; otherwise the record opens by its key.
+                if (purchaseOrder || result != 0 || !CatalogueServices().RefreshShownRecord(connection, id, type))
+                    OpenRecordByKey(connection, id + " " + type, true, purchaseOrder);
             }
             state.LastCopyConnection = nullptr;
             state.LastCopyKey.clear();
@@ -359,7 +362,12 @@ bool PrepareDisplayRecord(TMARCDisplay* display, bool option, int number, bool r
     if (record->GetRecordKind() == kRecordKindHoldings) THoldingsMARCAdapter::SortEnumerationFields(record);
     try {
         BuildRecordText(*record, false);
-    } catch (const std::exception&) {
+    } catch (const EAssertionFailed&) {
+        throw;
+    } catch (const std::exception& e) {
+        // A record that cannot be written (a field or the whole too long)
+        // is not sent: say why, or the save would do nothing without a word.
+        ShowException(e);
         return false;
     }
     // SetLoadOptions replaces every LOADOPT field: none may keep rows.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -141,6 +142,23 @@ TEST_F(MARCViewTest, RealRecordsThroughTheDemoFullDisplay) {
         EXPECT_EQ(Lines(*view, *data), first);
     }
     EXPECT_EQ(BuildRecordText(*record, false), before);
+}
+
+// Every subfield a heading carries reaches the full display (and its
+// print; it lists the first three subjects), and a projected medium is named, not shown as its code.
+TEST_F(MARCViewTest, TheFullDisplayKeepsEverySubfieldOfAHeading) {
+    auto view = TMARCViewFactory::CreateView(20003, DemoView(20003));
+    auto record = Record({{"245", "00", {{'a', "Highlights"}}},
+                          {"610", "10", {{'a', "United States."}, {'b', "Executive Office of the President."}}},
+                          {"650", " 0", {{'a', "Operas"}, {'v', "Excerpts"}}},
+                          {"651", " 0", {{'a', "Italy"}, {'x', "History"}, {'y', "19th century."}}}},
+                         'g');
+    const std::vector<std::string> lines = Lines(*view, *record);
+    for (const char* line : {"Type of Record: Projected medium",
+                             "Subject: United States. Executive Office of the President.",
+                             "Subject: Operas -- Excerpts",
+                             "Subject: Italy -- History -- 19th century."})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
 }
 
 // The demo views are what yaz-marcdump makes of their line-format sources.

@@ -24,6 +24,7 @@
 #include "client/protocol/records/globals.h"
 #include "client/protocol/records/marc_flavour.h"
 #include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/iso2709.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_rec_factory.h"
 #include "client/protocol/records/marc_tag.h"
@@ -327,7 +328,12 @@ void TEditorManager::EditRecord(TPartialPtr<TMARCRec> record, TConnection* conne
         return RecordEditors().ShowPatronEditor(std::move(record), 1);
     }
     if (!GetActiveEditor() || MultipleEditors()) NewEditorWindow(connection);
-    if (TEditorWindow* window = ActiveWindow()) window->OpenRecord(std::move(record), imported);
+    TEditorWindow* window = ActiveWindow();
+    if (!window) return;
+    // An editor already open behind another window comes up with its new
+    // record, not only the keyboard.
+    window->OpenRecord(std::move(record), imported);
+    if (window->GetDisplayCount() > 0 && window->GetVisible()) ShowInFront(*window);
 }
 
 void TEditorManager::ReplaceRecordInEditor(TMARCRec& record) {
@@ -672,6 +678,26 @@ void TEditorManager::CancelModLock(TMARCRec& record) {
     }
 }
 
+namespace {
+// A lock goes by the record's key, not its text: a record that cannot be
+// written (a field too long) is sent with its leader and control fields
+// alone, so that closing it still gives the lock up. Null when the record
+// itself can go.
+TPartialPtr<TMARCRec> ReleasableCopy(const TMARCRec& record) {
+    try {
+        BuildRecordText(record, false);
+        return nullptr;
+    } catch (const EAssertionFailed&) {
+        throw;
+    } catch (const std::exception&) {
+    }
+    TPartialPtr<TMARCRec> copy = record.Clone();
+    for (int i = copy->GetTagCount() - 1; i >= 0; --i)
+        if (copy->GetTag(i)->GetTagNumber() >= 10) copy->DeleteTagAt(i);
+    return copy;
+}
+}  // namespace
+
 std::unique_ptr<TXarMessage> TEditorManager::SendESUpdate(int action, TMARCRec& record) {
     TConnection* connection = GetObjectConnection(&record);
     if (!connection) return nullptr;
@@ -685,7 +711,8 @@ std::unique_ptr<TXarMessage> TEditorManager::SendESUpdate(int action, TMARCRec& 
         const std::string controlNumber = TMARCGeneralAdapter::GetControlNumber(&record);
         std::string id = action == 5 && !record.GetRecordId().empty() ? record.GetRecordId() : controlNumber;
         if (id.empty()) id = "000000000";
-        request.AddSuppliedRecord(id, &record);
+        const TPartialPtr<TMARCRec> releasable = action == 5 ? ReleasableCopy(record) : nullptr;
+        request.AddSuppliedRecord(id, releasable ? releasable.get() : &record);
         std::unique_ptr<TXarMessage> reply = connection->SendRequest(request);
         if (dynamic_cast<TXarPDU*>(reply.get())) return reply;
         if (auto* error = dynamic_cast<TXarError*>(reply.get()))

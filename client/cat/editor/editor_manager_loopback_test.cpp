@@ -153,12 +153,19 @@ TEST_F(EditorManagerLoopbackTest, AnEditedTitleIsValidatedSavedAndOpensAgain) {
 
     heading->SetIndicators(indicators);
     window->RefreshDisplay();
+    // The stored record comes back in an editor of the program's making.
+    RegisterEditorWindowFactory([]() -> ICatEditor* { return TEditorWindow::CreateWindow(); });
+    struct TFactoryBack {
+        ~TFactoryBack() { RegisterEditorWindowFactory(nullptr); }
+    } factoryBack;
     SaveRecordToDatabase();
-    EXPECT_FALSE(window->Pending.Save);
     EXPECT_NE(server_->Catalogue().GetRecord(id).find("Qqsavednote"), std::string::npos);
     EXPECT_FALSE(Locked(id));
-    // The sent tab went and the stored record came back.
+    // The sent tab went, and with it the editor it left empty; the stored
+    // record came back.
     ASSERT_NE(Active(), nullptr);
+    EXPECT_NE(Active(), window);
+    EXPECT_EQ(GetOpenEditors().size(), 1u);
     ASSERT_EQ(Active()->GetDisplayCount(), 1);
     TMARCRec* reopened = Active()->GetCurrentRecord();
     EXPECT_EQ(TMARCGeneralAdapter::GetControlNumber(reopened), std::to_string(id));
@@ -167,6 +174,61 @@ TEST_F(EditorManagerLoopbackTest, AnEditedTitleIsValidatedSavedAndOpensAgain) {
     for (int i = 0; const TMARCTag* note = reopened->FindTag(500, i); ++i)
         found = found || note->GetSubfield('a', 0) == "Qqsavednote";
     EXPECT_TRUE(found);
+}
+
+TEST_F(EditorManagerLoopbackTest, AFieldTooLongToWriteIsNamedAndClosingStillGivesTheLockUp) {
+    TConnection* alice = Connect("alice", "secret");
+    TConnection* bob = Connect("bob", "builder");
+    TCatalogingRegistryInterface().SetTessumLocation(HALVEX_VALIDATOR_EXE);
+    const int64_t id = Store("Qqlongnotetitle");
+    auto title = Title(alice, id);
+    TEditorManager().OpenRecord(*title);
+    TEditorWindow* window = Active();
+    ASSERT_NE(window, nullptr) << (ui_->Errors.empty() ? "" : ui_->Errors.front());
+    TMARCRec* open = window->GetCurrentRecord();
+    ASSERT_TRUE(Locked(id));
+    // A pasted note of 10,204 characters: its field is over 9,999 bytes.
+    open->AppendTag("500", "  ", D() + "a Qqlong" + std::string(10196, 'x'));
+    window->RefreshDisplay();
+    const std::string named = "500 Tag length exceeds maximum bytes by: ";
+
+    // Validation names the field, though the validator sees dummy data.
+    EXPECT_FALSE(TMARCValidationInterface::Validate(*open));
+    TMARCValidationInterface* errors = TMARCValidationInterface::GetInstance();
+    ASSERT_NE(errors, nullptr);
+    EXPECT_TRUE(errors->GetVisible());
+    EXPECT_NE(errors->ErrorMemo->GetText().find(named), std::string::npos) << errors->ErrorMemo->GetText();
+    ui::TComponent::Free(errors);
+
+    // Checked when it is saved, validation says so first; without that
+    // check the save says why it sends nothing.
+    TCatalogingRegistryInterface settings;
+    settings.SetValidateAtSaveToDatabaseTime(true);
+    SaveRecordToDatabase();
+    errors = TMARCValidationInterface::GetInstance();
+    ASSERT_NE(errors, nullptr);
+    EXPECT_NE(errors->ErrorMemo->GetText().find(named), std::string::npos) << errors->ErrorMemo->GetText();
+    ui::TComponent::Free(errors);
+    settings.SetValidateAtSaveToDatabaseTime(false);
+    Responder().ExpectMessage(ui::mrOk);
+    SaveRecordToDatabase();
+    Responder().VerifyAndClear();
+    ASSERT_FALSE(Responder().Messages().empty());
+    EXPECT_NE(Responder().Messages().back().text.find(named), std::string::npos) << Responder().Messages().back().text;
+    EXPECT_EQ(server_->Catalogue().GetRecord(id).find("Qqlongxxxx"), std::string::npos);
+    ASSERT_EQ(window->GetDisplayCount(), 1);
+    EXPECT_EQ(open->GetUpdateAction(), 0);
+
+    // Closing gives the lock up without a word: another user may take it.
+    Responder().ClearMessages();
+    window->CloseRecord(window->GetCurrentDisplay(), false);
+    Responder().VerifyAndClear();
+    EXPECT_TRUE(Responder().Messages().empty()) << Responder().Messages().front().text;
+    EXPECT_FALSE(Locked(id));
+    auto again = TEditorManager::CreateRecordSearch(*title, std::to_string(id), bob);
+    again->Execute();
+    EXPECT_FALSE(again->Failed());
+    EXPECT_TRUE(Locked(id));
 }
 
 TEST_F(EditorManagerLoopbackTest, ARefusedSaveKeepsTheEdits) {
@@ -420,6 +482,27 @@ TEST_F(EditorManagerTest, ASecondWindowNumbersBothCaptions) {
     EXPECT_EQ(first->GetCaption(), "MARC Editor:1");
     EXPECT_EQ(second->GetCaption(), "MARC Editor:2");
     EXPECT_EQ(GetActiveEditor(), second);
+}
+
+// A new record goes to the editor that is open already, and the editor
+// comes up in front of the window the user was in (a View Record).
+TEST_F(EditorManagerTest, ANewRecordBringsTheOpenEditorToTheFront) {
+    TEditorManager manager;
+    manager.EditRecord(MakeBook("Qqfirst"), nullptr, false);
+    TEditorWindow* window = dynamic_cast<TEditorWindow*>(GetActiveEditor()->GetEditorForm());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->GetVisible());
+    ui::testing::ProcessEvents();
+    auto* view = ui::Create<ui::TForm>(&ui::Application());
+    view->SetCaption("View Bibliographic Record");
+    view->Show();
+    ui::testing::ProcessEvents();
+    ASSERT_EQ(ui::Screen().GetForms().front(), view);
+    manager.EditRecord(MakeBook("Qqsecond"), nullptr, false);
+    ui::testing::ProcessEvents();
+    EXPECT_EQ(window->GetDisplayCount(), 2);
+    EXPECT_EQ(ui::Screen().GetForms().front(), window);
+    ui::TComponent::Free(view);
 }
 
 TEST_F(EditorManagerTest, TheShippedWorkformsAreRecordsOfTheirKinds) {

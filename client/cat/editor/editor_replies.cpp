@@ -62,6 +62,8 @@ void SaveReply(TEditorWindow& window, TXarPDU& pdu) {
     std::string key;
     const int result = GetUpdateResultKey(validator, key);
     const bool saved = result == 0 && !validator.GetRecordId().empty();
+    const bool purchaseOrder = window.CreatePurchaseOrder;
+    window.CreatePurchaseOrder = false;
     if (record && window.KeepAfterSave) {
         if (saved) {
             record->SetInDatabase(true);
@@ -70,13 +72,13 @@ void SaveReply(TEditorWindow& window, TXarPDU& pdu) {
         window.RefreshModifiedPanel();
     } else if (display && saved) {
         // The stored record comes back under its id: the sent copy goes
-        // without giving up a lock the save already released.
+        // without giving up a lock the save already released, and an editor
+        // left empty closes (the window is not touched after this).
         record->SetSavedToDatabase(true);
         record->SetInDatabase(false);
-        window.CloseDisplay(display, false);
+        window.CloseDisplay(display, true);
     }
-    ShowUpdateResult(pdu, window.CreatePurchaseOrder);
-    window.CreatePurchaseOrder = false;
+    ShowUpdateResult(pdu, purchaseOrder);
     if (saved) BroadcastToForms(GetObjectConnection(&pdu), key, true);
 }
 

@@ -160,5 +160,20 @@ TEST_F(RecordFilesKeyboard, OKClosesTheValidationErrors) {
     EXPECT_TRUE(script.Finish());
 }
 
+// The window opens with the focus in its text; Return there is OK's.
+TEST_F(RecordFilesKeyboard, ReturnInTheTextClosesTheValidationErrors) {
+    TCatalogingRegistryInterface().SetTessumLocation(HALVEX_VALIDATOR_EXE);
+    auto bad = Book("Ecology", "Alexander, Taylor R.");
+    bad->FindTag(245, 0)->SetIndicators("30");
+    EXPECT_FALSE(TMARCValidationInterface::Validate(*bad));
+    TKeyScript script;
+    script.WaitForWindow("Record Validation Errors")
+        .ExpectFocus("ErrorMemo")
+        .Keys("Return")
+        .WaitFor("the window gone", [] { return TMARCValidationInterface::GetInstance() == nullptr; });
+    script.Start();
+    EXPECT_TRUE(script.Finish());
+}
+
 }  // namespace
 }  // namespace halvex

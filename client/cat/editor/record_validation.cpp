@@ -21,6 +21,7 @@
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/records/frbr_marc_adapter.h"
 #include "client/protocol/records/globals.h"
+#include "client/protocol/records/iso2709.h"
 #include "client/protocol/records/marc_flavour.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/record_file.h"
@@ -258,6 +259,8 @@ TMARCValidationInterface::TMARCValidationInterface(ui::TComponent* owner) : THal
     ErrorMemo = new TMemo(this);
     ErrorMemo->SetName("ErrorMemo");
     ErrorMemo->SetReadOnly(true);
+    // Nothing is typed into the list: Return is OK's, as Esc is.
+    ErrorMemo->SetWantReturns(false);
     ErrorMemo->SetScrollBars(TScrollStyle::ssVertical);
     OKButton = new TButton(this);
     OKButton->SetName("OKButton");
@@ -372,6 +375,21 @@ std::string TMARCValidationInterface::LocateValidator() {
 
 bool TMARCValidationInterface::ValidateRecord(TMARCRec& record) {
     const std::string ruleName = TValidationFileSelector::GetRuleFileName(record);
+    // The validator sees dummy data, so a field too long to be written
+    // would pass it: the record's own text is built first.
+    try {
+        TPartialPtr<TMARCRec> copy = record.Clone();
+        copy->RemoveEmptyFields();
+        BuildRecordText(*copy, false);
+    } catch (const EAssertionFailed&) {
+        throw;
+    } catch (const Exception& e) {
+        ShowFailure(e.Message(), ruleName);
+        return false;
+    } catch (const std::exception& e) {
+        ShowFailure(e.what(), ruleName);
+        return false;
+    }
     const std::string exe = LocateValidator();
     if (!FileExists(exe)) {
         ShowFailure(Text("ExeFileNotFound", "The required validation executable is not found:") + " Tessum.exe",

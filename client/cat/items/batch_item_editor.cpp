@@ -5,6 +5,8 @@
 #include <set>
 
 #include "client/cat/items/item_record.h"
+#include "components/currency_controller.h"
+#include "components/currency_edit.h"
 #include "client/cat/items/item_status_report.h"
 #include "client/shell/module_actions.h"
 #include "client/shell/msg_disp_form.h"
@@ -51,6 +53,8 @@ constexpr TBatchMessage kBatchMessages[] = {
     {"ItemCountLabel", " items"},
     {"ProgressMsgStr1", "of"},
     {"ProgressMsgStr2", "records processed"},
+    {"InvalidPieces", "Please enter a number of pieces from 1 to 9999."},
+    {"InvalidPrice", "Please enter a price from 0 to 21474836.47."},
 };
 
 bool LessNoCase(const std::string& a, const std::string& b)
@@ -88,19 +92,6 @@ int32_t IntegerOf(const std::string& text)
         size_t used = 0;
         const int value = std::stoi(text, &used);
         return used == text.size() ? value : 0;
-    } catch (const std::exception&) {
-        return 0;
-    }
-}
-
-double PriceOf(const std::string& text)
-{
-    if (text.empty()) return 0;
-    try {
-        const TDecimalAmount amount = TDecimalAmount::Parse(text);
-        double value = static_cast<double>(amount.Digits);
-        for (int i = 0; i < amount.Scale; ++i) value /= 10.0;
-        return value;
     } catch (const std::exception&) {
         return 0;
     }
@@ -261,7 +252,10 @@ void TBatchItemEditorForm::BuildControls()
     ShelfLocationCombo = combo("ShelfLocationCombo");
     ShelfLocationCombo->OnChange = [this](TObject*) { UpdateShelvingUntilControls(); };
     PiecesEdit = edit("PiecesEdit");
-    PriceEdit = edit("PriceEdit");
+    // Money is typed in a currency edit: it takes no letters.
+    PriceEdit = new TOvelCurrencyEdit(this);
+    PriceEdit->SetName("PriceEdit");
+    PriceEdit->SetController(GetSharedCurrencyController());
     ItemURLEdit = edit("ItemURLEdit");
     ItemURLEdit->OnDblClick = [this](TObject*) { OpenItemURL(); };
     ItemURLEdit->OnKeyDown = [this](TObject*, TKey& key, TShiftState) {
@@ -754,8 +748,10 @@ TBatchItemFieldValues TBatchItemEditorForm::CollectFieldValues() const
     v.UntilChecked = UntilCheckBox->GetChecked();
     v.UntilDate = UntilPicker->GetDate();
     v.RemoveUntil = RemoveUntilCheckBox->GetChecked();
-    v.Pieces = IntegerOf(PiecesEdit->GetText());
-    v.Price = PriceOf(PriceEdit->GetText());
+    bool piecesOk = true;
+    v.Pieces = ReadBatchPieces(PiecesEdit->GetText(), piecesOk);
+    PriceEdit->ReadText();
+    v.Price = TDecimalAmount{PriceEdit->GetValue(), CurrencyAmountScale};
     v.Copy = CopyEdit->GetText();
     v.CallNumberMode = callNumberMode_;
     v.CallNumber = CallNumberEdit->GetText();
@@ -787,6 +783,28 @@ bool TBatchItemEditorForm::CheckPACCode()
         if (PACCodeCombo->CanFocus()) PACCodeCombo->SetFocus();
         return false;
     }
+    return true;
+}
+
+bool TBatchItemEditorForm::CheckPiecesAndPrice()
+{
+    // Values no item can hold are refused before any item is touched.
+    const auto refuse = [this](const std::string& text, TEdit* edit) {
+        MessageDlg(text, TMsgDlgType::mtError, mbOK);
+        PageControl->SetActivePage(ItemElementsSheet);
+        if (edit->CanFocus()) edit->SetFocus();
+        return false;
+    };
+    bool piecesOk = true;
+    ReadBatchPieces(PiecesEdit->GetText(), piecesOk);
+    if (!piecesOk) return refuse(Message("InvalidPieces"), PiecesEdit);
+    const TCurrencyFormat* format = PriceEdit->GetFormat();
+    const std::string priceText = PriceEdit->GetText();
+    if (!IsBatchPriceText(priceText, format ? format->GetCurrencySymbol() : std::string()))
+        return refuse(Message("InvalidPrice"), PriceEdit);
+    PriceEdit->ReadText();
+    if (!IsBatchPriceInRange(TDecimalAmount{PriceEdit->GetValue(), CurrencyAmountScale}))
+        return refuse(Message("InvalidPrice"), PriceEdit);
     return true;
 }
 
@@ -872,7 +890,7 @@ void TBatchItemEditorForm::SaveItems()
             Form->QueueListBox->GetItems().Clear();
         }
     };
-    if (!CheckPACCode()) return;
+    if (!CheckPACCode() || !CheckPiecesAndPrice()) return;
     const std::vector<std::string> barcodes = GetBarcodes();
     if (barcodes.empty()) {
         MessageDlg(Message("SpecifyItemRecords"), TMsgDlgType::mtError, mbOK);

@@ -19,6 +19,8 @@
 
 namespace halvex {
 
+class TOvelCurrencyEdit;
+
 namespace ui {
 class TButton;
 class TCheckBox;
@@ -112,7 +114,7 @@ public:
     ui::TComboBox* LocationCombo;
     ui::TComboBox* ShelfLocationCombo;
     ui::TEdit* PiecesEdit;
-    ui::TEdit* PriceEdit;
+    TOvelCurrencyEdit* PriceEdit;
     ui::TEdit* ItemURLEdit;
     ui::TComboBox* CollectionCodeCombo;
     ui::TCheckBox* UntilCheckBox;
@@ -178,6 +180,7 @@ private:
     void ReportUnserviceable(const std::string& action, TItemRecord& item);
     void ShowLastServiceableNotice(const std::string& action);
     bool CheckPACCode();
+    bool CheckPiecesAndPrice();
     void RefreshQueueDisplay();
     bool CanQueueCommand(int32_t status, int32_t location, const ui::TComboBox* locationCombo);
     void NewItemManager(const std::string& barcode, const std::shared_ptr<IMessageReporter>& reporter, bool notify);

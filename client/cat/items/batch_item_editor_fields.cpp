@@ -1,6 +1,7 @@
 #include "client/cat/items/batch_item_editor_fields.h"
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 
 #include "client/cat/items/item_record.h"
@@ -48,13 +49,38 @@ std::optional<int32_t> IntegerText(const std::string& text)
 
 }  // namespace
 
-int32_t BatchItemPriceElement(double price)
+std::optional<int32_t> ReadBatchPieces(const std::string& text, bool& ok)
 {
-    // The batch editor's own scale for element 14 (a price of 12.5 writes
-    // 125000); the item window keeps hundredths. Kept as the editor has it.
-    const double scaled = std::round(price * 10000.0);
-    if (scaled < INT32_MIN || scaled > INT32_MAX) throw ERangeError("The price is too large.");
-    return static_cast<int32_t>(scaled);
+    const std::string trimmed = Trimmed(text);
+    ok = true;
+    if (trimmed.empty()) return std::nullopt;
+    const std::optional<int32_t> count = IntegerText(trimmed);
+    if (count && *count == 0) return std::nullopt;
+    if (!count || *count < 1 || *count > 9999 || trimmed.find_first_not_of("0123456789") != std::string::npos) {
+        ok = false;
+        return std::nullopt;
+    }
+    return count;
+}
+
+bool IsBatchPriceText(const std::string& text, const std::string& symbol)
+{
+    std::string rest = Trimmed(text);
+    if (rest.empty()) return true;
+    if (!symbol.empty())
+        for (size_t at = rest.find(symbol); at != std::string::npos; at = rest.find(symbol)) rest.erase(at, symbol.size());
+    bool digit = false;
+    for (const char c : rest) {
+        if (c >= '0' && c <= '9') digit = true;
+        else if (!std::strchr(" .,-()", c)) return false;
+    }
+    return digit;
+}
+
+bool IsBatchPriceInRange(const TDecimalAmount& price)
+{
+    // The item keeps hundredths in a 32-bit element.
+    return price.Digits >= 0 && price.Rescaled(2).Digits <= INT32_MAX;
 }
 
 std::string BatchItemFlags(std::string flags, std::optional<bool> allowRequest, bool useLoanPeriod)
@@ -76,8 +102,9 @@ void ApplyBatchItemFields(const TBatchItemFieldValues& v, TItemRecord& item)
     if (v.ShelfLocation) item.SetShelfLocation(*v.ShelfLocation);
     if (v.LocationsDiffer && v.UntilChecked) item.SetShelvingLocationUntil(v.UntilDate);
     if (v.RemoveUntil) item.SetShelvingLocationUntil(0);
-    if (v.Pieces != 0) item.SetPieceCount(v.Pieces);
-    if (v.Price != 0) item.WriteTag(14, ElementValue(BatchItemPriceElement(v.Price)));
+    if (v.Pieces) item.SetPieceCount(*v.Pieces);
+    // Hundredths, as the item window writes them.
+    if (v.Price.Digits != 0) item.SetPrice(v.Price);
     if (const auto copy = IntegerText(v.Copy)) item.SetCopyNumber(*copy);
     if ((v.CallNumberMode == 1 || v.CallNumberMode == 2) && !v.CallNumber.empty()) item.SetCallNumber(v.CallNumber);
     if (v.CallNumberMode == 2 && !v.SecondCallNumber.empty()) item.SetSecondCallNumber(v.SecondCallNumber);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "utilities/date_time.h"
+#include "utilities/int_unit.h"
 
 namespace halvex {
 
@@ -28,8 +29,8 @@ struct TBatchItemFieldValues {
     bool UntilChecked = false;
     TDateTime UntilDate = 0;
     bool RemoveUntil = false;
-    int32_t Pieces = 0;
-    double Price = 0;
+    std::optional<int32_t> Pieces;
+    TDecimalAmount Price;
     std::string Copy;
     int CallNumberMode = 2;
     std::string CallNumber;
@@ -49,8 +50,16 @@ struct TBatchItemFieldValues {
 // Writes the values into the item in the editor's fixed order.
 void ApplyBatchItemFields(const TBatchItemFieldValues& values, TItemRecord& item);
 
-// The price element the batch editor writes: the price times 10000, rounded.
-int32_t BatchItemPriceElement(double price);
+// The number of pieces a text asks for: none for an empty text (or 0, which
+// leaves the item's), a count from 1 to 9999, else unset with ok false.
+std::optional<int32_t> ReadBatchPieces(const std::string& text, bool& ok);
+// Whether the price edit's text reads as an amount: digits, blanks, the
+// separators, a sign or parentheses and the currency symbol, with a digit
+// among them (an empty text too: it leaves the price).
+bool IsBatchPriceText(const std::string& text, const std::string& symbol);
+// Whether a price fits the item's price element (hundredths in 32 bits, not
+// below 0).
+bool IsBatchPriceInRange(const TDecimalAmount& price);
 
 // The flag string after the circulation rules: position 1 Y/N from allow
 // request (kept while undetermined), 2 "N", 3 "Y" with a loan period of the

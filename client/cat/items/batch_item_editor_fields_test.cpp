@@ -30,6 +30,35 @@ TEST(BatchItemFields, FlagStringOfTheCirculationRules)
     for (const TCase& c : cases) EXPECT_EQ(BatchItemFlags(c.Before, c.AllowRequest, c.UseLoanPeriod), c.After) << c.Before;
 }
 
+TEST(BatchItemFields, PiecesAndPriceTextsThatNoItemCanHoldAreRefused)
+{
+    struct TPieces {
+        const char* Text;
+        bool Ok;
+        std::optional<int32_t> Count;
+    };
+    const TPieces pieces[] = {
+        {"", true, std::nullopt}, {" 0 ", true, std::nullopt}, {"4", true, 4}, {"9999", true, 9999},
+        {"-5", false, std::nullopt}, {"+5", false, std::nullopt}, {"10000", false, std::nullopt},
+        {"2a", false, std::nullopt}, {"abc", false, std::nullopt},
+    };
+    for (const TPieces& c : pieces) {
+        bool ok = !c.Ok;
+        EXPECT_EQ(ReadBatchPieces(c.Text, ok), c.Count) << c.Text;
+        EXPECT_EQ(ok, c.Ok) << c.Text;
+    }
+    const std::pair<const char*, bool> prices[] = {
+        {"", true}, {"$7.25", true}, {"7.25", true}, {"$1,234.50", true}, {"($0.50)", true},
+        {"abc", false}, {"$", false}, {"7.25x", false}, {"kr 3,00", true},
+    };
+    for (const auto& [text, ok] : prices)
+        EXPECT_EQ(IsBatchPriceText(text, std::string(text).find("kr") == 0 ? "kr" : "$"), ok) << text;
+    EXPECT_TRUE(IsBatchPriceInRange({0, 4}));
+    EXPECT_TRUE(IsBatchPriceInRange({214748364700, 4}));
+    EXPECT_FALSE(IsBatchPriceInRange({214748364800, 4}));
+    EXPECT_FALSE(IsBatchPriceInRange({-5000, 4}));
+}
+
 TEST(BatchItemFields, ElementsWrittenAndLeftAlone)
 {
     const TDateTime until = 46030;
@@ -47,10 +76,16 @@ TEST(BatchItemFields, ElementsWrittenAndLeftAlone)
              EXPECT_EQ(item.GetCallNumber(), "OLD 1");
              EXPECT_EQ(item.GetStaffNote(), "kept");
          }},
-        {"price 0 leaves the price", [](TBatchItemFieldValues& v) { v.Price = 0; },
+        {"price 0 leaves the price", [](TBatchItemFieldValues& v) { v.Price = {0, 4}; },
          [](const TItemRecord& item) { EXPECT_EQ(item.ReadTag(14).AsInteger(), 777); }},
-        {"price 12.5 writes 125000", [](TBatchItemFieldValues& v) { v.Price = 12.5; },
-         [](const TItemRecord& item) { EXPECT_EQ(item.ReadTag(14).AsInteger(), 125000); }},
+        // Hundredths, as the item window keeps them: 7.25 reads back as 7.25.
+        {"price 7.25 writes 725 hundredths", [](TBatchItemFieldValues& v) { v.Price = {72500, 4}; },
+         [](const TItemRecord& item) {
+             EXPECT_EQ(item.ReadTag(14).AsInteger(), 725);
+             EXPECT_EQ(item.GetPrice().Rescaled(2).ToString(), "7.25");
+         }},
+        {"pieces", [](TBatchItemFieldValues& v) { v.Pieces = 3; },
+         [](const TItemRecord& item) { EXPECT_EQ(item.GetPieceCount(), 3); }},
         {"until date when the locations differ",
          [&](TBatchItemFieldValues& v) {
              v.Location = 10000;

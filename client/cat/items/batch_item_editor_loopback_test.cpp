@@ -14,6 +14,7 @@
 #include "client/cat/items/item_group_test_support.h"
 #include "client/cat/items/item_status_report.h"
 #include "client/shell/msg_disp_form.h"
+#include "components/currency_edit.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
 #include "server/iso_record.h"
@@ -151,7 +152,7 @@ TEST_F(BatchEditorLoopback, TwentyItemsChangedInOneRunAndNoLockLeft)
         reader.OpenRecord();
         auto* changed = dynamic_cast<TItemRecord*>(reader.GetRecord());
         ASSERT_NE(changed, nullptr);
-        EXPECT_EQ(changed->ReadTag(14).AsInteger(), 125000);
+        EXPECT_EQ(changed->ReadTag(14).AsInteger(), 1250);
         EXPECT_EQ(changed->GetStaffNote(), "Checked in the batch run");
         EXPECT_EQ(Statuses(lastCopy), notify ? std::vector<int>{} : std::vector<int>{kBatchDamaged});
         EXPECT_FALSE(Locked(lastCopy));
@@ -300,6 +301,51 @@ TEST_F(BatchEditorLoopback, ChecksBeforeARunAndTheQueueRules)
     form->OpenItemURL();
     SetShellOpenHandler(nullptr);
     EXPECT_EQ(opened, std::vector<std::string>{"https://catalogue.example.org/items/1"});
+    delete form;
+}
+
+TEST_F(BatchEditorLoopback, PiecesAndPricesNoItemCanHoldAreRefusedAndAPriceReadsBackAsTyped)
+{
+    const auto items = TitleWithItems(2);
+    TBatchItemEditorForm* form = Editor();
+    Enter(form, {items[0].second, items[1].second});
+    struct TCase {
+        const char* Pieces;
+        const char* Price;
+        const char* Message;
+    };
+    const TCase refused[] = {
+        {"-5", "", "Please enter a number of pieces from 1 to 9999."},
+        {"two", "", "Please enter a number of pieces from 1 to 9999."},
+        {"", "abc", "Please enter a price from 0 to 21474836.47."},
+        {"", "-3.00", "Please enter a price from 0 to 21474836.47."},
+    };
+    for (const TCase& c : refused) {
+        SCOPED_TRACE(std::string(c.Pieces) + " / " + c.Price);
+        form->PiecesEdit->SetText(c.Pieces);
+        form->PriceEdit->SetText(c.Price);
+        Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, c.Message);
+        form->SaveButtonClick();
+        Responder().VerifyAndClear();
+        EXPECT_EQ(form->GetRunMessages(), nullptr);  // no run began
+        EXPECT_NE(form->ProgressLabel->GetCaption(), "2 of 2 records processed");
+    }
+
+    form->PiecesEdit->SetText("3");
+    form->PriceEdit->SetText("7.25");
+    form->SaveButtonClick();
+    EXPECT_EQ(form->ProgressLabel->GetCaption(), "2 of 2 records processed");
+    for (const auto& [id, barcode] : items) {
+        auto reread = MakePartial<TItemRecord>();
+        reread->SetItemID(static_cast<int32_t>(id));
+        TRecordManager reader(SearchConnectionOf(*connection_), std::move(reread), std::make_shared<TMessageSink>());
+        reader.OpenRecord();
+        auto* changed = dynamic_cast<TItemRecord*>(reader.GetRecord());
+        ASSERT_NE(changed, nullptr);
+        // What "Item Information" shows: the price as it was typed.
+        EXPECT_EQ(changed->GetPrice().Rescaled(2).ToString(), "7.25") << barcode;
+        EXPECT_EQ(changed->GetPieceCount(), 3) << barcode;
+    }
     delete form;
 }
 

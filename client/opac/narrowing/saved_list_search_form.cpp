@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "client/parameters/parameter_manager.h"
+#include "client/shell/module_actions.h"
+#include "client/shell/window_registry.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/connection/session.h"
@@ -211,5 +213,21 @@ void TSavedListSearchForm::Act(const TSavedListInfo& info)
 }
 
 void TSavedListSearchForm::CancelButtonClick(ui::TObject*) { Close(); }
+
+void RegisterSavedListSearchWindow(bool on)
+{
+    if (!on) {
+        RegisterWindowFactory("TSavedListSearchForm", nullptr);
+        return;
+    }
+    // The label commands open it for their kind (0 spine labels, 1 CD
+    // inserts, 2 address labels) on the current connection.
+    RegisterWindowFactory("TSavedListSearchForm", [](ui::TComponent* owner, const TWindowRequest& request) {
+        auto* form = new TSavedListSearchForm(owner);
+        form->SetConnection(request.Connection ? request.Connection : CurrentModuleConnection());
+        form->SetListKind(request.Kind);
+        return static_cast<ui::TForm*>(form);
+    });
+}
 
 }  // namespace halvex

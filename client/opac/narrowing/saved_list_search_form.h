@@ -44,6 +44,9 @@ ISavedListActions* GetSavedListActions();
 // The discovery interface's base address (TTramuURL::GetBaseURL) is
 // declared with the other parameter readings.
 
+// The window of File > Labels' commands, by class name (off removes it).
+void RegisterSavedListSearchWindow(bool on);
+
 class TSavedListSearchForm : public THalvexForm {
 public:
     explicit TSavedListSearchForm(ui::TComponent* owner);

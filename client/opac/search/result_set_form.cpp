@@ -465,14 +465,18 @@ void TOPACResultSetForm::DrawPage()
 
 void TOPACResultSetForm::MarkCurrentTitle()
 {
-    // The page's first title is the one Return opens: it is shown as chosen.
-    const size_t current = static_cast<size_t>(std::max(0, linesPerTitle_));
+    // The title Return opens is shown as chosen; it stays on a title of the set.
+    if (manager_) {
+        const int titles = manager_->GetCount() - ResultScrollBar->GetPosition() + 1;
+        markedSlot_ = std::clamp(markedSlot_, 0, std::max(0, std::min(TitlesPerPage(), titles) - 1));
+    }
     for (size_t i = 0; i < leftLabels_.size(); ++i) {
         for (ui::TLabel* label : {leftLabels_[i], rightLabels_[i]}) {
+            const bool marked = label->GetTag() == markedSlot_;
             ui::TFont font = label->GetFont();
-            font.Color = i < current ? ui::clHighlightText : ui::clWindowText;
+            font.Color = marked ? ui::clHighlightText : ui::clWindowText;
             label->SetFont(font);
-            label->SetColor(i < current ? ui::clHighlight : ResultPanel->GetColor());
+            label->SetColor(marked ? ui::clHighlight : ResultPanel->GetColor());
         }
     }
 }
@@ -570,21 +574,32 @@ void TOPACResultSetForm::FormKeyDown(ui::TObject*, ui::TKey& key, ui::TShiftStat
         break;
     case ui::vk::Home:
     case ui::vk::End:
-        // The first and the last title; the bar keeps the position in range.
+        // The first and the last title: the mark goes with them, also to a
+        // last title below the page's top.
         ResultScrollBar->SetPosition(key == ui::vk::Home ? ResultScrollBar->GetMin() : ResultScrollBar->GetMax());
+        markedSlot_ = key == ui::vk::Home ? 0 : TitlesPerPage();
         Repage();
         key = 0;
         return;
     case ui::vk::Return:
-        // The title at the top of the page opens, as a click on it does (the
-        // buttons still take Space and their accelerators).
+        // The marked title opens, as a click on it does (the buttons still
+        // take Space and their accelerators).
         key = 0;
-        OpenRecordAt(0);
+        OpenRecordAt(markedSlot_);
         return;
     default:
         return;
     }
-    ResultScrollBar->SetPosition(ResultScrollBar->GetPosition() + delta);
+    // The mark moves within the page where the bar can go no further (the
+    // set's last titles), and Up takes it back to the top before the page
+    // moves.
+    if (key == ui::vk::Up && markedSlot_ > 0) {
+        --markedSlot_;
+    } else {
+        const int before = ResultScrollBar->GetPosition();
+        ResultScrollBar->SetPosition(before + delta);
+        markedSlot_ = std::max(0, markedSlot_ + delta - (ResultScrollBar->GetPosition() - before));
+    }
     Repage();
     key = 0;
 }

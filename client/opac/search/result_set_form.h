@@ -95,6 +95,7 @@ public:
     static int TitlesPerPageFor(int panelHeight, int lineHeight, int linesPerTitle);
     int GetLineHeight() const { return lineHeight_; }
     int GetLinesPerTitle() const { return linesPerTitle_; }
+    int GetMarkedSlot() const { return markedSlot_; }
     int GetSlotCount() const;
     // The labels of the title Return opens in the highlight colours, the others plain.
     void MarkCurrentTitle();
@@ -150,6 +151,8 @@ private:
     std::shared_ptr<TCallbackLink> callback_;
     int lineHeight_ = 16;
     int linesPerTitle_ = 4;
+    // The page's title that Return opens, counted from the top.
+    int markedSlot_ = 0;
     std::vector<ui::TLabel*> leftLabels_;
     std::vector<ui::TLabel*> rightLabels_;
     TMARCRec* currentRecord_ = nullptr;

@@ -183,15 +183,45 @@ TEST_F(ResultSetFormTest, HomeAndEndReachTheEndsAndTheCurrentTitleIsMarked)
         return slots;
     };
     EXPECT_EQ(marked(), std::vector<int>{0});
+    // End marks the last title itself, below the page's top.
     PressKey(list, ui::vk::End);
     EXPECT_EQ(list->PositionLabel->GetCaption(), "Titles " + std::to_string(101 - page) + " - 100 / 100");
-    EXPECT_EQ(marked(), std::vector<int>{0});
+    EXPECT_EQ(marked(), std::vector<int>{page - 1});
     PressKey(list, ui::vk::Return);
-    EXPECT_EQ(windows_->Calls, std::vector<std::string>{"ShowRecordView " + std::to_string(101 - page)});
+    EXPECT_EQ(windows_->Calls, std::vector<std::string>{"ShowRecordView 100"});
     PressKey(list, ui::vk::Next);
     PressKey(list, ui::vk::Home);
     EXPECT_EQ(list->PositionLabel->GetCaption(), "Titles 1 - " + std::to_string(page) + " / 100");
     EXPECT_EQ(marked(), std::vector<int>{0});
+}
+
+// Seven titles on a page of fewer: every one of them opens by keys, the
+// last ones by Down past the end of the bar and by End.
+TEST_F(ResultSetFormTest, TheLastTitlesOfASetOpenByKeys)
+{
+    TOPACResultSetForm* list = ShowList(100);
+    const int page = list->TitlesPerPage();
+    ui::TComponent::Free(list);
+    const int hits = page + 2;
+    list = ShowList(hits);
+    ASSERT_TRUE(list->ResultScrollBar->GetEnabled());
+    for (int title = 1; title <= hits; ++title) {
+        windows_->Calls.clear();
+        PressKey(list, ui::vk::Return);
+        EXPECT_EQ(windows_->Calls, std::vector<std::string>{"ShowRecordView " + std::to_string(title)}) << title;
+        PressKey(list, ui::vk::Down);
+    }
+    EXPECT_EQ(list->PositionLabel->GetCaption(), "Titles 3 - " + std::to_string(hits) + " / " + std::to_string(hits));
+    EXPECT_EQ(list->GetMarkedSlot(), page - 1);
+    // Up walks the mark back to the page's top before the page moves.
+    for (int i = 0; i < page - 1; ++i) PressKey(list, ui::vk::Up);
+    EXPECT_EQ(list->GetMarkedSlot(), 0);
+    EXPECT_EQ(list->PositionLabel->GetCaption(), "Titles 3 - " + std::to_string(hits) + " / " + std::to_string(hits));
+    PressKey(list, ui::vk::Home);
+    PressKey(list, ui::vk::End);
+    windows_->Calls.clear();
+    PressKey(list, ui::vk::Return);
+    EXPECT_EQ(windows_->Calls, std::vector<std::string>{"ShowRecordView " + std::to_string(hits)});
 }
 
 TEST_F(ResultSetFormTest, DraggingATitleCarriesItToADropTarget)
