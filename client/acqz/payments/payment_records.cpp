@@ -1,5 +1,7 @@
 #include "client/acqz/payments/payment_records.h"
 
+#include <algorithm>
+
 #include "client/acqz/invoices/invoice_money.h"
 #include "client/acqz/invoices/invoice_wire.h"
 #include "client/acqz/shared/acq_common_routines.h"
@@ -141,10 +143,53 @@ TDecimalAmount TXarRecAcqzVoucher::GetAppliedCredits() const
 
 std::vector<TPrintCredit> TXarRecAcqzVoucher::GetPrintCredits() const
 {
+    // The vendor's credits come with the voucher; only those this voucher
+    // applies are its own, at what it applies of them, one line a credit.
     std::vector<TPrintCredit> credits;
-    for (int i = 0; credits_ && i < credits_->GetCount(); ++i) {
-        const TXarAcqzPaymentCreditRecord& credit = *credits_->GetCredit(i);
-        credits.push_back({credit.GetCreditId(), &credit.GetAmount(), &credit.GetUsed()});
+    printApplied_.clear();
+    const TXarAcqzPaymentInvoices* invoices = paymentRecord_ ? paymentRecord_->GetInvoices() : nullptr;
+    const auto take = [&](const TXarAcqzPaymentAccounts* accounts) {
+        for (int e = 0; accounts && e < accounts->GetCount(); ++e) {
+            const TXarAcqzAppliedCredits* applied = accounts->GetEntry(e).GetAppliedCredits();
+            for (int a = 0; applied && a < applied->GetCount(); ++a) {
+                const TXarAcqzAppliedCreditRecord& entry = applied->GetEntry(a);
+                if (!entry.GetCredit()) continue;
+                const TXarAcqzPaymentCreditRecord& credit = *entry.GetCredit();
+                // A credit the stored voucher names carries what it applies
+                // as its amount; one applied here, its applied amount.
+                const bool stored = !credits_ || credits_->IndexOf(&credit) < 0;
+                const TDecimalAmount amount = stored ? credit.GetAmount().GetValue() : entry.GetApplied().GetValue();
+                if (amount.Digits <= 0) continue;
+                const TCurrencyUnit* whole = &credit.GetAmount();
+                for (int c = 0; stored && credits_ && c < credits_->GetCount(); ++c)
+                    if (credits_->GetCredit(c)->GetCreditId() == credit.GetCreditId())
+                        whole = &credits_->GetCredit(c)->GetAmount();
+                auto same = std::find_if(credits.begin(), credits.end(),
+                                         [&](const TPrintCredit& c) { return c.CreditId == credit.GetCreditId(); });
+                if (same != credits.end()) {
+                    TCurrencyUnit& sum = *printApplied_[static_cast<size_t>(same - credits.begin())];
+                    sum.SetValue(pm::Add(sum.GetValue(), amount));
+                    continue;
+                }
+                auto unit = std::make_unique<TCurrencyUnit>();
+                unit->SetValue(amount);
+                unit->SetCurrencyCode(credit.GetAmount().GetCurrencyCode());
+                credits.push_back({credit.GetCreditId(), whole, unit.get()});
+                printApplied_.push_back(std::move(unit));
+            }
+        }
+    };
+    for (int i = 0; invoices && i < invoices->GetCount(); ++i) {
+        const TXarAcqzPaymentInvoiceRecord& invoice = invoices->GetInvoice(i);
+        take(invoice.GetFeeAccounts());
+        take(invoice.GetTaxAccounts());
+        const TXarAcqzPaymentDetails* details = invoice.GetDetails();
+        for (int d = 0; details && d < details->GetCount(); ++d) {
+            const TXarAcqzPaymentDetailRecord& detail = details->GetDetail(d);
+            take(&detail.GetItemAccounts());
+            take(detail.GetFeeAccounts());
+            take(detail.GetTaxAccounts());
+        }
     }
     return credits;
 }

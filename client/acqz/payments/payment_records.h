@@ -83,6 +83,8 @@ private:
     std::unique_ptr<TXarAcqzPaymentRecord> paymentRecord_;
     TPartialPtr<TXarRecAcqzPossiblePayments> possiblePayments_;
     std::unique_ptr<TXarAccountClassificationList> classifications_;
+    // The applied amounts the printed credits point at.
+    mutable std::vector<std::unique_ptr<TCurrencyUnit>> printApplied_;
 };
 
 // The two searches: a voucher (one record at first; the use attribute, 5010
