@@ -247,6 +247,15 @@ void TOvelCurrencyEdit::ReadText()
     if (format_) {
         const std::u32string thousands = Chars(format_->GetThousandSeparator());
         const std::u32string separator = Separator();
+        // A point with at most the currency's decimals after it is the
+        // decimal point in every format: "5.00" in euros is five, not 500.
+        if (!separator.empty() && separator != U"." && text.find(separator) == std::u32string::npos) {
+            const size_t point = text.rfind(U'.');
+            if (point != std::u32string::npos) {
+                const auto after = std::count_if(text.begin() + static_cast<std::ptrdiff_t>(point) + 1, text.end(), IsDigit);
+                if (after <= DecimalDigits()) text.replace(point, 1, separator);
+            }
+        }
         if (!thousands.empty()) {
             for (size_t at = text.find(thousands); at != std::u32string::npos; at = text.find(thousands)) {
                 if (thousands == separator) {
@@ -447,7 +456,8 @@ void TOvelCurrencyEdit::KeyPress(char32_t& key)
     const std::u32string separator = Separator();
     if (IsDigit(key)) {
         if (GetSelLength() > 0 || GetSelStart() < static_cast<int>(text.size())) TypeDigit(key);
-    } else if (!separator.empty() && key == separator[0]) {
+    } else if (!separator.empty() && (key == separator[0] || key == U'.')) {
+        // The point key is the decimal separator whatever the format's is.
         if (format_->GetCurrencyFormat() == 1) {
             TypeSeparator();
         } else {

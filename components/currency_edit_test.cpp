@@ -147,6 +147,41 @@ TEST_F(CurrencyEditTest, TypedAmountsKeepTheirLayoutAndReadBackExactly)
     }
 }
 
+// The point is the decimal point in every layout when at most the
+// currency's decimals follow it, typed or pasted: "5.00" in euros is five.
+// With more digits after it, it stays the comma layouts' thousands mark.
+TEST_F(CurrencyEditTest, APointBeforeAtMostTheDecimalsIsTheDecimalPoint)
+{
+    const struct {
+        const char* Text;
+        std::int64_t Value;
+    } pasted[] = {{"5.00", 50000}, {"5.5", 55000}, {"12.", 120000}, {"1.234", 12340000}, {"1.234.567,5", 12345675000}};
+    for (const TLayout& layout : Layouts) {
+        SCOPED_TRACE(layout.Name);
+        Controller.GetFormats().Clear();
+        Edit->SetController(nullptr);
+        Use(layout);
+        const bool comma = std::string(layout.Decimal) == ",";
+        Edit->SetValue(0);
+        Focus();
+        Edit->SelectAll();
+        Type(Edit, "5.00");
+        EXPECT_EQ(Edit->GetValue(), 50000);
+        Edit->SelectAll();
+        Type(Edit, "12.5");
+        EXPECT_EQ(Edit->GetValue(), 125000);
+        Leave();
+        EXPECT_EQ(Edit->GetText(), Controller.FormatAmount("CUR", 125000));
+        for (const auto& p : pasted) {
+            SCOPED_TRACE(p.Text);
+            if (!comma && std::string(p.Text).find(',') != std::string::npos) continue;
+            Edit->SetText(p.Text);
+            const std::int64_t expected = !comma && std::string(p.Text) == "1.234" ? 12340 : p.Value;
+            EXPECT_EQ(Edit->GetValue(), expected);
+        }
+    }
+}
+
 TEST_F(CurrencyEditTest, BackspaceAfterAndDeleteBeforeTheSeparatorOnlyMoveTheCaret)
 {
     for (const TLayout& layout : Layouts) {

@@ -59,6 +59,7 @@ constexpr int kDiagConfirm = 18001;
 constexpr int64_t kWholePercent = 1000000;  // 100 % as the lines' accounts carry it
 constexpr int kInvoiceStatuses = 10015;
 constexpr int64_t kDraftStatusType = 6;
+constexpr int64_t kCancelledStatusType = 6;  // outside the customer database mode
 
 // Order desk fields (order header tags from [0], line tags from [1]).
 constexpr int kOrderVendor = 0, kOrderType = 9, kOrderPayment = 10, kOrderNumber = 11, kOrderCurrency = 26,
@@ -147,6 +148,13 @@ void AddDemoInvoiceDeskCases(sqlite3* db);
 
 void EnsureInvoices(sqlite3* db)
 {
+    // What each invoice booked on each account: the encumbrance it gave back
+    // and what it spent, so that a change or a deletion moves only the
+    // difference (made apart, for a database of an older stand-in too).
+    TStatement(db,
+               "CREATE TABLE IF NOT EXISTS invoice_bookings(invoice_id INTEGER NOT NULL, account INTEGER NOT NULL, "
+               "released INTEGER NOT NULL, spent INTEGER NOT NULL, PRIMARY KEY(invoice_id, account))")
+        .Run();
     TStatement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'invoices'");
     if (exists.Step()) return;
     TTransaction transaction(db);
@@ -604,18 +612,124 @@ std::map<int64_t, int64_t> ChargesOf(sqlite3* db, const std::vector<TBERValue>& 
     return charges;
 }
 
+// Type (column 5) of an invoice status of 10015; -1 when unknown.
+int64_t InvoiceStatusType(const TParameterTable* parameters, const std::string& profile, int64_t status)
+{
+    const TBERValue* rows = parameters ? parameters->Find(1, kInvoiceStatuses, profile) : nullptr;
+    if (!rows || rows->GetChoice() != 7) return -1;
+    for (const TBERValue& item : rows->GetAlternative().Items()) {
+        if (item.GetChoice() != 3) continue;
+        const TBERValue& row = item.GetAlternative();
+        const auto number = [&row](size_t i) {
+            return i < row.GetCount() && row[i].GetChoice() == 1 ? row[i].GetAlternative().GetInt() : int64_t{-1};
+        };
+        if (number(0) == status) return number(5);
+    }
+    return -1;
+}
+
+struct TBooking {
+    int64_t Released = 0;  // encumbrance given back, hundredths
+    int64_t Spent = 0;     // expenditure, hundredths
+};
+
+// What an invoice books: each kept line spends what it charges (ChargesOf)
+// and gives back its order line's encumbrance for the copies it invoices,
+// beyond the copies other invoices took already. A cancelled invoice
+// (status type 6) books nothing.
+std::map<int64_t, TBooking> BookingOf(sqlite3* db, const TInvoiceDeskCaller& caller, int64_t invoiceId,
+                                      const TBERValue& header, const std::vector<TBERValue>& lines)
+{
+    std::map<int64_t, TBooking> booking;
+    if (InvoiceStatusType(caller.Parameters, caller.Profile, IntOf(header, bt::T292, 8, -1)) == kCancelledStatusType)
+        return booking;
+    for (const auto& [account, amount] : ChargesOf(db, lines)) booking[account].Spent += amount;
+    for (const TBERValue& line : lines) {
+        if (IntOf(line, bt::T291, 0, kLineKeep) == kLineDelete) continue;
+        const int64_t orderId = IntOf(line, bt::T291, 1, -1), number = IntOf(line, bt::T291, 2, -1);
+        const std::optional<TOrderRow> order = LoadOrderRow(db, orderId);
+        if (!order) continue;
+        TStatement others(db, "SELECT COALESCE(SUM(quantity), 0) FROM invoice_lines "
+                              "WHERE order_id = ? AND line_number = ? AND invoice_id != ?");
+        others.Bind(1, orderId).Bind(2, number).Bind(3, invoiceId);
+        others.Step();
+        for (const TBERValue& ol : order->Lines) {
+            if (IntOf(ol, bt::T276, kOLLineNumber, -1) != number) continue;
+            const int64_t ordered = IntOf(ol, bt::T276, kOLQuantity, 0);
+            const int64_t before = std::min(others.Int(0), ordered);
+            const int64_t copies = std::min(IntOf(line, bt::T291, 6, 0), ordered - before);
+            const auto upTo = [&](int64_t n) { return OrderLineEncumbrance(caller.Parameters, ol, n); };
+            std::map<int64_t, int64_t> released = upTo(before + copies);
+            for (const auto& [account, amount] : upTo(before)) released[account] -= amount;
+            for (const auto& [account, amount] : released) booking[account].Released += amount;
+        }
+    }
+    return booking;
+}
+
+std::map<int64_t, TBooking> StoredBooking(sqlite3* db, int64_t invoiceId)
+{
+    std::map<int64_t, TBooking> booking;
+    TStatement stored(db, "SELECT account, released, spent FROM invoice_bookings WHERE invoice_id = ?");
+    stored.Bind(1, invoiceId);
+    while (stored.Step()) booking[stored.Int(0)] = {stored.Int(1), stored.Int(2)};
+    return booking;
+}
+
+// Moves the accounts from what the invoice booked to what it books now.
+void Book(sqlite3* db, int64_t invoiceId, const std::map<int64_t, TBooking>& now)
+{
+    std::map<int64_t, TBooking> delta = now;
+    for (const auto& [account, booked] : StoredBooking(db, invoiceId)) {
+        delta[account].Released -= booked.Released;
+        delta[account].Spent -= booked.Spent;
+    }
+    for (const auto& [account, change] : delta)
+        if (change.Released != 0 || change.Spent != 0)
+            TStatement(db, "UPDATE accounts SET encumbrance = encumbrance - ?, expenditure = expenditure + ? "
+                           "WHERE id = ?")
+                .Bind(1, change.Released)
+                .Bind(2, change.Spent)
+                .Bind(3, account)
+                .Run();
+    TStatement(db, "DELETE FROM invoice_bookings WHERE invoice_id = ?").Bind(1, invoiceId).Run();
+    for (const auto& [account, booked] : now)
+        if (booked.Released != 0 || booked.Spent != 0)
+            TStatement(db, "INSERT INTO invoice_bookings(invoice_id, account, released, spent) VALUES(?, ?, ?, ?)")
+                .Bind(1, invoiceId)
+                .Bind(2, account)
+                .Bind(3, booked.Released)
+                .Bind(4, booked.Spent)
+                .Run();
+}
+
+// Account -> what the booking takes of the free balance.
+std::map<int64_t, int64_t> NetOf(const std::map<int64_t, TBooking>& booking)
+{
+    std::map<int64_t, int64_t> net;
+    for (const auto& [account, booked] : booking) net[account] = booked.Spent - booked.Released;
+    return net;
+}
+
 // The order desk's fund rules on what the save adds to each account over
 // what the stored invoice charged: 3216 for a disabled or unknown account,
 // 3209 beyond the free balance and its allowance (the override does not
 // pass it), 18001 within the allowance until sent again with the override.
 // Each failure names the account and the invoice's (order, line) pairs
 // charging it. Nothing refused: an absent value.
-TBERValue FundRefusal(sqlite3* db, const std::vector<TBERValue>& lines, const std::vector<TBERValue>& stored,
-                      bool overrideWarnings)
+TBERValue FundRefusal(sqlite3* db, const std::vector<TBERValue>& lines, std::map<int64_t, int64_t> added,
+                      const std::map<int64_t, int64_t>& spentMore, bool overrideWarnings)
 {
-    std::map<int64_t, int64_t> added = ChargesOf(db, lines);
-    for (const auto& [account, amount] : ChargesOf(db, stored)) added[account] -= amount;
-    TOrderAccountCheck check = CheckFundCharges(db, added, false);
+    // A disabled or unknown account may not spend more, whatever encumbrance
+    // the invoice gives back on it.
+    std::map<int64_t, int64_t> closed;
+    for (const auto& [account, amount] : spentMore) {
+        if (amount <= 0) continue;
+        TStatement status(db, "SELECT status FROM accounts WHERE id = ?");
+        status.Bind(1, account);
+        if (!status.Step() || status.Int(0) == 0) closed[account] = amount;
+    }
+    TOrderAccountCheck check = CheckFundCharges(db, closed.empty() ? added : closed, false);
     if (check.Condition == 0 || (check.Condition == kDiagConfirm && overrideWarnings)) return TBERValue();
     for (TBERValue& failure : check.Failures) {
         const int64_t account = IntOf(failure, bt::T268, 2, -1);
@@ -687,12 +801,16 @@ TBERValue AddInvoice(sqlite3* db, const TInvoiceDeskCaller& caller, const TBERVa
     if (FindByNumber(db, invoice.Vendor, invoice.Number))
         return Refusal(kDiagNumberTaken, "Invoice number " + invoice.Number + " is in use for vendor " +
                                              std::to_string(invoice.Vendor));
-    const TBERValue funds = FundRefusal(db, SentLines(request), {}, OverrideWarnings(request));
-    if (funds.IsPresent()) return funds;
-    TTransaction transaction(db);
     TStatement next(db, "SELECT COALESCE(MAX(id), 0) + 1 FROM invoices");
     next.Step();
-    invoice.Id = next.Int(0);
+    const int64_t id = next.Int(0);
+    const std::map<int64_t, TBooking> booking = BookingOf(db, caller, id, invoice.Header, SentLines(request));
+    std::map<int64_t, int64_t> spent;
+    for (const auto& [account, booked] : booking) spent[account] = booked.Spent;
+    const TBERValue funds = FundRefusal(db, SentLines(request), NetOf(booking), spent, OverrideWarnings(request));
+    if (funds.IsPresent()) return funds;
+    TTransaction transaction(db);
+    invoice.Id = id;
     invoice.Reference = 9000 + invoice.Id;
     SetInt(invoice.Header, bt::T292, 6, invoice.Reference);
     SetText(invoice.Header, bt::T292, 17, caller.User);
@@ -705,6 +823,7 @@ TBERValue AddInvoice(sqlite3* db, const TInvoiceDeskCaller& caller, const TBERVa
         invoice.Lines.push_back(std::move(line));
     }
     StoreInvoice(db, invoice);
+    Book(db, invoice.Id, booking);
     AppendAcqChange(db, 400, [&](TAcqTransLogRow& r) { r.InvoiceId = invoice.Number; r.Vendor = invoice.Vendor; });
     transaction.Commit();
     return AddBody(invoice.Id, invoice.Number);
@@ -755,11 +874,23 @@ TBERValue UpdateInvoice(sqlite3* db, const TInvoiceDeskCaller& caller, TInvoice 
     }
     std::vector<TBERValue> kept;
     for (auto& [key, line] : lines) kept.push_back(std::move(line));
-    const TBERValue funds = FundRefusal(db, kept, stored, OverrideWarnings(request));
+    const std::map<int64_t, TBooking> booking = BookingOf(db, caller, invoice.Id, invoice.Header, kept);
+    // What the stored invoice takes now: its booking, or, for an invoice
+    // that never booked, what its lines charge.
+    const std::map<int64_t, TBooking> booked = StoredBooking(db, invoice.Id);
+    std::map<int64_t, int64_t> before = NetOf(booked), spentBefore;
+    for (const auto& [account, entry] : booked) spentBefore[account] = entry.Spent;
+    if (booked.empty()) before = spentBefore = ChargesOf(db, stored);
+    std::map<int64_t, int64_t> added = NetOf(booking), spentMore;
+    for (const auto& [account, amount] : before) added[account] -= amount;
+    for (const auto& [account, entry] : booking) spentMore[account] = entry.Spent;
+    for (const auto& [account, amount] : spentBefore) spentMore[account] -= amount;
+    const TBERValue funds = FundRefusal(db, kept, std::move(added), spentMore, OverrideWarnings(request));
     if (funds.IsPresent()) return funds;
     invoice.Lines = std::move(kept);
     TTransaction transaction(db);
     StoreInvoice(db, invoice);
+    Book(db, invoice.Id, booking);
     AppendAcqChange(db, 401, [&](TAcqTransLogRow& r) { r.InvoiceId = invoice.Number; r.Vendor = invoice.Vendor; });
     transaction.Commit();
     return AddBody(invoice.Id, invoice.Number);
@@ -787,6 +918,7 @@ TBERValue Modify(sqlite3* db, TCatalogue& catalogue, const TInvoiceDeskCaller& c
     switch (action) {
     case kDelete: {
         TTransaction transaction(db);
+        Book(db, *id, {});
         TStatement(db, "DELETE FROM invoice_lines WHERE invoice_id = ?").Bind(1, *id).Run();
         TStatement(db, "DELETE FROM invoices WHERE id = ?").Bind(1, *id).Run();
         AppendAcqChange(db, 402, [&](TAcqTransLogRow& r) {
@@ -1148,6 +1280,28 @@ std::string FirstInvoiceNumberOfImpl(sqlite3* db, int64_t orderId, int64_t lineN
 }
 
 }  // namespace invoice_desk
+
+std::vector<std::pair<int64_t, int64_t>> InvoiceLineAccounts(sqlite3* db, int64_t vendor, const std::string& number,
+                                                              int64_t orderId, int64_t lineNumber)
+{
+    using namespace invoice_desk;
+    std::vector<std::pair<int64_t, int64_t>> accounts;
+    // Asked inside other desks' transactions: the tables are read, not made.
+    if (sqlite3_table_column_metadata(db, "main", "invoices", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) !=
+        SQLITE_OK)
+        return accounts;
+    const std::optional<int64_t> id = FindByNumber(db, vendor, number);
+    if (!id) return accounts;
+    const std::optional<TInvoice> invoice = LoadInvoice(db, *id);
+    for (const TBERValue& line : invoice->Lines) {
+        if (orderId != -1 && (IntOf(line, bt::T291, 1, -1) != orderId || IntOf(line, bt::T291, 2, -1) != lineNumber))
+            continue;
+        for (const TBERValue& account : AccountsOf(db, line))
+            accounts.emplace_back(IntOf(account, bt::T255, 1, -1), IntOf(account, bt::T255, 2, 0));
+        break;
+    }
+    return accounts;
+}
 
 std::string FirstInvoiceNumberOf(sqlite3* db, int64_t orderId, int64_t lineNumber)
 {

@@ -23,6 +23,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "client/protocol/ber/ber_codec.h"
 #include "server/catalogue.h"
@@ -59,6 +61,12 @@ struct TInvoiceDeskCaller {
 
 // The number of the first invoice (by id) that bills the order's line;
 // empty when none does. Not inside a transaction: it may make the tables.
+// The accounts (id, percent times 10000) a line of the vendor's invoice
+// charges: its own, or for the placeholder account its order line's; with
+// order -1 the invoice's first line's. None for an invoice the desk lacks.
+std::vector<std::pair<int64_t, int64_t>> InvoiceLineAccounts(sqlite3* db, int64_t vendor, const std::string& number,
+                                                              int64_t orderId, int64_t lineNumber);
+
 std::string FirstInvoiceNumberOf(sqlite3* db, int64_t orderId, int64_t lineNumber);
 
 // The reply to private acquisitions request 5; absent for any other request.

@@ -66,6 +66,7 @@ constexpr int kDiagNoOrder = 14;
 constexpr int kDiagRefused = 224;
 constexpr int kDiagNumberTaken = 3101;
 constexpr int kDiagAlreadySent = 3207;
+constexpr int kDiagNotApproved = 3208;  // the stand-in's own: an order asked for by number that is not approved
 constexpr int kDiagTooLittle = 3209;
 constexpr int kDiagAccountDisabled = 3216;
 constexpr int kDiagNothingToCancel = 3236;
@@ -901,6 +902,19 @@ TBERValue SendOrders(sqlite3* db, const TOrderDeskCaller& caller, const TBERValu
             singleSent = order.States.count(kOrdered) && !order.States.count(kApproved);
         }
         const bool due = kind == 1 ? order.States.count(kToBeCanceled) != 0 : order.States.count(kApproved) != 0;
+        if (!due && code == 2 && kind == 0 && !singleSent) {
+            // The order asked for is listed as not sent, with why.
+            TBERValue result = TBERValue::Sequence(bt::T279);
+            SetInt(result, bt::T279, 1, id);
+            SetInt(result, bt::T279, 2, 1);
+            SetInt(result, bt::T279, 3, IntOf(header, bt::T273, 20, 0));
+            Put(result, bt::T279, 4) =
+                circ_wire::DiagRec(kDiagNotApproved, "Order " + order.Number + " is not approved and was not sent");
+            SetText(result, bt::T279, 5, order.Number);
+            SetInt(result, bt::T279, 6, IntOf(header, bt::T273, 0, -1));
+            results.push_back(std::move(result));
+            continue;
+        }
         if (!due) continue;
         int64_t total = 0;
         for (const TBERValue& line : order.Lines) {
@@ -1796,8 +1810,12 @@ TOrderSummary OrderSummaryImpl(TCatalogue& catalogue, int64_t id)
         summary.Number = order->Number;
         summary.Status = IntOf(order->Header, bt::T273, 8, -1);
         summary.States.assign(order->States.begin(), order->States.end());
-        for (const TBERValue& line : order->Lines) summary.LineStatuses.push_back(IntOf(line, bt::T276, 9, -1));
+        for (const TBERValue& line : order->Lines) {
+            summary.LineStatuses.push_back(IntOf(line, bt::T276, 9, -1));
+            summary.LineTitles[IntOf(line, bt::T276, 8, -1)] = TextOf(line, bt::T276, 12);
+        }
         summary.Encumbered = StoredEncumbrance(db, id);
+        summary.Vendor = IntOf(order->Header, bt::T273, 0, -1);
     });
     return summary;
 }
@@ -1990,6 +2008,21 @@ TBERValue PresentMergedOrderImpl(TCatalogue& catalogue, int64_t key, const std::
 }
 
 }  // namespace order_desk
+
+std::map<int64_t, int64_t> OrderLineEncumbrance(const TParameterTable* parameters, const TBERValue& line,
+                                                int64_t copies)
+{
+    using namespace order_desk;
+    std::map<int64_t, int64_t> amounts;
+    const int64_t ordered = IntOf(line, bt::T276, 27, 0);
+    if (copies <= 0 || ordered <= 0 || !LineEncumbers(line, OrderStatuses(parameters))) return amounts;
+    const int64_t total = LineTotal(line);
+    for (const TBERValue& account : Get(line, bt::T276, 13).Items()) {
+        const int64_t share = total * IntOf(account, bt::T255, 2, 0) / kWholePercent;
+        amounts[IntOf(account, bt::T255, 1, -1)] += copies >= ordered ? share : share * copies / ordered;
+    }
+    return amounts;
+}
 
 bool SetOrderSentByJob(sqlite3* db, int64_t id, const TParameterTable* parameters)
 {

@@ -121,6 +121,12 @@ TOrderAccountCheck CheckOrderAccounts(TCatalogue& catalogue, int64_t orderId, co
 // Test switch --order-diag: the next change of an order (any modify-order
 // request but an unlock) is refused with the condition, once; 0 clears it.
 // Kept in the data folder until that request comes.
+// Account -> hundredths an order line encumbers for `copies` of its copies
+// (all of its encumbrance at or beyond its own copies; none for a line
+// that encumbers nothing).
+std::map<int64_t, int64_t> OrderLineEncumbrance(const TParameterTable* parameters, const TBERValue& line,
+                                                int64_t copies);
+
 void SetOrderDiagnostic(TCatalogue& catalogue, int condition);
 
 // What the desk holds of an order, for tests and the demo's documentation.
@@ -139,6 +145,8 @@ struct TOrderSummary {
     std::vector<int> States;              // the process-state codes, ascending
     std::vector<int64_t> LineStatuses;    // by position
     std::map<int64_t, int64_t> Encumbered;  // account -> hundredths
+    int64_t Vendor = -1;
+    std::map<int64_t, std::string> LineTitles;  // line number -> title
 };
 // None (Id -1) when the order does not exist.
 TOrderSummary OrderSummary(TCatalogue& catalogue, int64_t id);

@@ -441,6 +441,17 @@ TEST_F(OrderDesk, SendsApprovedOrdersAndMarksThemOrdered)
     EXPECT_TRUE(SentIds(byVendor).empty());
     const TBERValue sent = Ask(kSend, SendRequest(0, 2, TBERValue::Choice(3, TBERValue::Text("D-03"))));
     EXPECT_EQ(Condition(sent), 3207);
+    // An order asked for by number that is not approved is listed as not
+    // sent, with why; nothing else is.
+    const TBERValue unapproved = Ask(kSend, SendRequest(0, 2, TBERValue::Choice(3, TBERValue::Text("AB/CV-5021"))));
+    ASSERT_EQ(unapproved[0].GetInt(), 0);
+    EXPECT_EQ(SentIds(unapproved), (std::vector<int64_t>{5021}));
+    const TBERValue& refused = unapproved[1][0];
+    EXPECT_EQ(R(refused, bt::T279, 2).GetInt(), 1);
+    EXPECT_EQ(R(refused, bt::T279, 5).GetText(), "AB/CV-5021");
+    const TBERValue& why = R(refused, bt::T279, 4).GetAlternative();
+    EXPECT_EQ(why[1].GetInt(), 3208);
+    EXPECT_EQ(why[2].GetText(), "Order AB/CV-5021 is not approved and was not sent");
 
     ASSERT_EQ(Status(SetOrdered(0, {{5001, 0}, {5016, 1}})), 0);
     const TOrderSummary ordered = OrderSummary(Cat(), 5001);

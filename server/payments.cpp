@@ -270,6 +270,32 @@ void RecountCredits(sqlite3* db)
         .Run();
 }
 
+// A part on the placeholder account (-1) pays on its invoice line's
+// accounts by their percents, the last one taking what the cut leaves, so
+// the parts still add up to the cent.
+std::vector<TPaidPart> OnTheirAccounts(sqlite3* db, int64_t vendor, const std::vector<TPaidPart>& parts)
+{
+    std::vector<TPaidPart> placed;
+    for (const TPaidPart& part : parts) {
+        const auto accounts = part.Account == -1 && !part.Invoice.empty()
+                                  ? InvoiceLineAccounts(db, vendor, part.Invoice, part.Order, part.Line)
+                                  : std::vector<std::pair<int64_t, int64_t>>{};
+        if (accounts.empty()) {
+            placed.push_back(part);
+            continue;
+        }
+        int64_t left = part.Amount;
+        for (size_t i = 0; i < accounts.size(); ++i) {
+            TPaidPart share = part;
+            share.Account = accounts[i].first;
+            share.Amount = i + 1 == accounts.size() ? left : part.Amount * accounts[i].second / 1000000;
+            left -= share.Amount;
+            placed.push_back(share);
+        }
+    }
+    return placed;
+}
+
 void StoreVoucher(sqlite3* db, int64_t id, const TBERValue& sent, int64_t made)
 {
     const TBERValue body = WithPaymentsShown(sent);
@@ -291,7 +317,7 @@ void StoreVoucher(sqlite3* db, int64_t id, const TBERValue& sent, int64_t made)
         .Run();
     TStatement(db, "DELETE FROM voucher_payments WHERE voucher_id = ?").Bind(1, id).Run();
     TStatement(db, "DELETE FROM voucher_credits WHERE voucher_id = ?").Bind(1, id).Run();
-    for (const TPaidPart& part : parts)
+    for (const TPaidPart& part : OnTheirAccounts(db, BodyInt(body, kBdVendor, -1), parts))
         TStatement(db,
                    "INSERT INTO voucher_payments(voucher_id, invoice, order_id, line_number, account, amount) "
                    "VALUES(?, ?, ?, ?, ?, ?)")

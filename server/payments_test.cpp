@@ -7,13 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <utility>
+#include <vector>
 
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/records/int_unit_ber.h"
 #include "client/protocol/xar_pdu.h"
 #include "server/acq_funds.h"
+#include "server/invoices.h"
 #include "server/record_locks.h"
 #include "server/server_test_support.h"
+#include "server/sql_statement.h"
 #include "utilities/int_unit.h"
 
 namespace halvex::server {
@@ -226,6 +230,38 @@ TEST_F(PaymentDesk, ANewVouchersChargesFollowTheOrderDesksFundRules)
         const TBERValue confirmed = Send(request, &me_);
         EXPECT_EQ(ConditionOf(confirmed), c.ConfirmedCondition);
         EXPECT_EQ(Find(5010, c.Voucher).size(), c.ConfirmedCondition == 0 ? 1u : 0u);
+    }
+}
+
+// An entry on the placeholder account (-1) pays on the accounts of the
+// invoice line it pays: INV-7101's line is on 2 Books. An invoice the
+// invoice desk lacks keeps the placeholder.
+TEST_F(PaymentDesk, APlaceholderAccountPaysOnTheInvoiceLinesAccounts)
+{
+    TTermQuery any;
+    any.Use = 5002;
+    any.Term = "INV-7101";
+    ASSERT_FALSE(SearchInvoices(server_.Catalogue(), any).empty());  // the invoice desk and its demo
+    const struct {
+        const char* Voucher;
+        const char* Invoice;
+        int64_t Account;
+    } cases[] = {{"V-P1", "INV-7101", 2}, {"V-P2", "U-1", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Voucher);
+        TBERValue request = Request(kActAdd, c.Voucher, 3000, 0);
+        TBERValue& invoice = request[3][5].GetAlternative().Items().at(0);
+        invoice[0] = TBERValue::Text(c.Invoice);
+        invoice[1].Items().at(0)[0] = TBERValue::Integer(-1);
+        const TBERValue reply = Send(request, &me_);
+        ASSERT_EQ(reply[0].GetInt(), 0) << ConditionOf(reply);
+        std::vector<std::pair<int64_t, int64_t>> rows;
+        server_.Catalogue().WithDatabase([&](sqlite3* db) {
+            TStatement paid(db, "SELECT account, amount FROM voucher_payments WHERE voucher_id = ?");
+            paid.Bind(1, reply[1].GetInt());
+            while (paid.Step()) rows.emplace_back(paid.Int(0), paid.Int(1));
+        });
+        EXPECT_EQ(rows, (std::vector<std::pair<int64_t, int64_t>>{{c.Account, 3000}}));
     }
 }
 

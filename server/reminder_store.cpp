@@ -13,6 +13,7 @@
 #include "client/protocol/records/generic_record.h"
 #include "client/protocol/records/grs1_tag_adapter.h"
 #include "client/protocol/records/schema_factory.h"
+#include "server/acq_vendors.h"
 #include "server/circ_wire.h"
 #include "server/claim_store.h"
 #include "server/database_names.h"
@@ -343,11 +344,27 @@ TAcqRecordUpdate UpdateAcqReminder(TCatalogue& catalogue, int action, const std:
     const std::string schema = TXarGenericRecord::GetSchemaIdentifier(*root);
     if (action != kReminderDelete && schema != SchemaOid(30))
         return AcqFailed(kReminderExecutionFailed, "a reminder has the schema " + SchemaOid(30));
+    // A new reminder of an order takes the order's vendor, and the line's
+    // title and the vendor's name when it came without them.
+    int64_t orderVendor = -1;
+    if (action == kReminderInsert && AcqInt(root, 2, -1) > 0) {
+        const TOrderSummary order = OrderSummary(catalogue, AcqInt(root, 2, -1));
+        if (order.Id != -1) {
+            orderVendor = order.Vendor;
+            const auto title = order.LineTitles.find(AcqInt(root, 3, -1));
+            if (title != order.LineTitles.end() && !title->second.empty() &&
+                TGRS1TagAdapter::GetString("", 4, 4, -1, false, root).empty())
+                WriteAcq(root, 4, ElementValue(title->second));
+            if (TGRS1TagAdapter::GetString("", 4, 10, -1, false, root).empty())
+                for (const TVendorRow& row : VendorRows(catalogue))
+                    if (row.Id == orderVendor) WriteAcq(root, 10, ElementValue(row.Name));
+        }
+    }
     TAcqRecordUpdate result;
     catalogue.WithDatabase([&](sqlite3* db) {
         EnsureGRS1RecordsTable(db);
         TTransaction transaction(db);
-        int64_t vendor = -1;
+        int64_t vendor = orderVendor;
         if (action != kReminderInsert) {
             TStatement find(db, "SELECT vendor FROM grs1_records WHERE database = ? AND id = ?");
             find.Bind(1, std::string(kAcqRemindersDatabase)).Bind(2, id);

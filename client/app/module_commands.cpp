@@ -207,6 +207,27 @@ void BindCircToolBar(THalvexMainForm& form)
     }
 }
 
+// The acquisitions toolbar runs the module's actions, one a button in the
+// toolbar's order; the buttons keep their short captions.
+void BindAcqToolBar(THalvexMainForm& form)
+{
+    if (!AcqModule || !form.ACQZToolBar) return;
+    const char* const actions[] = {"AddOrdersAction", "AddUpdateReceiptsAction", "AddInvoiceAction",
+                                   "NewVoucherAction", "NewCreditsAction",      "RemindersAction"};
+    int index = 0;
+    for (const char* name : actions) {
+        ui::TToolButton* button =
+            index < form.ACQZToolBar->GetButtonCount() ? form.ACQZToolBar->GetButton(index) : nullptr;
+        ++index;
+        ui::TAction* action = AcqModule->FindAction(name);
+        if (!button || !action) continue;
+        const std::string base(name);
+        button->SetName(base.substr(0, base.size() - 6) + "ToolButton");
+        button->SetHint(action->GetHint());
+        button->OnClick = [action](halvex::TObject*) { action->Execute(); };
+    }
+}
+
 }  // namespace
 
 void BindModuleActions(THalvexMainForm& form)
@@ -233,6 +254,7 @@ void BindModuleActions(THalvexMainForm& form)
     BindRenewAction(form);
     BindCircModuleActions(form);
     BindCircToolBar(form);
+    BindAcqToolBar(form);
 }
 
 void BindCheckInAction(THalvexMainForm& form)

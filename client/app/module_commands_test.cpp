@@ -1,7 +1,8 @@
 // The main window's circulation toolbar after program start bound it: its
 // buttons run the circulation module's eight toolbar actions in the
 // toolbar's order, show their captions and follow their enabling (no
-// connection, the guest login, a user, the patron-format flag).
+// connection, the guest login, a user, the patron-format flag); the
+// acquisitions toolbar's buttons run the acquisitions module's actions.
 
 #include "client/app/module_commands.h"
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "client/acqz/acqz_modules.h"
 #include "client/circ/circ_actions.h"
 #include "client/circ/circ_modules.h"
 #include "client/circ/circ_windows_test_support.h"
@@ -45,6 +47,7 @@ protected:
         TSingleton<THalvexIniFile>::Instance().Open(config);
         SetProgramArguments({});
         CircModule = Create<TCircModule>(&Application());
+        if (acquisitions_) AcqModule = Create<TAcqModule>(&Application());
         form_ = Create<THalvexMainForm>(&Application());
         form_->Show();
         ProcessEvents();
@@ -58,6 +61,8 @@ protected:
         TComponent::Free(form_);
         TComponent::Free(CircModule);
         CircModule = nullptr;
+        if (AcqModule) TComponent::Free(AcqModule);
+        AcqModule = nullptr;
         TUiTest::TearDown();
         folders_.reset();
     }
@@ -78,6 +83,12 @@ protected:
     }
     std::optional<testing_support::TTemporaryUserFolders> folders_;
     THalvexMainForm* form_ = nullptr;
+    bool acquisitions_ = false;  // the acquisitions module made too
+};
+
+class AcqToolBarTest : public CircToolBarTest {
+protected:
+    AcqToolBarTest() { acquisitions_ = true; }
 };
 
 TEST_F(CircToolBarTest, TheButtonsRunTheModulesToolbarActionsInOrder)
@@ -103,6 +114,36 @@ TEST_F(CircToolBarTest, TheButtonsRunTheModulesToolbarActionsInOrder)
     Responder().ExpectForm("TRequestsAccessForm", mrCancel);
     Click(bar->GetButton(5));
     Responder().VerifyAndClear();
+}
+
+// The acquisitions toolbar's six buttons run the acquisitions module's
+// actions in the toolbar's order and keep their short captions.
+TEST_F(AcqToolBarTest, TheButtonsRunTheAcquisitionsModulesActions)
+{
+    const struct {
+        const char* Caption;
+        const char* Action;
+    } buttons[] = {{"Order", "AddOrdersAction"},   {"Receipts", "AddUpdateReceiptsAction"},
+                   {"Invoice", "AddInvoiceAction"}, {"Voucher", "NewVoucherAction"},
+                   {"Credit", "NewCreditsAction"},  {"Reminders", "RemindersAction"}};
+    TToolBar* bar = form_->ACQZToolBar;
+    ASSERT_EQ(bar->GetButtonCount(), 6);
+    std::vector<std::string> ran;
+    for (const auto& b : buttons) {
+        TAction* action = AcqModule->FindAction(b.Action);
+        ASSERT_NE(action, nullptr) << b.Action;
+        action->OnExecute = [&ran, name = std::string(b.Action)](halvex::TObject*) { ran.push_back(name); };
+    }
+    Connect(false);
+    AcqModule->AcqActionListUpdate();
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(buttons[i].Caption);
+        TToolButton* button = bar->GetButton(i);
+        EXPECT_EQ(button->GetCaption(), buttons[i].Caption);
+        ran.clear();
+        Click(button);
+        EXPECT_EQ(ran, std::vector<std::string>{buttons[i].Action});
+    }
 }
 
 TEST_F(CircToolBarTest, TheButtonsFollowTheModulesEnabling)

@@ -361,7 +361,7 @@ void THalvexMainForm::BuildMenus()
     Item(serials, "RemindersMenuItem", "Re&minders...");
     Item(serials, "TransmitClaimsMenuItem", "&Transmit Claims");
     Item(serials, "SICICheckInMenuItem", "SICI Check-In");
-    auto* accounts = Item(AcquisitionsMenu, "AccountsMenu", "Acc&ounts");
+    auto* accounts = Item(AcquisitionsMenu, "AccountsMenu", "A&ccounts");
     Item(accounts, "SetupAccountsMenuItem", "&Setup...");
     Item(accounts, "FundTransferMenuItem", "&Fund Transfer");
     Item(AcquisitionsMenu, "NewVendorMenuItem", "New Vendor...");

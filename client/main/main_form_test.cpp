@@ -1,6 +1,8 @@
 #include "client/main/main_form.h"
 
 #include <gtest/gtest.h>
+
+#include <cctype>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -116,6 +118,20 @@ protected:
     std::vector<int> Cataloging;
     int NewConnections = 0;
 };
+
+// "&Orders" keeps O in the Acquisitions menu: Alt+A, O opens the orders.
+TEST_F(MainFormTest, OrdersAloneTakeOInTheAcquisitionsMenu)
+{
+    THalvexMainForm* form = MakeMainForm();
+    std::vector<std::string> withO;
+    for (int i = 0; i < form->AcquisitionsMenu->GetCount(); ++i) {
+        const std::string caption = form->AcquisitionsMenu->GetItem(i)->GetCaption();
+        const size_t mark = caption.find('&');
+        if (mark != std::string::npos && mark + 1 < caption.size() && std::tolower(caption[mark + 1]) == 'o')
+            withO.push_back(caption);
+    }
+    EXPECT_EQ(withO, std::vector<std::string>{"&Orders"});
+}
 
 TEST_F(MainFormTest, IsAStripWithElevenMenusFourToolBarsAndThreePanels)
 {

@@ -756,7 +756,11 @@ TEST_F(AccountWindowsTest, TheReplenishTotalCountsTheAmountOnce)
     form_->ModifyBtn->Click();
     TAcqzAddAcctForm* editor = Editor();
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->ReplenishTotalLabel->GetCaption(), "1000.00");  // 0 stored, 1000 to replenish
+    // 0 stored, 1000 to replenish, laid out as the amount in the field is;
+    // the revenue in the same layout.
+    EXPECT_EQ(editor->ReplenishTotalLabel->GetCaption(), "$1,000.00");
+    const std::string revenue = editor->RevenueLabel->GetCaption();
+    EXPECT_NE(revenue.find("0.00"), std::string::npos) << revenue;
     for (int leave = 0; leave < 2; ++leave) {
         editor->ReplenishEdit->SetFocus();
         editor->NameEdit->SetFocus();

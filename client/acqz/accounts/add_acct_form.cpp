@@ -58,6 +58,12 @@ std::unique_ptr<TCurrencyController>& EditOwnController()
     return own;
 }
 
+// An amount as the account's currency lays it out, like the edits beside it.
+std::string AccountMoney(const std::string& currency, const TDecimalAmount& value)
+{
+    return AccountCurrencyController(EditOwnController()).FormatAmount(currency, value.Rescaled(CurrencyAmountScale).Digits);
+}
+
 // Characters, not bytes.
 size_t EditLength(const std::string& text)
 {
@@ -375,7 +381,7 @@ void TAcqzAddAcctForm::ShowRecordValues()
     // The total shown is the stored one plus the amount in the field, however often it is left.
     loadedReplenishTotal_ = record_->GetValue(A::amDepositReplenishTotal);
     ShowReplenishTotal();
-    RevenueLabel->SetCaption(record_->GetValue(A::amRevenue).ToString());
+    RevenueLabel->SetCaption(AccountMoney(currency, record_->GetValue(A::amRevenue)));
     EncumbranceDepletionEdit->SetValue(PercentFromDepletion(record_->EncumbranceDepletion));
     ExpenditureDepletionEdit->SetValue(PercentFromDepletion(record_->ExpenditureDepletion));
 }
@@ -383,7 +389,7 @@ void TAcqzAddAcctForm::ShowRecordValues()
 void TAcqzAddAcctForm::ShowReplenishTotal()
 {
     const TDecimalAmount total = AddAmounts(loadedReplenishTotal_, EditAmount(ReplenishEdit));
-    ReplenishTotalLabel->SetCaption(total.Rescaled(std::max(total.Scale, 2)).ToString());
+    ReplenishTotalLabel->SetCaption(AccountMoney(record_ ? record_->GetCurrencyCode() : std::string(), total));
 }
 
 void TAcqzAddAcctForm::CommonDisplay()

@@ -26,6 +26,7 @@
 #include "server/invoices.h"
 #include "server/record_locks.h"
 #include "server/server_test_support.h"
+#include "server/sql_statement.h"
 
 namespace halvex {
 namespace invoice_desk_rules {
@@ -92,6 +93,17 @@ protected:
         if (!added) return nullptr;
         reply.release();
         return std::unique_ptr<TXarAddResponse>(added);
+    }
+    // Encumbrance and expenditure of an account in the server's database, hundredths.
+    std::pair<int64_t, int64_t> Figures(int64_t account)
+    {
+        std::pair<int64_t, int64_t> figures{-1, -1};
+        server_->Catalogue().WithDatabase([&](sqlite3* db) {
+            server::TStatement find(db, "SELECT encumbrance, expenditure FROM accounts WHERE id = ?");
+            find.Bind(1, account);
+            if (find.Step()) figures = {find.Int(0), find.Int(1)};
+        });
+        return figures;
     }
     int LockCount() const
     {
@@ -247,6 +259,61 @@ TEST_F(InvoiceDeskRulesTest, TheLinesAccountsAreChargedByTheOrderDesksFundRules)
     }
 }
 
+// An invoice line moves its order line's encumbrance for the copies it
+// bills to expenditure at the billed amount; a change moves the
+// difference, a cancelled status and a deletion give it all back. AB/IN-5224
+// encumbers 1 General Fund with 10 copies at 10.00.
+TEST_F(InvoiceDeskRulesTest, AnInvoiceBooksItsLinesFromEncumbranceToExpenditure)
+{
+    TConnection& alice = As("alice");
+    const auto [encumbered, spent] = Figures(1);
+    TXarRecAcqzInvoice invoice(kInvoiceSyntax, TBERValue());
+    invoice.InvoiceNumber = "INV-7239";
+    invoice.VendorId = 185;
+    invoice.StatusId = 3;
+    invoice.PaymentMethodId = 1;
+    invoice.LocationId = 10000;
+    invoice.InvoiceNumberFixed = 0;
+    TAPISearchPtr po = TXarAcqzPOForInvoiceRequest::Create(SearchConnectionOf(alice), -1, "5224");
+    po->Execute();
+    auto* order = dynamic_cast<TXarAcqzPOForInvoice*>(po->FindRecord(1));
+    ASSERT_NE(order, nullptr);
+    invoice.AddPOLines(order, 3, 1, false, false, &alice, false);
+    invoice.LineItems->GetLine(0).Quantity = 1;
+    invoice.LineItems->GetLine(0).UnitPrice->SetValue(D("12.34"));
+    ASSERT_TRUE(Send(alice, invoice, kModifyInvoiceAdd)->Succeeded());
+    EXPECT_EQ(Figures(1), std::make_pair(encumbered - 1000, spent + 1234));
+
+    const struct {
+        const char* Step;
+        int32_t Copies;
+        const char* Price;
+        int32_t Status;  // 7: Cancelled (type 6)
+        int64_t Released, Spent;
+    } steps[] = {
+        {"three copies", 3, "12.34", 3, 3000, 3702},
+        {"a lower price", 3, "9.99", 3, 3000, 2997},
+        {"cancelled", 3, "9.99", 7, 0, 0},
+        {"open again", 2, "10.01", 3, 2000, 2002},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.Step);
+        TPartialPtr<TXarRecAcqzInvoice> stored = Read(alice, "INV-7239", 185);
+        ASSERT_NE(stored, nullptr);
+        stored->StatusId = step.Status;
+        stored->LineItems->GetLine(0).LineAction = kInvoiceLineChanged;
+        stored->LineItems->GetLine(0).Quantity = step.Copies;
+        stored->LineItems->GetLine(0).UnitPrice->SetValue(D(step.Price));
+        auto answer = Send(alice, *stored, kModifyInvoiceUpdate, true);
+        ASSERT_NE(answer, nullptr);
+        ASSERT_TRUE(answer->Succeeded()) << answer->GetDiagnosticText();
+        EXPECT_EQ(Figures(1), std::make_pair(encumbered - step.Released, spent + step.Spent));
+    }
+    TPartialPtr<TXarRecAcqzInvoice> stored = Read(alice, "INV-7239", 185);
+    ASSERT_TRUE(Send(alice, *stored, kModifyInvoiceDelete)->Succeeded());
+    EXPECT_EQ(Figures(1), std::make_pair(encumbered, spent));
+}
+
 // Updating counts only what the save adds: an invoice charged near the
 // allowance asks again only when its charge rises.
 TEST_F(InvoiceDeskRulesTest, AnUpdateIsCheckedForWhatItAddsToTheAccounts)
@@ -265,7 +332,7 @@ TEST_F(InvoiceDeskRulesTest, AnUpdateIsCheckedForWhatItAddsToTheAccounts)
     ASSERT_NE(order, nullptr);
     invoice.AddPOLines(order, 3, 1, false, false, &alice, false);
     invoice.LineItems->GetLine(0).Quantity = 1;
-    invoice.LineItems->GetLine(0).UnitPrice->SetValue(D("49000"));
+    invoice.LineItems->GetLine(0).UnitPrice->SetValue(D("1000"));
     ASSERT_TRUE(Send(alice, invoice, kModifyInvoiceAdd)->Succeeded());
 
     TPartialPtr<TXarRecAcqzInvoice> stored = Read(alice, "INV-7238", 185);
@@ -275,12 +342,13 @@ TEST_F(InvoiceDeskRulesTest, AnUpdateIsCheckedForWhatItAddsToTheAccounts)
     EXPECT_TRUE(Send(alice, *stored, kModifyInvoiceUpdate)->Succeeded());
     stored = Read(alice, "INV-7238", 185);
     stored->LineItems->GetLine(0).LineAction = kInvoiceLineChanged;
-    stored->LineItems->GetLine(0).UnitPrice->SetValue(D("104000.01"));
-    // 55000.01 more than before: beyond General Fund's free balance and allowance.
+    stored->LineItems->GetLine(0).UnitPrice->SetValue(D("56000.01"));
+    // 55000.01 more than before: beyond General Fund's free balance (less the
+    // 990.00 the invoice took already) and allowance.
     auto refused = Send(alice, *stored, kModifyInvoiceUpdate, true);
     ASSERT_NE(refused, nullptr);
     EXPECT_EQ(refused->GetDiagnosticCondition(), 3209);
-    stored->LineItems->GetLine(0).UnitPrice->SetValue(D("101000"));
+    stored->LineItems->GetLine(0).UnitPrice->SetValue(D("53000"));
     // 52000.00 more: within the allowance, so it asks, and the override passes.
     EXPECT_EQ(Send(alice, *stored, kModifyInvoiceUpdate)->GetDiagnosticCondition(), 18001);
     EXPECT_TRUE(Send(alice, *stored, kModifyInvoiceUpdate, true)->Succeeded());

@@ -567,6 +567,8 @@ TXarAcqzVolumePartList::TXarAcqzVolumePartList(const TBERValue* chain)
     if (chain && chain->IsPresent() && !chain->Items().empty()) {
         for (const TBERValue& item : chain->Items()) {
             const TXarAcqzVolumeRecord& part = Append(std::make_unique<TXarAcqzVolumeRecord>(&item));
+            // The empty entry of an empty list (quantity -1) is no volume.
+            if (part.Quantity == -1) continue;
             totalQuantity_ += part.Quantity;
             const std::string key = Lower(part.VolumeDesignation);
             if (std::none_of(designations_.begin(), designations_.end(),

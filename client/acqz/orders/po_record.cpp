@@ -147,6 +147,12 @@ const TAcqzStatus& NewLineStatus(const TAcqzStatuses& statuses, TConnection* con
     return status.Id == -1 ? statuses.GetDefaultStatus() : status;
 }
 
+// False for an empty list's single empty entry (quantity -1).
+bool HoldsVolumes(const TXarAcqzVolumePartList& parts)
+{
+    return !(parts.Count() == 1 && parts.GetVolumePart(0).Quantity == -1);
+}
+
 bool IsDisabledYear(const TFiscalYearManager& years, int32_t id)
 {
     const TAcqzFiscalYear* year = years.FindFiscalYear(id);
@@ -252,7 +258,8 @@ TXarAcqzPODetail::TXarAcqzPODetail(const TBERValue* decoded)
     Quantity = Int(e, slot(27), 0);
     if (const TBERValue* parts = At(e, slot(36))) {
         volumeParts_ = std::make_unique<TXarAcqzVolumePartList>(parts);
-        Quantity = static_cast<int32_t>(volumeParts_->GetTotalQuantity());
+        // A list holding only its empty entry leaves the line's own quantity.
+        if (HoldsVolumes(*volumeParts_)) Quantity = static_cast<int32_t>(volumeParts_->GetTotalQuantity());
     }
     if (const TBERValue* locations = At(e, slot(46)))
         locations_ = std::make_unique<TXarAcqzMultipleLocationList>(locations);
@@ -308,7 +315,7 @@ TXarAcqzPODetail::TXarAcqzPODetail(const TBERValue* decoded)
     // The wire carries percents only; the windows show amounts.
     const TDecimalAmount discount = ValueOf(discount_.get());
     const TDecimalAmount surcharge = ValueOf(surcharge_.get());
-    if (volumeParts_) {
+    if (volumeParts_ && HoldsVolumes(*volumeParts_)) {
         TPOAccountDistributor::DistributeByVolumeParts(*accounts_, *volumeParts_, false, nullptr, nullptr, discount,
                                                        surcharge);
     } else {

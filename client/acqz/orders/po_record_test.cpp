@@ -253,6 +253,44 @@ TEST(PurchaseOrderRecordTest, VolumePartsGiveTheQuantityAndAccountsGetTheirAmoun
     EXPECT_EQ(order->GetTotalPrice(), TDecimalAmount::Parse("54"));
 }
 
+// A line without volumes carries the empty list's single entry (quantity
+// -1) on the wire; read back, it keeps its own copies and price.
+TEST(PurchaseOrderRecordTest, TheEmptyVolumeEntryIsNoQuantityOnRead)
+{
+    // What a new line holds and writes (TXarAcqzPODetail::CreateEmpty).
+    TXarAcqzVolumePartList empty;
+    empty.GetVolumePart(0).Reset();
+    ASSERT_EQ(empty.GetVolumePart(0).Quantity, -1);
+    struct Case {
+        int copies;
+        const char* price;     // in cents
+        const char* discount;  // in cents
+        const char* total;
+    };
+    const Case cases[] = {{1, "2500", "250", "22.5"}, {2, "1840", "184", "34.96"}};
+    std::vector<TBERValue> lines;
+    int number = 0;
+    for (const Case& c : cases) {
+        TBERValue line = LineElement(++number, 1);
+        line[L(6)] = Amount(c.price, "USD", 2);
+        line[L(27)] = TBERValue::Integer(c.copies);
+        line[L(41)] = Amount(c.discount, "USD", 2);
+        line[L(36)] = TBERValue::SequenceOf({empty.GetVolumePart(0).Write()});
+        lines.push_back(line);
+    }
+    const auto order = Order(OverTheWire(RecordElement(lines)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const TXarAcqzPODetail& line = order->GetLines()->GetDetail(static_cast<int>(i));
+        EXPECT_EQ(line.Quantity, cases[i].copies);
+        EXPECT_EQ(line.GetLineTotal(), TDecimalAmount::Parse(cases[i].total));
+        EXPECT_EQ(line.GetAccounts()->GetAccount(0).GetAmount()->GetValue(), TDecimalAmount::Parse(cases[i].total));
+        EXPECT_TRUE(line.GetPrintVolumeParts().empty());
+    }
+    EXPECT_EQ(order->GetTotalQuantity(), 3);
+    EXPECT_EQ(order->GetTotalPrice(), TDecimalAmount::Parse("57.46"));
+}
+
 TEST(PurchaseOrderRecordTest, AnOrderGoesThroughTheCodecAndTheRecordFactoryUnchanged)
 {
     TBERValue line = LineElement(1, 1);

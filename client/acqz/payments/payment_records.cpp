@@ -1,5 +1,8 @@
 #include "client/acqz/payments/payment_records.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "client/acqz/invoices/invoice_money.h"
 #include "client/acqz/invoices/invoice_wire.h"
 #include "client/acqz/shared/acq_common_routines.h"
@@ -21,6 +24,32 @@ namespace pm = payment_money;
 namespace bt = ber_tables;
 
 namespace {
+
+// Each credit set against an entry of the voucher's invoices.
+void WalkAppliedCredits(const TXarAcqzPaymentRecord* payment,
+                        const std::function<void(const TXarAcqzAppliedCreditRecord&)>& visit)
+{
+    const TXarAcqzPaymentInvoices* invoices = payment ? payment->GetInvoices() : nullptr;
+    const auto take = [&](const TXarAcqzPaymentAccounts* accounts) {
+        for (int e = 0; accounts && e < accounts->GetCount(); ++e) {
+            const TXarAcqzAppliedCredits* applied = accounts->GetEntry(e).GetAppliedCredits();
+            for (int a = 0; applied && a < applied->GetCount(); ++a)
+                if (applied->GetEntry(a).GetCredit()) visit(applied->GetEntry(a));
+        }
+    };
+    for (int i = 0; invoices && i < invoices->GetCount(); ++i) {
+        const TXarAcqzPaymentInvoiceRecord& invoice = invoices->GetInvoice(i);
+        take(invoice.GetFeeAccounts());
+        take(invoice.GetTaxAccounts());
+        const TXarAcqzPaymentDetails* details = invoice.GetDetails();
+        for (int d = 0; details && d < details->GetCount(); ++d) {
+            const TXarAcqzPaymentDetailRecord& detail = details->GetDetail(d);
+            take(&detail.GetItemAccounts());
+            take(detail.GetFeeAccounts());
+            take(detail.GetTaxAccounts());
+        }
+    }
+}
 
 // Possible-payments and voucher record slots.
 enum : size_t { kPayPpVendor = 0, kPayPpInvoices, kPayPpCredits };
@@ -108,9 +137,19 @@ TXarRecAcqzVoucher::TXarRecAcqzVoucher(std::string recordSyntax, TBERValue data)
     const TBERValue& record = GetData();
     if (!record.IsPresent()) throw EInvalidPointer("TXarRecAcqzVoucher: nil constructor data");
     voucherRecordId_ = iw::Int(&record, kPayVrId, 0);
+    fromServer_ = true;
     if (const TBERValue* credits = iw::At(&record, kPayVrCredits)) credits_ = TXarAcqzPaymentCredits::Create(credits);
     if (const TBERValue* body = iw::At(&record, kPayVrBody))
         paymentRecord_ = std::make_unique<TXarAcqzPaymentRecord>(body, credits_.get());
+    // The credits the stored voucher names come as copies of the vendor's
+    // (the offered ones are the vendor's own), each carrying as its amount
+    // what this voucher applies.
+    WalkAppliedCredits(paymentRecord_.get(), [this](const TXarAcqzAppliedCreditRecord& entry) {
+        const TXarAcqzPaymentCreditRecord& credit = *entry.GetCredit();
+        if (credits_ && credits_->IndexOf(&credit) >= 0) return;
+        storedApplied_.push_back(
+            {credit.GetCreditId(), credit.GetAmount().GetValue(), credit.GetAmount().GetCurrencyCode()});
+    });
     if (const TBERValue* possible = iw::At(&record, kPayVrPossible))
         possiblePayments_ = MakePartial<TXarRecAcqzPossiblePayments>(std::string(kPossiblePaymentsSyntax), *possible);
     if (const TBERValue* classifications = iw::At(&record, kPayVrClassifications))
@@ -123,6 +162,8 @@ TPartialPtr<TXarRecAcqzVoucher> TXarRecAcqzVoucher::CreateCopy(const TXarRecAcqz
 {
     TPartialPtr<TXarRecAcqzVoucher> copy = MakePartial<TXarRecAcqzVoucher>(std::string(kVoucherSyntax));
     copy->voucherRecordId_ = source.voucherRecordId_;
+    copy->fromServer_ = source.fromServer_;
+    copy->storedApplied_ = source.storedApplied_;
     if (source.paymentRecord_) copy->paymentRecord_ = TXarAcqzPaymentRecord::CreateCopy(*source.paymentRecord_);
     if (source.possiblePayments_)
         copy->possiblePayments_ = TXarRecAcqzPossiblePayments::CreateCopy(source.possiblePayments_.get());
@@ -141,11 +182,39 @@ TDecimalAmount TXarRecAcqzVoucher::GetAppliedCredits() const
 
 std::vector<TPrintCredit> TXarRecAcqzVoucher::GetPrintCredits() const
 {
+    // The vendor's open credits come with the voucher; only those this
+    // voucher applies are its own, at what it applies, one line a credit.
     std::vector<TPrintCredit> credits;
-    for (int i = 0; credits_ && i < credits_->GetCount(); ++i) {
-        const TXarAcqzPaymentCreditRecord& credit = *credits_->GetCredit(i);
-        credits.push_back({credit.GetCreditId(), &credit.GetAmount(), &credit.GetUsed()});
+    printApplied_.clear();
+    const auto add = [&](const std::string& id, const TCurrencyUnit* whole, const TDecimalAmount& amount,
+                         const std::string& currency) {
+        if (amount.Digits <= 0) return;
+        auto same = std::find_if(credits.begin(), credits.end(), [&](const TPrintCredit& c) { return c.CreditId == id; });
+        if (same != credits.end()) {
+            TCurrencyUnit& sum = *printApplied_[static_cast<size_t>(same - credits.begin())];
+            sum.SetValue(pm::Add(sum.GetValue(), amount));
+            return;
+        }
+        auto unit = std::make_unique<TCurrencyUnit>();
+        unit->SetValue(amount);
+        unit->SetCurrencyCode(currency);
+        credits.push_back({id, whole ? whole : unit.get(), unit.get()});
+        printApplied_.push_back(std::move(unit));
+    };
+    if (fromServer_) {
+        for (const TStoredCredit& stored : storedApplied_) {
+            const TCurrencyUnit* whole = nullptr;
+            for (int c = 0; credits_ && c < credits_->GetCount(); ++c)
+                if (credits_->GetCredit(c)->GetCreditId() == stored.Id) whole = &credits_->GetCredit(c)->GetAmount();
+            add(stored.Id, whole, stored.Applied, stored.Currency);
+        }
+        return credits;
     }
+    WalkAppliedCredits(paymentRecord_.get(), [&](const TXarAcqzAppliedCreditRecord& entry) {
+        const TXarAcqzPaymentCreditRecord& credit = *entry.GetCredit();
+        add(credit.GetCreditId(), &credit.GetAmount(), entry.GetApplied().GetValue(),
+            credit.GetAmount().GetCurrencyCode());
+    });
     return credits;
 }
 

@@ -83,6 +83,16 @@ private:
     std::unique_ptr<TXarAcqzPaymentRecord> paymentRecord_;
     TPartialPtr<TXarRecAcqzPossiblePayments> possiblePayments_;
     std::unique_ptr<TXarAccountClassificationList> classifications_;
+    // Read from the server: what it applies of each credit, as stored.
+    struct TStoredCredit {
+        std::string Id;
+        TDecimalAmount Applied;
+        std::string Currency;
+    };
+    bool fromServer_ = false;
+    std::vector<TStoredCredit> storedApplied_;
+    // The applied amounts the printed credits point at.
+    mutable std::vector<std::unique_ptr<TCurrencyUnit>> printApplied_;
 };
 
 // The two searches: a voucher (one record at first; the use attribute, 5010

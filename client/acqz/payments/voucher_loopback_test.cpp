@@ -228,6 +228,33 @@ TEST_F(VoucherDeskLoopbackTest, TheDemoVoucherArrivesAsAVoucherRecordAndStays)
     EXPECT_TRUE(released && released->Succeeded());
 }
 
+// The vendor's open credits come with every voucher (CR-9001 of vendor 101);
+// a voucher prints only the credits it applies, at what it applies.
+TEST_F(VoucherDeskLoopbackTest, AVoucherPrintsOnlyTheCreditsItApplies)
+{
+    const struct {
+        const char* Voucher;
+        std::vector<std::string> Printed;  // credit: amount / applied
+    } cases[] = {{"V-8401", {"CR-9001: 10 / 4"}}, {"V-8402", {}}, {"V-8001", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Voucher);
+        TAPISearchPtr search =
+            TXarAcqzPaymentRequest::Create(SearchConnectionOf(alice_->Connection()), 5010, c.Voucher, true);
+        search->Execute();
+        ASSERT_EQ(search->GetResultCount(), 1);
+        TPartialPtr<TXarRecord> record = search->ExtractRecord(1);
+        auto* voucher = dynamic_cast<TXarRecAcqzVoucher*>(record.get());
+        ASSERT_NE(voucher, nullptr);
+        ASSERT_NE(voucher->GetCredits(), nullptr);
+        EXPECT_GE(voucher->GetCredits()->GetCount(), 1);
+        std::vector<std::string> printed;
+        for (const TPrintCredit& credit : voucher->GetPrintCredits())
+            printed.push_back(credit.CreditId + ": " + credit.Amount->GetValue().Normalized().ToString() + " / " +
+                              credit.Applied->GetValue().Normalized().ToString());
+        EXPECT_EQ(printed, c.Printed);
+    }
+}
+
 TEST_F(VoucherDeskLoopbackTest, AVendorPaidInFullOffersNoPossiblePayments)
 {
     TAPISearchPtr search =

@@ -335,7 +335,12 @@ TEST_F(RemindersLoopbackTest, AUserReminderOfAnOrderIsStored)
     Responder().ExpectMessage(mrOk, "The user defined reminder has been added.");
     window->AddReminderBtnClick();
     Responder().VerifyAndClear();
-    EXPECT_EQ(window->GetRowCount(), 3);
+    ASSERT_EQ(window->GetRowCount(), 3);
+    // The new one names the order's title and vendor, as the demo's do.
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(window->RowTexts(row)[TAcqzRemindForm::kColumnTitle], "Station Eleven") << row;
+        EXPECT_EQ(window->RowTexts(row)[TAcqzRemindForm::kColumnVendor], "Claims Test Supply") << row;
+    }
     ui::TComponent::Free(window);
 }
 

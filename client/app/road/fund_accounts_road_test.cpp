@@ -37,8 +37,8 @@ TEST(FundAccountsRoad, AccountsAreBrowsedChangedFundedAndTransferredByKeyboard)
     ASSERT_TRUE(LogIn(road)) << road.Why() << "\n" << Shown(road);
     const long long general = Allocation(road, "GEN"), branch = Allocation(road, "BRA");
 
-    // Acquisitions > Acc&ounts > &Setup... (the menus show their captions with the marks).
-    MenuEntry(road, "a", "Acc");
+    // Acquisitions > A&ccounts > &Setup... (the menus show their captions with the marks).
+    MenuEntry(road, "a", "A&ccounts");
     RunOpenMenuEntry(road, "&Setup");
     ASSERT_TRUE(WaitForFocus(road, "Account Management", "fiscalBox")) << road.Why() << Shown(road);
     road.Keys("Tab");

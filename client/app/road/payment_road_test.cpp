@@ -124,8 +124,8 @@ TEST(PaymentRoad, TwoInvoicesPaidOneLineByLineTheOlderCreditKeptAndTheVoucherPri
     })) << road.Why() << Shown(road) << text;
     EXPECT_NE(text.find("INV-7300"), std::string::npos) << text;
     EXPECT_NE(text.find("INV-7301"), std::string::npos) << text;
-    // The older credit used whole, the newer one not at all: the cancelled
-    // Apply All left nothing behind.
+    // The older credit used whole, the newer one not at all, so not on the
+    // voucher: the cancelled Apply All left nothing behind.
     const auto lineOf = [&lines](const std::string& start) {
         for (const std::string& line : lines)
             if (line.rfind(start, 0) == 0) return line;
@@ -135,7 +135,7 @@ TEST(PaymentRoad, TwoInvoicesPaidOneLineByLineTheOlderCreditKeptAndTheVoucherPri
     const size_t amount = older.find("$5.00");
     ASSERT_NE(amount, std::string::npos) << text;
     EXPECT_NE(older.find("$5.00", amount + 1), std::string::npos) << text;
-    EXPECT_NE(lineOf("CR-9301").find("$0.00"), std::string::npos) << text;
+    EXPECT_EQ(lineOf("CR-9301"), "") << text;
     EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
 }
 

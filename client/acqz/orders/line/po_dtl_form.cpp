@@ -1630,6 +1630,8 @@ bool TAcqzPO_DtlForm::ValidateLine()
         if (!text.empty()) MessageDlg(text, TMsgDlgType::mtError, mbOK);
         OuterPages->SetActivePage(OrderInfoSheet);
         LineItemPageControl->SetActivePage(page);
+        // Set from here the page is not changed by the user: it is filled as if it were.
+        if (page == EnrichedSheet && !enrichedShown_) LineItemPageControlChange();
         if (control && control->CanFocus()) control->SetFocus();
         return false;
     };

@@ -171,6 +171,22 @@ TEST_F(AcqzPODtlFormTest, SaveWithoutAChangeStaysOpen)
     }
 }
 
+// Save stops on a line without its required enriched data and shows the
+// page filled, as the user's own visit to it does.
+TEST_F(AcqzPODtlFormTest, TheEnrichedDataPageSaveGoesToComesUpFilled)
+{
+    TAcqzPO_DtlForm* form = Open(5001, 0, TAcqzPO_DtlForm::kUpdate);
+    ASSERT_NE(form, nullptr);
+    form->CopiesEdit->SetText("3");
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "Required Enriched Data type is not set.");
+    form->DoneBtn->Click();
+    ui::testing::ProcessEvents();
+    Responder().VerifyAndClear();
+    EXPECT_FALSE(closed_);
+    ASSERT_EQ(form->LineItemPageControl->GetActivePage(), form->EnrichedSheet);
+    EXPECT_GT(form->AcqEnrichedValuesFrame->EnrichedValuesTree->GetRootNodeCount(), 0);
+}
+
 TEST_F(AcqzPODtlFormTest, CancelModeWithNoCopiesToCancelStillApplies)
 {
     TAcqzPO_DtlForm* form = Open(5001, 0, TAcqzPO_DtlForm::kCancel);

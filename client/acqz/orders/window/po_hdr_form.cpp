@@ -1208,11 +1208,11 @@ void TAcqzPO_HdrForm::SetMode(uint8_t mode)
         RemindersBtn->SetVisible(false);
         ItemReminderBtn->SetVisible(false);
     }
-    if (mode_ == pmAddOrder || mode_ == pmRenewOrder) {
-        ClaimsBtn->SetEnabled(false);
-        RemindersBtn->SetEnabled(false);
-        ItemReminderBtn->SetEnabled(false);
-    }
+    // Set both ways: a window opened again keeps what an earlier mode set.
+    const bool newOrder = mode_ == pmAddOrder || mode_ == pmRenewOrder;
+    ClaimsBtn->SetEnabled(!newOrder);
+    RemindersBtn->SetEnabled(!newOrder);
+    if (newOrder) ItemReminderBtn->SetEnabled(false);
     AccessionNumberEdit->SetEnabled(!limitedUpdate_ && mode_ != pmViewOrder);
     PaymentSAPCombo->SetEnabled(AccessionNumberEdit->GetEnabled() && sapApplies_);
     PaymentMethodCombo->SetEnabled(AccessionNumberEdit->GetEnabled());

@@ -1028,9 +1028,10 @@ void TAcqzPORequestForm::ShowInOrderWindow()
         if (open->GetOrder() && open->GetOrder()->OrderId == order_->OrderId && !open->IsReleased()) window = open;
     if (!window) {
         window = ui::Create<TAcqzPO_HdrForm>(&Application());
-        window->SetLimitedUpdate(limitedUpdate_);
         window->SetConnection(GetConnection());
     }
+    // A window kept from an earlier opening takes this opening's state too.
+    window->SetLimitedUpdate(limitedUpdate_);
     if (copy_) {
         window->SetCopiedOrder(true);
         if (const TVendorRecord* vendor = order_->GetVendorRecord()) {

@@ -587,6 +587,34 @@ TEST_F(AcqzPORequestFormTest, YesToATransmittedOrderOpensItForTheLimitedUpdateSt
     EXPECT_TRUE(Locked(5003));
 }
 
+// A window of the order kept from viewing it is used again for the limited
+// update: Claims, Notes and OK work there, and closing it gives the lock free.
+TEST_F(AcqzPORequestFormTest, AWindowUsedAgainForTheLimitedUpdateAllowsItAndClosingUnlocks)
+{
+    TAcqzPORequestForm* viewing = Make(1);
+    ASSERT_NE(viewing, nullptr);
+    viewing->OpenPurchaseOrder("AB/D-03", 1, TAcqzPORequestForm::kUseOrderNumber);
+    ASSERT_EQ(OrderWindows().size(), 1u);
+    TAcqzPO_HdrForm* window = OrderWindows().front();
+    EXPECT_FALSE(window->OKBtn->GetEnabled());
+
+    TAcqzPORequestForm* updating = Make(2);
+    ASSERT_NE(updating, nullptr);
+    Responder().ExpectMessage(mrYes, TMsgDlgType::mtInformation, "");
+    updating->OpenPurchaseOrder("AB/D-03", 2, TAcqzPORequestForm::kUseOrderNumber);
+    Responder().VerifyAndClear();
+    Responder().ClearMessages();
+    ASSERT_EQ(OrderWindows().size(), 1u);
+    ASSERT_EQ(OrderWindows().front(), window);
+    EXPECT_TRUE(window->ClaimsBtn->GetEnabled());
+    EXPECT_TRUE(window->NotesBtn->GetEnabled());
+    EXPECT_TRUE(window->OKBtn->GetEnabled());
+    EXPECT_TRUE(Locked(5003));
+    window->Close();
+    ui::testing::ProcessEvents();
+    EXPECT_FALSE(Locked(5003));
+}
+
 TEST_F(AcqzPORequestFormTest, UpdateAsksAboutSomeoneElsesDraftAndAnOrderOfLocationsTheUserLacks)
 {
     struct Case {
