@@ -65,6 +65,8 @@ TDepositAccountSearchForm::TDepositAccountSearchForm(TComponent* owner) : THalve
     SetHelpContext(2491);
     SetPosition(TPosition::poScreenCenter);
     SetMinSize(550, 368);
+    // Wide enough as it opens for the list's amounts.
+    SetBounds(GetLeft(), GetTop(), 700, 480);
     for (const auto& [name, text] : kMessages) new TMessageString(this, name, text);
 
     DepositAccountPopUpMenu = new TPopupMenu(this);
@@ -147,8 +149,8 @@ TDepositAccountSearchForm::TDepositAccountSearchForm(TComponent* owner) : THalve
     ResultTree->SetReadOnly(true);
     // Narrow enough for the amounts to show in the window as it opens.
     for (const auto& [caption, width] : std::initializer_list<std::pair<const char*, int>>{
-             {"Patron Barcode", 96}, {"Transaction Date", 140}, {"Location", 96}, {"Amount", 72},
-             {"New Balance", 80}, {"Payment Method", 104}})
+             {"Patron Barcode", 80}, {"Transaction Date", 140}, {"Location", 84}, {"Amount", 72},
+             {"New Balance", 76}, {"Payment Method", 104}})
         ResultTree->AddColumn(caption, width,
                               std::string(caption) == "Amount" || std::string(caption) == "New Balance"
                                   ? TAlignment::taRightJustify
