@@ -270,6 +270,21 @@ std::string WithoutClosingPunctuation(std::string text)
     return text;
 }
 
+// The desk's title and heading: also without a statement of responsibility
+// (" / ...") and a closing full stop, unless that ends an initial ("J.") or
+// an ellipsis.
+std::string DeskForm(std::string text, bool title)
+{
+    if (title)
+        if (const size_t cut = text.find(" / "); cut != std::string::npos) text.erase(cut);
+    text = WithoutClosingPunctuation(text);
+    const size_t n = text.size();
+    const bool initial = n >= 2 && std::isupper(static_cast<unsigned char>(text[n - 2])) &&
+                         (n == 2 || text[n - 3] == ' ' || text[n - 3] == '.');
+    if (n > 0 && text[n - 1] == '.' && !initial && (n < 2 || text[n - 2] != '.')) text.pop_back();
+    return WithoutClosingPunctuation(text);
+}
+
 void SqlDisplayForm(sqlite3_context* context, int, sqlite3_value** args, bool title)
 {
     const void* blob = sqlite3_value_blob(args[0]);
@@ -296,9 +311,9 @@ TDisplayForms DisplayForms(const std::string& isoText)
         const TMARCTag* tag = rec->GetTag(i);
         if (!tag) continue;
         const int number = tag->GetTagNumber();
-        if (number == 245 && forms.Title.empty()) forms.Title = WithoutClosingPunctuation(FieldText(*tag, "abnp"));
+        if (number == 245 && forms.Title.empty()) forms.Title = DeskForm(FieldText(*tag, "abnp"), true);
         if ((number == 100 || number == 110 || number == 111) && forms.Author.empty())
-            forms.Author = WithoutClosingPunctuation(FieldText(*tag, number == 110 ? "ab" : "a"));
+            forms.Author = DeskForm(FieldText(*tag, number == 110 ? "ab" : "a"), false);
     }
     return forms;
 }

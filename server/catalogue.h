@@ -169,8 +169,10 @@ struct TUser {
     std::string Profile;
 };
 
-// The title (245 $a $b $n $p) and main entry (1XX) of a record as catalogued,
-// without their closing punctuation: what the desk's windows show.
+// The title (245 $a $b $n $p, without a statement of responsibility that
+// follows " / ") and main entry (1XX) of a record as catalogued, without
+// their closing punctuation (a full stop too, unless it ends an initial):
+// what the desk's windows show.
 struct TDisplayForms {
     std::string Title, Author;
 };

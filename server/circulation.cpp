@@ -1020,7 +1020,17 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
                                 });
                 return;
             }
-            if (item->Group != 0 && item->GroupOnly && !fromGroup && (!renewal || (renewWindow && confirmation == 0))) {
+            // A confirmation answers a reply that passed this test already
+            // (its request came from the group).
+            bool confirmsPending = false;
+            if (confirmation > 0) {
+                std::lock_guard lock(mutex_);
+                for (const TIntent& intent : intents_[caller.Session])
+                    confirmsPending = confirmsPending || (intent.Code == confirmation && intent.Patron == patron->Id &&
+                                                          intent.Item == itemBarcode);
+            }
+            if (item->Group != 0 && item->GroupOnly && !fromGroup && !confirmsPending &&
+                (!renewal || (renewWindow && confirmation == 0))) {
                 reply = Failure(pdu, kCheckOutResponse, kDiagGroupOnly, "",
                                 [&](TBERValue& b) {
                                     F(b, out, 8) = TBERValue::Text(itemBarcode, TTagKind::TTbPChar);

@@ -298,6 +298,40 @@ TEST_F(LendingDesk, APatronBlockOverriddenOnceHoldsForItsTransaction)
     for (const TItemCopy& item : items) desk.CheckIn(item.Barcode);
 }
 
+TEST_F(LendingDesk, ABlockedPatronsSetMemberIsLentByItsConfirmation)
+{
+    TDesk desk(server_->Port());
+    // The boxed set's member, sent from the group without the transaction
+    // whose block was overridden: the block is asked again.
+    TXarCkOutRequest member(&desk.Connection());
+    member.SetPatronBarcode("P0004");
+    member.SetItem(demoItems_[10]);
+    member.SetTransactionType(0);
+    member.SetFromItemList(1);
+    auto asked = desk.CheckOut(member);
+    ASSERT_TRUE(asked->IsSuccess());
+    ASSERT_EQ(asked->GetCount(3), 1);
+    // The override's re-send answers that question: no set message again.
+    TXarCkOutRequest confirmed(&desk.Connection());
+    confirmed.SetPatronBarcode("P0004");
+    confirmed.SetItem(demoItems_[10]);
+    confirmed.SetTransactionType(0);
+    confirmed.SetConfirmation(asked->GetField(8));
+    confirmed.SetTransactionRef(asked->TransactionRefNumber());
+    auto lent = desk.CheckOut(confirmed);
+    EXPECT_NE(FirstDiagnostic(*lent), 4156);
+    EXPECT_TRUE(lent->IsSuccess());
+    EXPECT_EQ(Desk().Borrower(demoItems_[10]), "P0004");
+    // A code that answers nothing is still no way round the set.
+    TXarCkOutRequest guessed(&desk.Connection());
+    guessed.SetPatronBarcode("P0004");
+    guessed.SetItem(demoItems_[11]);
+    guessed.SetConfirmation(asked->GetField(8) + 1000);
+    EXPECT_NE(Desk().Borrower(demoItems_[11]), "P0004");
+    EXPECT_FALSE(desk.CheckOut(guessed)->IsSuccess());
+    desk.CheckIn(demoItems_[10]);
+}
+
 TEST_F(LendingDesk, ItemOutToAnotherPatronAndRequestedByAnother)
 {
     TDesk desk(server_->Port());

@@ -207,7 +207,8 @@ TEST_F(DemoStart, TheDesksMessagesReadAsText)
         const char* Text;
     } asked[] = {
         {"P0004", 14001, "Patron is blocked: Card reported lost"},
-        {"P0005", 14003, "Patron card expired on 2020-01-01"},
+        // The date in the user's short date format.
+        {"P0005", 14003, "Patron card expired on 1/1/2020"},
         {"P0006", 14002, "Patron owes fines: 12.50"},
     };
     for (const auto& c : asked) {
@@ -326,7 +327,7 @@ TEST_F(DemoStart, APagePlacedAtTheDeskReachesLoansAndPages)
         EXPECT_EQ(line->GetField(1), 1);  // outstanding
         EXPECT_EQ(line->GetField(4), 10001);
         EXPECT_EQ(line->GetText(3).rfind("Record view demonstration title", 0), 0u) << line->GetText(3);
-        EXPECT_EQ(line->GetText(2), "Lindqvist, Maja.");
+        EXPECT_EQ(line->GetText(2), "Lindqvist, Maja");
     }
     EXPECT_TRUE(found);
 
@@ -345,12 +346,13 @@ TEST_F(DemoStart, TheDeskShowsTitlesAndAuthorsAsCatalogued)
 {
     auto lent = Lend("P0001", "39500001023");
     ASSERT_TRUE(lent->IsSuccess());
-    EXPECT_EQ(lent->GetText(2), "Record view demonstration title : fifty copies in five places.");
-    EXPECT_EQ(lent->GetText(3), "Lindqvist, Maja.");
+    // Without the closing full stops.
+    EXPECT_EQ(lent->GetText(2), "Record view demonstration title : fifty copies in five places");
+    EXPECT_EQ(lent->GetText(3), "Lindqvist, Maja");
     auto back = CheckIn("39500001023");
     ASSERT_NE(back->BibInfo(), nullptr);
-    EXPECT_EQ(back->BibInfo()->GetTitle(), "Record view demonstration title : fifty copies in five places.");
-    EXPECT_EQ(back->BibInfo()->GetAuthor(), "Lindqvist, Maja.");
+    EXPECT_EQ(back->BibInfo()->GetTitle(), "Record view demonstration title : fifty copies in five places");
+    EXPECT_EQ(back->BibInfo()->GetAuthor(), "Lindqvist, Maja");
 }
 
 }  // namespace

@@ -260,6 +260,13 @@ void WriteInstructors(sqlite3* db, int64_t course, const TBERValue& header)
             patron.Bind(1, id.GetText());
             if (patron.Step()) name = patron.Text(0);
         }
+        if (name.empty()) {
+            // An instructor who is no patron keeps the name another list knows.
+            TStatement known(db, "SELECT name FROM course_instructors WHERE ident = ? AND name <> '' AND course <> ?"
+                                 " ORDER BY course LIMIT 1");
+            known.Bind(1, id.GetText()).Bind(2, course);
+            if (known.Step()) name = known.Text(0);
+        }
         TStatement add(db, "INSERT INTO course_instructors(course, position, ident, name) VALUES (?, ?, ?, ?)");
         add.Bind(1, course).Bind(2, position++).Bind(3, id.GetText()).Bind(4, name);
         add.Run();
@@ -337,11 +344,11 @@ TBERValue ReserveRequestOperation(sqlite3* db, const TBERValue& pdu, const TBERV
     switch (echo.Function) {
     case 1:
     case 2: {
-        if (!header.IsPresent()) return fail(4050, "The reserve request carries no course");
+        if (!header.IsPresent()) return fail(4050, "no course");
         TStatement twin(db, "SELECT 1 FROM courses WHERE active = 1 AND code = ? AND section = ?");
         twin.Bind(1, Text(header, bt::T157, 1)).Bind(2, Text(header, bt::T157, 4));
-        if (twin.Step()) return fail(4048, "A current reserve list for this course and section exists already");
-        if (echo.Function == 2 && !courseExists(course)) return fail(4047, "Reserve record not found");
+        if (twin.Step()) return fail(4048, Text(header, bt::T157, 1) + " " + Text(header, bt::T157, 4));
+        if (echo.Function == 2 && !courseExists(course)) return fail(4047, "");
         const int64_t id = newCourse();
         if (echo.Function == 2) {
             TStatement copy(db, "INSERT INTO course_items(course, item, begins, ends, pull, location, allow_requests, notes, link)"
@@ -353,18 +360,18 @@ TBERValue ReserveRequestOperation(sqlite3* db, const TBERValue& pdu, const TBERV
         return done(Reserve(db, id, TItems::Current));
     }
     case 3:
-        if (!courseExists(course)) return fail(4047, "Reserve record not found");
+        if (!courseExists(course)) return fail(4047, "");
         if (header.IsPresent()) writeHeader(course);
         return done(Reserve(db, course, shown));
     case 4:
     case 5: {
-        if (!courseExists(course)) return fail(4047, "Reserve record not found");
+        if (!courseExists(course)) return fail(4047, "");
         if (echo.Override == -1) return done(Reserve(db, course, shown));
         if (echo.Function == 4) {
             TStatement items(db, "SELECT COUNT(*) FROM course_items WHERE course = ?");
             items.Bind(1, course);
             if (items.Step() && items.Int(0) > 0 && echo.Override != 1)
-                return ask(14311, "This reserve list still has items.  Delete it with its items?",
+                return ask(14311, "",
                            Reserve(db, course, shown));
             for (const char* sql : {"DELETE FROM course_items WHERE course = ?", "DELETE FROM course_instructors WHERE course = ?",
                                     "DELETE FROM courses WHERE id = ?"}) {
@@ -380,21 +387,21 @@ TBERValue ReserveRequestOperation(sqlite3* db, const TBERValue& pdu, const TBERV
         return done(Reserve(db, course, TItems::Archived));
     }
     case 6: {
-        if (!courseExists(course)) return fail(4047, "Reserve record not found");
+        if (!courseExists(course)) return fail(4047, "");
         int64_t item = -1;
         {
             TStatement find(db, "SELECT id FROM items WHERE barcode = ?");
             find.Bind(1, echo.Key);
             if (find.Step()) item = find.Int(0);
         }
-        if (item < 0) return fail(4002, "Item not found");
+        if (item < 0) return fail(4002, echo.Key);
         if (echo.Override == -1) return done(Reserve(db, course, shown, 0));
         {
             TStatement twin(db, "SELECT k.code FROM course_items c JOIN courses k ON k.id = c.course"
                                 " WHERE c.item = ? AND c.archived = 0 AND k.active = 1 AND c.course <> ?");
             twin.Bind(1, item).Bind(2, course);
             if (twin.Step() && echo.Override != 1)
-                return ask(14312, "This item is on the reserve list of " + twin.Text(0) + " already.  Add it here too?",
+                return ask(14312, twin.Text(0),
                            TBERValue());
         }
         const std::string begins = Stamp47(R(entry, bt::T158, 3));
@@ -412,7 +419,7 @@ TBERValue ReserveRequestOperation(sqlite3* db, const TBERValue& pdu, const TBERV
     case 8:
     case 9: {
         int64_t list = -1, row = -1;
-        if (!ParseListText(echo.DataText, list, row)) return fail(4047, "Reserve record not found");
+        if (!ParseListText(echo.DataText, list, row)) return fail(4047, "");
         int64_t item = -1;
         {
             TStatement find(db, "SELECT c.item FROM course_items c JOIN items i ON i.id = c.item"
@@ -420,7 +427,7 @@ TBERValue ReserveRequestOperation(sqlite3* db, const TBERValue& pdu, const TBERV
             find.Bind(1, row).Bind(2, list).Bind(3, echo.Key);
             if (find.Step()) item = find.Int(0);
         }
-        if (item < 0) return fail(4047, "Reserve record not found");
+        if (item < 0) return fail(4047, "");
         if (echo.Function == 7) {
             const auto set = [&](const char* column, auto value) {
                 const std::string sql = std::string("UPDATE course_items SET ") + column + " = ? WHERE rowid = ?";
@@ -441,7 +448,7 @@ TBERValue ReserveRequestOperation(sqlite3* db, const TBERValue& pdu, const TBERV
             return done(Reserve(db, list, TItems::All, row));
         }
         if (ItemIsLent(db, item))
-            return fail(4091, "Sorry, this transaction cannot be completed because the reserve item is checked out.");
+            return fail(4091, "");
         TStatement change(db, echo.Function == 9 ? "UPDATE course_items SET archived = 1 WHERE rowid = ?"
                                                  : "DELETE FROM course_items WHERE rowid = ?");
         change.Bind(1, row);
@@ -449,7 +456,7 @@ TBERValue ReserveRequestOperation(sqlite3* db, const TBERValue& pdu, const TBERV
         return done(Reserve(db, list, TItems::None));
     }
     default:
-        return fail(4050, "Undefined reserve function");
+        return fail(4050, "function " + std::to_string(echo.Function));
     }
 }
 
@@ -475,14 +482,14 @@ TBERValue ReserveOnOffOperation(sqlite3* db, const TBERValue& pdu, const TBERVal
     TStatement find(db, "SELECT c.rowid, c.item, c.begins FROM course_items c JOIN items i ON i.id = c.item"
                         " WHERE i.barcode = ? AND c.course = ? AND c.archived = 0");
     find.Bind(1, barcode).Bind(2, int64_t{course});
-    if (!find.Step()) return fail(4047, "Reserve record not found");
+    if (!find.Step()) return fail(4047, "");
     const int64_t row = find.Int(0);
     const int64_t item = find.Int(1);
     if (function == 1) {
         if (find.Text(2) > Stamp(std::floor(now) + 7) && override != 1) {
             F(body, bt::T167, 4) = TBERValue::Integer(1);
             F(body, bt::T167, 7) = TBERValue::SequenceOf(
-                {Message(14310, "The reserve period of this item begins more than a week from now.")});
+                {Message(14310, "")});
             return ReplyPdu(pdu, 22, std::move(body));
         }
         TStatement set(db, "UPDATE course_items SET begins = ? WHERE rowid = ?");
@@ -490,13 +497,13 @@ TBERValue ReserveOnOffOperation(sqlite3* db, const TBERValue& pdu, const TBERVal
         set.Run();
     } else if (function == 2 || function == 3) {
         if (ItemIsLent(db, item))
-            return fail(4091, "Sorry, this transaction cannot be completed because the reserve item is checked out.");
+            return fail(4091, "");
         TStatement change(db, function == 2 ? "UPDATE course_items SET archived = 1 WHERE rowid = ?"
                                             : "DELETE FROM course_items WHERE rowid = ?");
         change.Bind(1, row);
         change.Run();
     } else {
-        return fail(4050, "Undefined reserve on/off function");
+        return fail(4050, "function " + std::to_string(function));
     }
     F(body, bt::T167, 4) = TBERValue::Integer(0);
     return ReplyPdu(pdu, 22, std::move(body));

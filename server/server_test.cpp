@@ -14,6 +14,7 @@
 #include "client/parameters/general_parameters.h"
 #include "client/parameters/parameter_manager.h"
 #include "platform/net/ssl_io_handler.h"
+#include "server/catalogue.h"
 #include "server/circulation.h"
 #include "server/iso_record.h"
 #include "server/password.h"
@@ -148,6 +149,34 @@ TEST(PasswordTest, TheTestUsersStoredPasswordsVerify)
     for (const auto& user : users) {
         EXPECT_TRUE(VerifyPassword(user.password, user.stored)) << user.password;
         EXPECT_FALSE(VerifyPassword(std::string(user.password) + "x", user.stored)) << user.password;
+    }
+}
+
+TEST(DisplayFormsTest, TheDesksTitleAndHeadingWithoutClosingPunctuation)
+{
+    struct {
+        const char* Title;  // 245 $a, then $b
+        const char* TitleB;
+        const char* Heading;  // 100 $a
+        const char* ShownTitle;
+        const char* ShownHeading;
+    } cases[] = {
+        // A statement of responsibility coded as $b, a heading's full stop.
+        {"Rising tides /", "Nora Roberts.", "Roberts, Nora.", "Rising tides", "Roberts, Nora"},
+        {"Emma :", "a novel /", "Austen, Jane,", "Emma : a novel", "Austen, Jane"},
+        {"The Hobbit.", "", "Tolkien, J. R. R.", "The Hobbit", "Tolkien, J. R. R."},
+        {"Wait...", "", "Smith, J.", "Wait...", "Smith, J."},
+    };
+    for (const auto& c : cases) {
+        TIsoRecord record;
+        record.Leader = "00000nam a2200000 a 4500";
+        record.Fields.push_back({"100", DataField("1 ", {{'a', c.Heading}})});
+        std::vector<std::pair<char, std::string>> title = {{'a', c.Title}};
+        if (*c.TitleB) title.push_back({'b', c.TitleB});
+        record.Fields.push_back({"245", DataField("10", title)});
+        const TDisplayForms forms = DisplayForms(BuildIso(record));
+        EXPECT_EQ(forms.Title, c.ShownTitle) << c.Title;
+        EXPECT_EQ(forms.Author, c.ShownHeading) << c.Heading;
     }
 }
 

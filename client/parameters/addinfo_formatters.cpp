@@ -72,6 +72,37 @@ std::string TPatronBlockAddInfoFormatter::Format(const std::string& addInfo) con
     return text;
 }
 
+bool TReadableParticularsAddInfoFormatter::Handles(int condition) const {
+    return condition == 14002 || condition == 14003;
+}
+
+std::string TReadableParticularsAddInfoFormatter::Format(const std::string& addInfo) const {
+    const size_t first = addInfo.find_first_not_of(' ');
+    const std::string text = first == std::string::npos ? std::string()
+                                                        : addInfo.substr(first, addInfo.find_last_not_of(' ') - first + 1);
+    int year = 0, month = 0, day = 0;
+    TDateTime date = 0;
+    if (text.size() == 10 && text[4] == '-' && text[7] == '-' && ReadNumber(text, 0, 4, year) &&
+        ReadNumber(text, 5, 2, month) && ReadNumber(text, 8, 2, day) && TryEncodeDate(year, month, day, date))
+        return FormatDateTime(FormatSettings().ShortDateFormat, date);
+    // An amount as 12.50 (a sign, units, a point, two decimals).
+    const bool negative = !text.empty() && text.front() == '-';
+    const std::string digits = negative ? text.substr(1) : text;
+    const size_t point = digits.find('.');
+    int64_t cents = 0;
+    if (point != std::string::npos && point > 0 && digits.size() == point + 3) {
+        bool number = true;
+        for (size_t i = 0; i < digits.size(); ++i)
+            if (i != point && (digits[i] < '0' || digits[i] > '9')) number = false;
+        if (number && point <= 15) {
+            for (size_t i = 0; i < digits.size(); ++i)
+                if (i != point) cents = cents * 10 + (digits[i] - '0');
+            return FormatCents(negative ? -cents : cents);
+        }
+    }
+    return addInfo;
+}
+
 void SetBlockCodeDescriber(TBlockCodeDescriber describer) { Describer() = std::move(describer); }
 
 void RegisterAddInfoFormatters() {
@@ -81,6 +112,7 @@ void RegisterAddInfoFormatters() {
     auto& factory = TSingleton<TAddInfoFormatterFactory>::Instance();
     factory.Register(std::make_shared<TDateTimeAddInfoFormatter>());
     factory.Register(std::make_shared<TPatronBlockAddInfoFormatter>());
+    factory.Register(std::make_shared<TReadableParticularsAddInfoFormatter>());
 }
 
 }  // namespace halvex

@@ -30,12 +30,21 @@ public:
     std::string Format(const std::string& addInfo) const override;
 };
 
+// 14002, 14003: the server's readable particulars in the user's
+// formats: a date yyyy-mm-dd as the short date, an amount 12.50 in the home
+// currency. Anything else is shown as it came.
+class TReadableParticularsAddInfoFormatter : public IAddInfoFormatter {
+public:
+    bool Handles(int condition) const override;
+    std::string Format(const std::string& addInfo) const override;
+};
+
 // The description of a patron block code on the current connection; the
 // patrons module installs its block-code list. Without one the code itself.
 using TBlockCodeDescriber = std::function<std::string(const std::string& code)>;
 void SetBlockCodeDescriber(TBlockCodeDescriber describer);
 
-// Registers both formatters with TAddInfoFormatterFactory; later calls do nothing.
+// Registers the formatters with TAddInfoFormatterFactory; later calls do nothing.
 void RegisterAddInfoFormatters();
 
 // The date-time of a compact text: false when it is shorter than 8

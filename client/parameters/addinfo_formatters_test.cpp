@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "utilities/text_routines.h"
+
 namespace halvex {
 namespace {
 
@@ -44,6 +46,33 @@ TEST_F(AddInfoFormattersTest, PatronBlockShowsDescriptionUntilDateAndNote) {
     EXPECT_EQ(Formatted(4004, "17\nnot a date"), "Overdue items");
     SetBlockCodeDescriber(nullptr);
     EXPECT_EQ(Formatted(4004, "17"), "17");
+}
+
+TEST_F(AddInfoFormattersTest, TheDesksReadableParticularsTakeTheUsersFormats) {
+    // The home currency as the user writes it.
+    SetCurrencyAmountFormatter([](const std::string&, std::int64_t amount) {
+        const std::int64_t cents = amount / 100;
+        const std::int64_t part = (cents < 0 ? -cents : cents) % 100;
+        return std::to_string(cents / 100) + "," + (part < 10 ? "0" : "") + std::to_string(part) + " \u20ac";
+    });
+    struct {
+        int Condition;
+        const char* AddInfo;
+        const char* Shown;
+    } cases[] = {
+        {14003, "2020-01-01", "1/1/2020"},
+        {14003, "2028-12-27", "12/27/2028"},
+        {14002, "12.50", "12,50 \u20ac"},
+        {14002, "1234.05", "1234,05 \u20ac"},
+        {14002, "-3.00", "-3,00 \u20ac"},
+        {14003, "2020-02-30", "2020-02-30"},  // no such day
+        {14003, "20200101", "20200101"},
+        {14002, "12.5", "12.5"},
+        {14002, "twelve", "twelve"},
+        {14002, ".50", ".50"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Formatted(c.Condition, c.AddInfo), c.Shown) << c.AddInfo;
+    SetCurrencyAmountFormatter(nullptr);
 }
 
 TEST_F(AddInfoFormattersTest, OtherConditionsKeepTheirFormatters) {

@@ -1,6 +1,7 @@
 #include "client/shell/msg_disp_form.h"
 
 #include "client/shell/output_service.h"
+#include "platform/ui/form_placement.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 
@@ -55,13 +56,16 @@ TMsgDispForm::TMsgDispForm(ui::TComponent* owner) : THalvexForm(owner) {
     SetCaption("Messages");
     SetFormStyle(TFormStyle::fsStayOnTop);
     SetPosition(TPosition::poScreenCenter);
+    // Two messages at once (a summary and a printer's refusal) both show.
+    AvoidStacking(*this);
     SetMinSize(360, 200);
 
     MessageMemo = new TMemo(this);
     MessageMemo->SetName("MessageMemo");
     MessageMemo->SetReadOnly(true);
     MessageMemo->SetScrollBars(TScrollStyle::ssVertical);
-    MessageMemo->SetWordWrap(false);
+    // A long line wraps at the window's edge instead of going on out of sight.
+    MessageMemo->SetWordWrap(true);
 
     CloseBtn = new TButton(this);
     CloseBtn->SetName("CloseBtn");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "client/shell/output_service.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
@@ -112,6 +114,33 @@ TEST_F(MsgDispFormTest, OutputCommandsHandTheLinesOn) {
                                                        "save the Message Display Window 2",
                                                        "email the Message Display Window 2",
                                                        "save the Message Display Window 2"}));
+}
+
+TEST_F(MsgDispFormTest, ALongLineWrapsAndASecondWindowLiesBesideTheFirst) {
+    auto* summary = Create<TMsgDispForm>(&Application());
+    summary->AddMessage("Account Balance Due: 12,50");
+    EXPECT_TRUE(summary->MessageMemo->GetWordWrap());
+    summary->Show();
+    ProcessEvents();
+    // The same size, both centred: the second moves off the first.
+    auto* refusal = Create<TMsgDispForm>(&Application());
+    refusal->AddMessage(std::string("The receipt could not be printed: no printer is installed. ") +
+                        "Choose a printer in the printer settings and print the receipt again.");
+    refusal->Show();
+    ProcessEvents();
+    EXPECT_TRUE(summary->GetVisible());
+    EXPECT_TRUE(refusal->GetVisible());
+    EXPECT_GE(std::abs(refusal->GetLeft() - summary->GetLeft()) + std::abs(refusal->GetTop() - summary->GetTop()), 32)
+        << summary->GetLeft() << "," << summary->GetTop() << " " << refusal->GetLeft() << "," << refusal->GetTop();
+    // A third goes off both.
+    auto* third = Create<TMsgDispForm>(&Application());
+    third->AddMessage("Record 1 saved.");
+    third->Show();
+    ProcessEvents();
+    for (TMsgDispForm* other : {summary, refusal})
+        EXPECT_GE(std::abs(third->GetLeft() - other->GetLeft()) + std::abs(third->GetTop() - other->GetTop()), 32);
+    for (TMsgDispForm* form : {summary, refusal, third}) form->Close();
+    ProcessEvents();
 }
 
 TEST_F(MsgDispFormTest, ShowMessageListReplacesTheLines) {

@@ -1,4 +1,5 @@
 #include "platform/ui/forms.h"
+#include "platform/ui/form_placement.h"
 
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QEventLoop>
@@ -20,6 +21,7 @@
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <map>
 #include <set>
@@ -314,6 +316,25 @@ void TForm::DoShow() {
                 break;
             default: break;
         }
+        if (w->property("halvexAvoidStacking").toBool()) {
+            constexpr int kStep = 32;
+            const auto taken = [&](QPoint at) {
+                for (TForm* form : Screen().GetForms()) {
+                    if (form == this || !form->GetVisible()) continue;
+                    const QPoint other = form->impl_->widget->pos();
+                    if (std::abs(other.x() - at.x()) < kStep && std::abs(other.y() - at.y()) < kStep) return true;
+                }
+                return false;
+            };
+            QPoint at = w->pos();
+            for (int step = 1; step <= 16 && taken(at); ++step) {
+                at += QPoint(kStep, kStep);
+                // Back near the work area's corner once the steps would leave it.
+                if (at.x() + size.width() > area.right() || at.y() + size.height() > area.bottom())
+                    at = area.topLeft() + QPoint(kStep * (step % 4), kStep * (step % 4));
+            }
+            w->move(at);
+        }
     }
     impl_->visible = true;
     FormImpl()->focusPending = true;
@@ -342,6 +363,10 @@ void TForm::DoHide() {
             form->impl_->widget->activateWindow();
             return;
         }
+}
+
+void AvoidStacking(TForm& form) {
+    if (QWidget* w = detail::ControlAccess::Impl(&form)->widget) w->setProperty("halvexAvoidStacking", true);
 }
 
 void TForm::Show() {

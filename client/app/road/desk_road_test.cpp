@@ -167,7 +167,8 @@ TEST_F(DeskRoad, ABlockedPatronIsAskedOnceAndOverridden) {
 
 TEST_F(DeskRoad, FayOwingHasHerFineWaived) {
     ASSERT_TRUE(OpenCheckOut(road_, "P0006"));
-    ASSERT_TRUE(road_.WaitForShown("Messages", "12.50")) << Shown(road_);
+    // The amount in the home currency as the user writes it.
+    ASSERT_TRUE(road_.WaitForShown("Messages", "12,50")) << Shown(road_);
     auto messages = road_.ActiveWindow();
     ASSERT_TRUE(messages);
     EXPECT_EQ(messages->Dump().find("Diagnostic message"), std::string::npos) << messages->Dump();

@@ -482,6 +482,36 @@ TEST_F(PaymentCheck, MethodsMapToTheirCodesAndACardPaymentEndsOnlyThroughTheTerm
     ui::TComponent::Free(dialog);
 }
 
+TEST_F(PaymentCheck, AMethodChosenAfterTheAmountsKeepsThemThoughTheCardWasPassed)
+{
+    TCircPatPayDlg* dialog = Dialog(0, 2500, 2500);
+    dialog->PaymentMethodComboBox->SetItemIndex(-1);
+    dialog->PaymentMethodComboBoxChange();
+    dialog->PartialRadio->SetChecked(true);
+    dialog->AmountEdit->SetValue(100000);
+    dialog->TenderedEdit->SetValue(200000);
+    // The arrow keys walk from no method through "Octopus Card" to "Cash".
+    for (int index : {0, 1}) {
+        dialog->PaymentMethodComboBox->SetItemIndex(index);
+        dialog->PaymentMethodComboBoxChange();
+    }
+    EXPECT_EQ(dialog->GetPaymentMethod(), 1);
+    EXPECT_EQ(dialog->TenderedEdit->GetValue(), 200000);
+    EXPECT_EQ(dialog->Tendered, 2000);
+    EXPECT_EQ(dialog->AmountEdit->GetValue(), 100000);
+    EXPECT_TRUE(dialog->PartialRadio->GetChecked());
+    EXPECT_TRUE(dialog->TenderedEdit->GetEnabled());
+    // Another method keeps them too, and the card still clears them.
+    dialog->PaymentMethodComboBox->SetItemIndex(2);
+    dialog->PaymentMethodComboBoxChange();
+    EXPECT_EQ(dialog->Tendered, 2000);
+    dialog->PaymentMethodComboBox->SetItemIndex(0);
+    dialog->PaymentMethodComboBoxChange();
+    EXPECT_EQ(dialog->Tendered, 0);
+    EXPECT_EQ(dialog->TenderedEdit->GetValue(), 0);
+    ui::TComponent::Free(dialog);
+}
+
 TEST_F(PaymentCheck, ClosingRewritesTheRequestForTheScopeChosen)
 {
     TCircPatPayDlg* dialog = Dialog(1, 1250, 4000);

@@ -236,7 +236,15 @@ void TCircPatPayDlg::PaymentMethodComboBoxChange()
     const bool octopus = GetPaymentMethod() == OctopusMethod;
     if (!octopus) {
         OctopusPaymentButton->SetVisible(false);
+        if (held_) {
+            (held_->Partial ? PartialRadio : FullRadio)->SetChecked(true);
+            AmountEdit->SetValue(held_->Amount);
+            TenderedEdit->SetValue(held_->Tendered);
+            Tendered = Cents(TenderedEdit);
+            held_.reset();
+        }
     } else {
+        if (!held_) held_ = THeldAmounts{AmountEdit->GetValue(), TenderedEdit->GetValue(), PartialRadio->GetChecked()};
         FullRadio->SetChecked(true);
         AmountEdit->SetValue(0);
         TenderedEdit->SetValue(0);

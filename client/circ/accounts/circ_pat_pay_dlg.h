@@ -7,6 +7,7 @@
 // Amounts are whole cents.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "client/circ/accounts/octopus_payment_utils.h"
@@ -95,6 +96,13 @@ private:
     TCurrencyController& Controller();
 
     bool octopusVisible_ = true;
+    // What the card cleared while it was the method: a list walked through
+    // by arrow keys passes it on the way to another.
+    struct THeldAmounts {
+        std::int64_t Amount = 0, Tendered = 0;
+        bool Partial = false;
+    };
+    std::optional<THeldAmounts> held_;
     std::unique_ptr<TCurrencyController> ownController_;
     std::unique_ptr<TOctopusExchange> exchange_;
     ui::TTimer* exchangeTimer_ = nullptr;

@@ -584,6 +584,13 @@ void TCircCkInForm::BindList()
 
 void TCircCkInForm::LanguageChanged() { BindList(); }
 
+// The list's names (locations, statuses) are the connection's: a list bound
+// before the window had one named nothing.
+void TCircCkInForm::ConnectionChanged()
+{
+    if (combiner_) BindList();
+}
+
 void TCircCkInForm::ItemNumEditChange(TObject*) { CkInBtn->SetEnabled(!ItemNumEdit->GetText().empty()); }
 
 void TCircCkInForm::ItemNumEditKeyDown(TObject*, TKey& key, TShiftState)

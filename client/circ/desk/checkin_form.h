@@ -106,6 +106,7 @@ public:
     void AfterConstruction() override;
     void HandleServerMessage(TXarPDU& pdu) override;
     void LanguageChanged() override;
+    void ConnectionChanged() override;
 
     // Results: completed (the operator closed the "Messages" window with
     // Close, or nothing was shown) and whether messages were shown.

@@ -249,6 +249,17 @@ TEST_F(CheckInDeskLoopback, EachCaseListsItsRowRoutesTheItemAndPrintsItsSlips)
             EXPECT_GT(GetBeepCount(), beeps) << c.Item;
         }
         EXPECT_EQ(w.ItemListView->GetItems().GetCount(), static_cast<int>(row + 1));
+        // The item's status by its name (general parameter 3), never its code.
+        {
+            TListItem* shown = w.ItemListView->GetItems().GetItem(static_cast<int>(row));
+            std::string cells = shown->GetCaption();
+            for (int i = 0; i < shown->GetSubItems().GetCount(); ++i) cells += "|" + shown->GetSubItems().Get(i);
+            const std::string item = c.Item;
+            if (item == "CIN-HOME") EXPECT_NE(cells.find("|In transit"), std::string::npos) << cells;
+            if (item == "CIN-ELSEWHERE") EXPECT_NE(cells.find("|Requested - in transit"), std::string::npos) << cells;
+            EXPECT_EQ(cells.find("5700"), std::string::npos) << cells;
+            EXPECT_EQ(cells.find("5705"), std::string::npos) << cells;
+        }
         // A row without a patron shows none; with one, the patron's counts.
         const std::string fines = std::string(c.Patron).empty() ? "-----" : FormatCents(0);
         EXPECT_EQ(w.FinesData->GetCaption(), fines) << c.Item;

@@ -145,6 +145,23 @@ TEST_F(CkOutLoopback, LoadingThePatronShowsCardFinesAndCounts)
     EXPECT_TRUE(form->ItemNumEdit->Focused());
 }
 
+// A desk of its own: the waiver changes what the suite's other tests find.
+class CkOutWaiveAtOpening : public CkOutLoopback {};
+
+TEST_F(CkOutWaiveAtOpening, FinesWaivedAtThePatronStageLeaveNothingOwedOnTheCard)
+{
+    // Fay owes fines: Accept All / Waive at opening waives them all.
+    Responder().ExpectForm("TCircMessageDisplayForm", [](TForm& shown) {
+        Click(dynamic_cast<TCircMessageDisplayForm&>(shown).AcceptWaiveButton);
+    });
+    TCircCkOutForm* form = Open("P0006");
+    ASSERT_NE(form, nullptr);
+    Responder().VerifyAndClear();
+    EXPECT_EQ(form->FinesData->GetCaption(), "0.00");
+    form->Close();
+    ProcessEvents();
+}
+
 // The program shows a diagnostic as the message module's text and the
 // server's particulars (its start installs this formatter).
 struct TProgramDiagnosticTexts {

@@ -71,6 +71,16 @@ protected:
         ProcessEvents();
     }
     std::string Item(size_t index) { return Desk()->Items.at(index); }
+    // Free items made a set that is lent only together, in id order.
+    std::vector<std::string> Set(int group, std::initializer_list<size_t> indexes)
+    {
+        std::vector<std::string> set;
+        for (size_t index : indexes) {
+            set.push_back(Item(index));
+            Desk()->Circulation().SetItemGroup(Item(index), group, true);
+        }
+        return set;
+    }
 
     std::shared_ptr<ckout_testing::TRecordingCkOutWindowLinks> recording_;
 };
@@ -108,6 +118,59 @@ TEST_F(CkOutGroups, ASetLentOnlyTogetherIsCollectedThenLentInTheServersOrder)
     ASSERT_EQ(sent.size(), 3u);
     for (size_t i = 0; i < 3; ++i) EXPECT_NE(sent[i].find("item=" + set[i] + " "), std::string::npos) << sent[i];
     for (const std::string& item : set) EXPECT_EQ(Desk()->Circulation().Borrower(item), "P0007") << item;
+}
+
+TEST_F(CkOutGroups, ABlockedPatronsOverrideHoldsInTheGroupWindowAndNoGroupOpensInAnother)
+{
+    // Dan's card is reported lost: overridden once, at opening.
+    Responder().ExpectForm("TBlockDisplayForm", mrOk);
+    TCircCkOutForm* form = Open("P0004");
+    ASSERT_NE(form, nullptr);
+    Responder().VerifyAndClear();
+    const std::vector<std::string> set = Set(71, {21, 22, 23});
+    int groupWindows = 0;
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "");  // Diagnostic4156
+    Responder().ExpectForm("TCircCkOutForm", [&](TForm& shown) {
+        ++groupWindows;
+        auto& group = dynamic_cast<TCircCkOutForm&>(shown);
+        Scan(group, set[0]);
+        Scan(group, set[2]);
+        EXPECT_EQ(group.GetItems().size(), 3u);
+    }, mrOk);
+    Scan(*form, set[1]);
+    Responder().VerifyAndClear();
+    EXPECT_EQ(groupWindows, 1);
+    for (const std::string& item : set) EXPECT_EQ(Desk()->Circulation().Borrower(item), "P0004") << item;
+    EXPECT_EQ(form->GetItems().size(), 3u);
+}
+
+TEST_F(CkOutGroups, ABlockOverriddenInAGroupWindowLendsTheMemberThere)
+{
+    // Gus may borrow nothing more of any class: each member of the set is
+    // blocked in the group window itself; Override lends it there, and no
+    // group window opens inside the group window.
+    for (int itemClass : {1, 2, 3}) Desk()->Circulation().SetRule({"S", itemClass, 56, 0, 5, 0, 0});
+    TCircCkOutForm* form = Open("P0007");
+    ASSERT_NE(form, nullptr);
+    const std::vector<std::string> set = Set(72, {26, 27, 28});
+    int groupWindows = 0;
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "");  // Diagnostic4156
+    Responder().ExpectForm("TCircCkOutForm", [&](TForm& shown) {
+        ++groupWindows;
+        auto& group = dynamic_cast<TCircCkOutForm&>(shown);
+        Scan(group, set[0]);
+        for (size_t i = 0; i < set.size(); ++i) Responder().ExpectForm("TBlockDisplayForm", mrOk);
+        Scan(group, set[2]);
+        EXPECT_EQ(group.GetItems().size(), 3u);
+    }, mrOk);
+    Scan(*form, set[1]);
+    Responder().VerifyAndClear();
+    EXPECT_EQ(groupWindows, 1);
+    for (const std::string& item : set) EXPECT_EQ(Desk()->Circulation().Borrower(item), "P0007") << item;
+    // The demo's staff rules again for the suite's other tests.
+    for (const server::TLoanRule& rule : {server::TLoanRule{"S", 1, 56, 50, 5, 0, 0}, server::TLoanRule{"S", 2, 14, 20, 3, 0, 0},
+                                  server::TLoanRule{"S", 3, 28, 10, 3, 0, 0}})
+        Desk()->Circulation().SetRule(rule);
 }
 
 TEST_F(CkOutGroups, ClosingAGroupWithItemsMissingAsksFirst)

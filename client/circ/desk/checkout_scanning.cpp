@@ -34,6 +34,7 @@ namespace {
 constexpr int kDiagCancelled = 4024;
 constexpr int kDiagPieces = 4104;
 constexpr int kDiagGroupOnly = 4156;
+constexpr int kUsePatronBarcode = 126;
 constexpr int kRowHeight = 16;
 
 std::string DiagnosticText(const char* name, const char* fallback)
@@ -157,6 +158,9 @@ void TCircCkOutForm::HandleCheckOutResponse(const TResponsePtr& response)
                 ZavoDavizezidTimer->SetEnabled(false);
                 MessageDlg(DiagnosticText("Diagnostic4156", "This item can only be checked out with its group."),
                            TMsgDlgType::mtInformation, mbOK);
+                // This window collects the set already: another one on top
+                // would only start the same batch over.
+                if (groupWindow_) continue;
                 linkReplyPtr_ = response;
                 if (auto links = GetCkOutWindowLinks())
                     links->OpenGroupWindow(*this, *response, response->GetItemList(15));
@@ -294,6 +298,8 @@ bool TCircCkOutForm::ConfirmMessagesAndBlocks(const TResponsePtr& response, bool
     request.SetDueDate(response->GetDate(1));
     request.SetAcceptWaive(waiveChosen_ ? 1 : 0);
     request.SetPatronAccessMode(patronIdKind_);
+    // The answer comes from where the question did: a group's member stays one.
+    if (groupWindow_) request.SetFromItemList(1);
     const bool accepted = (decision == 1 || decision == 6) && (blocksResult == 0 || blocksResult == 1);
     if (accepted) {
         request.SetConfirmation(response->GetField(8));
@@ -302,7 +308,10 @@ bool TCircCkOutForm::ConfirmMessagesAndBlocks(const TResponsePtr& response, bool
         stopGroupBatch_ = true;
     }
     const bool offerTaken = groupOffer_;
+    const bool waived = accepted && waiveChosen_;
     const TResponsePtr second = SendCheckOut(request);
+    // Waived at the patron stage: no item's check-out will bring the new fines.
+    if (waived && second && second->IsSuccess() && response->GetText(1).empty() && !closedUnseen_) RefreshFines();
     if (decision == 2) {
         if (offerTaken && groupPromptShown && second) {
             linkReplyPtr_ = second;
@@ -359,8 +368,12 @@ void TCircCkOutForm::ShowCategoryLimit(const TXarCkOutResponse& response)
 void TCircCkOutForm::RefreshFines()
 {
     if (!Connection) return;
-    TAPISearchPtr search = TCirculationSearch::Create(SearchConnectionOf(*Connection), kRenewSuffix, lastItemBarcode_,
-                                                      kUseItemBarcode, kCircCkOutPatSyntax, true);
+    const bool byPatron = lastItemBarcode_.empty();
+    TAPISearchPtr search = TCirculationSearch::Create(SearchConnectionOf(*Connection),
+                                                      byPatron ? kCheckOutSuffix : kRenewSuffix,
+                                                      byPatron ? patronBarcode_ : lastItemBarcode_,
+                                                      byPatron ? kUsePatronBarcode : kUseItemBarcode,
+                                                      kCircCkOutPatSyntax, true);
     search->Execute();
     if (search->GetResultCount() <= 0) return;
     if (const auto* record = dynamic_cast<const TXarRecCircCkOutPat*>(search->FindRecord(1))) {

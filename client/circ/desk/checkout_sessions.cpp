@@ -101,6 +101,8 @@ void TCircCkOutForm::MakeGroupWindow(const TMARCRec* patronRecord, const std::st
     PrintReceiptsButton->Hide();
     QuitButton->SetVisible(quitDesigned_);
     QuitButton->SetCaption(FormText("CancelCaption", CancelCaption));
+    // Escape leaves by it too (asking first while items are missing).
+    QuitButton->SetCancel(true);
     SetCaption(FormText("GroupCheckoutRenewCaption", GroupCheckoutRenewCaption));
     groupEntered_.clear();
     // Collected for the opener; the stored choices stay as they are.
@@ -142,6 +144,8 @@ void TCircCkOutForm::OpenGroupWindow(const TResponsePtr& reply, const std::vecto
                            CategoryData->GetCaption(), BilledData->GetCaption(), OverdueData->GetCaption(),
                            RequestedData->GetCaption(), FinesData->GetCaption());
     group->requestedPatronId_ = requestedPatronId_;
+    // The patron's transaction goes on there: a block overridden here stays overridden.
+    group->transactionRef_ = transactionRef_;
     group->patronIdKind_ = patronIdKind_;
     AddCheckedOutItem(*group, reply, false);
     group->groupItems_ = groupItems;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "client/circ/history/circ_audit_form.h"
 #include "client/circ/history/circ_history_test_support.h"
 #include "client/circ/history/circ_search_parameters_frame.h"
@@ -18,6 +20,7 @@
 #include "client/output/text_formatter.h"
 #include "client/protocol/circ/checkout_messages.h"
 #include "client/protocol/circ/patron_activity_messages.h"
+#include "client/shell/data_modules.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/strings.h"
@@ -181,6 +184,40 @@ TEST_F(HistoryWindows, ACheckOutWhoseBlockWasOverriddenReadsBlockedInTheListTheP
     EXPECT_NE(file[1].find(",Blocked - Regular CkOut,P0004,"), std::string::npos) << file[1];
     // "Archer, Alice" overrode it: the quoted name in Authorized By.
     EXPECT_NE(file[1].find(",Yes,\"Archer, Alice\","), std::string::npos) << file[1];
+}
+
+TEST_F(HistoryWindows, EveryDetailOfTheLogHasACaptionNotAnInternalKey)
+{
+    // The program's language table.
+    TOldMessagesModule* texts = Create<TOldMessagesModule>(&Application());
+    SetOldMessagesModule(&texts->GetMessageTable());
+    const std::string item = desk_->Desk().ItemBarcodes(20)[15];
+    Lend(*connection_, "P0004", item);
+    auto* form = Keep(TCircTransLogForm::ShowTransactionLog("", "P0023", connection_, true));
+    auto* lent = Keep(TCircTransLogForm::ShowTransactionLog(item, "", connection_, true));
+    // A key: a word of two or more capitalised parts run together.
+    const auto isKey = [](const std::string& caption) {
+        int humps = 0;
+        for (size_t i = 0; i < caption.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(caption[i]);
+            if (!std::isalpha(c)) return false;
+            if (std::isupper(c)) ++humps;
+        }
+        return humps >= 2;
+    };
+    int seen = 0;
+    for (TCircTransLogForm* log : {form, lent})
+        for (int row = 0; row < log->TransactionList->GetItems().GetCount(); ++row) {
+            log->TransactionList->SetSelected(log->TransactionList->GetItems().GetItem(row));
+            for (const std::string& line : Details(*log->TransactionDetailsView)) {
+                const std::string caption = line.substr(0, line.find('|'));
+                EXPECT_FALSE(isKey(caption)) << line;
+                ++seen;
+            }
+        }
+    EXPECT_GT(seen, 20);
+    SetOldMessagesModule(nullptr);
+    TComponent::Free(texts);
 }
 
 TEST_F(HistoryWindows, ASearchWithoutMatchesEmptiesTheListAndStaysOnItsPage)

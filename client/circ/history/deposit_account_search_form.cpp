@@ -41,7 +41,12 @@ const std::pair<const char*, const char*> kMessages[] = {
     {"TRNLabel", "Transaction Reference Number:"},
 };
 
-std::string Money(const std::optional<int64_t>& cents) { return cents ? FormatCents(*cents) : std::string(); }
+// A withdrawal's minus sign before the amount written as the others are.
+std::string Money(const std::optional<int64_t>& cents)
+{
+    if (!cents) return std::string();
+    return *cents < 0 ? "-" + FormatCents(-*cents) : FormatCents(*cents);
+}
 
 void AddDetail(TListView& view, const std::string& label, const std::string& value)
 {
@@ -60,6 +65,8 @@ TDepositAccountSearchForm::TDepositAccountSearchForm(TComponent* owner) : THalve
     SetHelpContext(2491);
     SetPosition(TPosition::poScreenCenter);
     SetMinSize(550, 368);
+    // Wide enough as it opens for the list's amounts.
+    SetBounds(GetLeft(), GetTop(), 700, 480);
     for (const auto& [name, text] : kMessages) new TMessageString(this, name, text);
 
     DepositAccountPopUpMenu = new TPopupMenu(this);
@@ -140,12 +147,21 @@ TDepositAccountSearchForm::TDepositAccountSearchForm(TComponent* owner) : THalve
     ResultTree->SetGridLines(true);
     ResultTree->SetRowSelect(true);
     ResultTree->SetReadOnly(true);
+    // Narrow enough for the amounts to show in the window as it opens.
     for (const auto& [caption, width] : std::initializer_list<std::pair<const char*, int>>{
-             {"Patron Barcode", 170}, {"Transaction Date", 200}, {"Location", 200}, {"Amount", 120},
-             {"New Balance", 120}, {"Payment Method", 180}})
-        ResultTree->AddColumn(caption, width);
-    ResultTree->OnSelectItem = [this](TObject*, TListItem*, bool selected) {
-        if (selected) ShowDetails();
+             {"Patron Barcode", 80}, {"Transaction Date", 140}, {"Location", 84}, {"Amount", 72},
+             {"New Balance", 76}, {"Payment Method", 104}})
+        ResultTree->AddColumn(caption, width,
+                              std::string(caption) == "Amount" || std::string(caption) == "New Balance"
+                                  ? TAlignment::taRightJustify
+                                  : TAlignment::taLeftJustify);
+    // The row the event names: the list marks it selected only after telling.
+    ResultTree->OnSelectItem = [this](TObject*, TListItem* item, bool selected) {
+        if (selected) ShowDetails(RecordOf(item));
+    };
+    // Selecting the row that is current already changes no current row.
+    ResultTree->OnSelectionChange = [this](TObject*) {
+        if (const IDepositAccountSearchRecord* r = Focused()) ShowDetails(r);
     };
     ResultTree->OnColumnClick = [this](TObject*, int column) { ResultTreeHeaderClick(column); };
     ResultTree->SetPopupMenu(DepositAccountPopUpMenu);
@@ -312,10 +328,9 @@ const IDepositAccountSearchRecord* TDepositAccountSearchForm::RecordOf(const TLi
 
 const IDepositAccountSearchRecord* TDepositAccountSearchForm::Focused() const { return RecordOf(ResultTree->GetSelected()); }
 
-void TDepositAccountSearchForm::ShowDetails()
+void TDepositAccountSearchForm::ShowDetails(const IDepositAccountSearchRecord* r)
 {
     DetailsView->GetItems().Clear();
-    const IDepositAccountSearchRecord* r = Focused();
     if (!r) return;
     const std::string reason = r->GetReasonNumber() == -1
                                    ? r->GetReasonText()

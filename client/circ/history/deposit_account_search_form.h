@@ -41,7 +41,7 @@ public:
     void FormShow();
     void SearchParametersFrameSearchBtnClick();
     // The details of the focused row.
-    void ShowDetails();
+    void ShowDetails(const IDepositAccountSearchRecord* record);
     void ResultTreeHeaderClick(int column);
     void DepositAccountPopUpMenuPopup();
     void AuditTrailActionUpdate();

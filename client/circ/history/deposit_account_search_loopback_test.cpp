@@ -16,6 +16,7 @@
 #include "client/circ/history/circ_search_parameters_frame.h"
 #include "client/circ/history/deposit_account_search_form.h"
 #include "client/organisation/locations.h"
+#include "utilities/text_routines.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/menus.h"
@@ -139,7 +140,6 @@ TEST_F(DepositAccountSearch, FromThePatronsWindowTheTransactionsComeAtOnceWithTh
     TListItem* cash = RowOfAmount(*form, 2500);
     ASSERT_NE(cash, nullptr);
     form->ResultTree->SetSelected(cash);
-    form->ShowDetails();
     const int64_t cashRef = form->RecordOf(cash)->GetTransactionRefNum();
     EXPECT_EQ(Details(*form->DetailsView),
               (Strings{"Machine Name: |MAIN-DESK-1", "Operator: |Archer, Alice",
@@ -149,7 +149,6 @@ TEST_F(DepositAccountSearch, FromThePatronsWindowTheTransactionsComeAtOnceWithTh
     TListItem* cheque = RowOfAmount(*form, 500);
     ASSERT_NE(cheque, nullptr);
     form->ResultTree->SetSelected(cheque);
-    form->ShowDetails();
     const Strings details = Details(*form->DetailsView);
     EXPECT_EQ(details.at(0), "Credit type: |Cheque");
     EXPECT_EQ(details.at(1), "Reference Number:|CHQ-1042");
@@ -157,8 +156,56 @@ TEST_F(DepositAccountSearch, FromThePatronsWindowTheTransactionsComeAtOnceWithTh
     TListItem* withdrawal = RowOfAmount(*form, -1000);
     ASSERT_NE(withdrawal, nullptr);
     form->ResultTree->SetSelected(withdrawal);
-    form->ShowDetails();
     EXPECT_EQ(Details(*form->DetailsView).at(0), "Account Adjustment Note: |Overdue fee paid from the deposit");
+    // Selected again where it is the current row already.
+    form->ResultTree->SetSelected(nullptr);
+    form->ResultTree->SetSelected(withdrawal);
+    EXPECT_EQ(Details(*form->DetailsView).at(0), "Account Adjustment Note: |Overdue fee paid from the deposit");
+}
+
+TEST_F(DepositAccountSearch, TheRowChosenByKeyboardShowsItsDetails)
+{
+    auto* form = TDepositAccountSearchForm::ShowDepositAccountSearch(connection_, true, "P0097", -1);
+    ASSERT_NE(form, nullptr);
+    ProcessEvents();
+    // The list has the keyboard: Space chooses the row the cursor is on.
+    form->ResultTree->SetFocus();
+    ProcessEvents();
+    PressKey(form->ResultTree, vk::Space);
+    ProcessEvents();
+    ASSERT_NE(form->Focused(), nullptr);
+    const Strings details = Details(*form->DetailsView);
+    ASSERT_FALSE(details.empty());
+    EXPECT_EQ(details.back(), "Transaction Reference Number:|" + std::to_string(form->Focused()->GetTransactionRefNum()));
+    // Down moves on, the details with it.
+    PressKey(form->ResultTree, vk::Down);
+    ProcessEvents();
+    ASSERT_NE(form->Focused(), nullptr);
+    EXPECT_EQ(Details(*form->DetailsView).back(),
+              "Transaction Reference Number:|" + std::to_string(form->Focused()->GetTransactionRefNum()));
+}
+
+TEST_F(DepositAccountSearch, AWithdrawalIsWrittenAsTheDepositsAreWithItsMinusSignFirst)
+{
+    // The demo's euro: "25,00 \u20ac", its negative order "-\u20ac10,00".
+    SetCurrencyAmountFormatter([](const std::string&, std::int64_t amount) {
+        const std::int64_t cents = (amount < 0 ? -amount : amount) / 100;
+        const std::string number = std::to_string(cents / 100) + "," + (cents % 100 < 10 ? "0" : "") +
+                                   std::to_string(cents % 100);
+        return amount < 0 ? "-\u20ac" + number : number + " \u20ac";
+    });
+    auto* form = TDepositAccountSearchForm::ShowDepositAccountSearch(connection_, true, "P0097", -1);
+    ASSERT_NE(form, nullptr);
+    TListItem* withdrawal = RowOfAmount(*form, -1000);
+    TListItem* cash = RowOfAmount(*form, 2500);
+    ASSERT_TRUE(withdrawal && cash);
+    EXPECT_EQ(withdrawal->GetSubItems().Get(2), "-10,00 \u20ac");
+    EXPECT_EQ(cash->GetSubItems().Get(2), "25,00 \u20ac");
+    SetCurrencyAmountFormatter(nullptr);
+    // Both amounts lie within the list as the window opens.
+    int right = 0;
+    for (int column = 0; column <= 4; ++column) right += form->ResultTree->GetColumn(column).Width;
+    EXPECT_LE(right, form->ResultTree->GetClientWidth());
 }
 
 TEST_F(DepositAccountSearch, RelatedAuditTrailOnlyWhereTheRecordHasOne)

@@ -38,8 +38,7 @@ TEST_F(DepositSearchScreenshot, TheSaversTransactions)
     ASSERT_NE(form, nullptr);
     ASSERT_EQ(form->ResultTree->GetItems().GetCount(), 3);
     EXPECT_EQ(form->ResultTree->GetItems().GetItem(2)->GetCaption(), "P0097");
-    form->ResultTree->GetItems().GetItem(2)->SetSelected(true);
-    form->ShowDetails();
+    form->ResultTree->SetSelected(form->ResultTree->GetItems().GetItem(2));
     EXPECT_GT(form->DetailsView->GetItems().GetCount(), 2);
     Shoot(*form, "deposit_account_search", 540, 360);
     EXPECT_GE(form->GetWidth(), 550);

@@ -662,9 +662,14 @@ void TCircPatInfoForm::AccountCommandButtonClick(TButton* button)
     case adNotes: MessageDlg("Notes are not implemented.", TMsgDlgType::mtInformation, mbOK); break;
     case adAdjust: {
         const int index = FinesTab->GetTabIndex();
-        AdjustFees(*request, index >= 0 && index < static_cast<int>(accountTabs_.size())
-                                 ? accountTabs_[static_cast<size_t>(index)]->GetTabName()
-                                 : std::string());
+        std::string name = index >= 0 && index < static_cast<int>(accountTabs_.size())
+                               ? accountTabs_[static_cast<size_t>(index)]->GetTabName()
+                               : std::string();
+        // On the summary a row is a category: the adjustment is that category's.
+        const int row = AccountItems->GetItemIndex();
+        if (GetAccountCategory() == 0 && GetAccountRecord() && row >= 0 && row < GetAccountRecord()->GetCategoryCount())
+            name = GetFineCodeName(GetAccountRecord()->GetCategory(row));
+        AdjustFees(*request, name);
         break;
     }
     case adDepositAccount:

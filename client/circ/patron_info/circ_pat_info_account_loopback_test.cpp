@@ -51,10 +51,11 @@ public:
         }
         return true;
     }
-    bool AdjustFees(TXarPatAcctRequest&, int64_t, bool restricted, const std::string&, const std::string&,
+    bool AdjustFees(TXarPatAcctRequest&, int64_t, bool restricted, const std::string&, const std::string& category,
                     TAccountPaymentResult&) override
     {
         Calls.push_back(std::string("adjust") + (restricted ? " restricted" : ""));
+        CategoryLabel = category;
         return false;
     }
     bool AskReason(TXarPatAcctRequest&) override
@@ -71,6 +72,7 @@ public:
         Calls.push_back("deposit search " + patron);
     }
     std::vector<std::string> Calls;
+    std::string CategoryLabel;
     int64_t PayCents = 1300, TenderedCents = 2000;
     int Method = 1;
     std::string CardNumber = "9876543210123";
@@ -267,6 +269,24 @@ TEST_F(PatInfoAccount, DepositAccountsAreOfferedOnlyWhereTheLibraryUsesThem)
     form->AccountCommandButtonClick(form->GetAccountButton(adDepositAccount));
     EXPECT_EQ(dialogs_->Calls,
               (std::vector<std::string>{"deposit search P0021", "deposit " + form->GetAccountRecord()->GetPatronName()}));
+}
+
+TEST_F(PatInfoAccount, AdjustingARowOfTheSummaryNamesItsCategory)
+{
+    TCircPatInfoForm* form = Account();
+    ASSERT_TRUE(ShowFeeCategory(*form, 0));
+    TXarPatAccountRecord* record = form->GetAccountRecord();
+    ASSERT_NE(record, nullptr);
+    ASSERT_GE(form->AccountItems->GetItems().GetCount(), 2);
+    for (int row : {1, 0}) {
+        form->AccountItems->SetItemIndex(row);
+        form->AccountCommandButtonClick(form->GetAccountButton(adAdjust));
+        EXPECT_EQ(dialogs_->CategoryLabel, "Current Category: \t" + GetFineCodeName(record->GetCategory(row))) << row;
+    }
+    // A category's own tab names itself.
+    ASSERT_TRUE(ShowFeeCategory(*form, record->GetCategory(1)));
+    form->AccountCommandButtonClick(form->GetAccountButton(adAdjust));
+    EXPECT_EQ(dialogs_->CategoryLabel, "Current Category: \t" + GetFineCodeName(record->GetCategory(1)));
 }
 
 TEST_F(PatInfoAccount, AWaiveTheServerRefusesLeavesTheWindowUsable)

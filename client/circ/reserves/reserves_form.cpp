@@ -397,7 +397,7 @@ void TCircReservesForm::RefreshDisplay()
     for (int i = 0; record_ && i < record_->GetCount(2); ++i) {
         TXarReserveData* list = record_->GetData(i);
         rows.Add(list->CourseId + "\t" + list->SectionNumber + "\t" + list->CourseTitle + "\t" +
-                 list->GetInstructorNames());
+                 InstructorNamesText(*list));
         if (list->ReserveId == courseToSelect_) select = i;
     }
     CourseListBox->SetItemIndex(select);
@@ -608,6 +608,28 @@ void TCircReservesForm::UseCommandResults(TXarReserveResponse& response)
     }
 }
 
+std::string InstructorNamesText(const TXarReserveData& list)
+{
+    std::string text;
+    for (int i = 0; i < list.GetCount(2); ++i) {
+        if (i) text += "; ";
+        text += list.GetInstructor(i)->Name;
+    }
+    return text;
+}
+
+void TCircReservesForm::KeepItemEntry(const TXarReserveReqItemData& entry)
+{
+    itemEntry_ = std::make_unique<TXarReserveReqItemData>();
+    itemEntry_->SetText(1, entry.GetText(1));
+    itemEntry_->SetText(2, entry.GetText(2));
+    for (int i : {1, 2}) {
+        itemEntry_->SetField(i, entry.GetField(i));
+        itemEntry_->SetDate(i, entry.GetDate(i));
+    }
+    itemEntry_->SetFlag(1, entry.GetFlag(1));
+}
+
 bool TCircReservesForm::ContinueAfterChallenge(TXarReserveResponse& response)
 {
     const TModalResult answer = ShowCirculationMessages(Connection, MessageRefsOf(response), false);
@@ -620,6 +642,9 @@ bool TCircReservesForm::ContinueAfterChallenge(TXarReserveResponse& response)
         request.SetField(2, response.GetField(2));
         request.SetText(2, response.GetText(2));
         request.SetField(3, answer == mrYes ? response.GetField(3) : -1);
+        // The item asked about goes again as it was entered.
+        const std::unique_ptr<TXarReserveReqItemData> entry = std::move(itemEntry_);
+        if (response.GetField(2) == 6 && entry && entry->GetText(1) == response.GetText(1)) request.SetItem(entry.get());
         SendReserveRequest(request);
     } catch (const std::exception& e) {
         MessageDlg(e.what(), TMsgDlgType::mtError, mbOK);

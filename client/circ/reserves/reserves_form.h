@@ -32,6 +32,7 @@ class TXarMessage;
 class TXarRecCircReserve;
 class TXarReserveData;
 class TXarReserveItem;
+class TXarReserveReqItemData;
 class TXarReserveRequest;
 class TXarReserveResponse;
 
@@ -42,6 +43,9 @@ public:
 
     void UseSearchResults(TAPISearchPtr search);
     void UseCommandResults(TXarReserveResponse& response);
+    // The entry of an item being added: a question the server asks about it
+    // is answered with the same entry again.
+    void KeepItemEntry(const TXarReserveReqItemData& entry);
     void RefreshDisplay();
     // Null while the window has no record.
     std::unique_ptr<TXarReserveRequest> BuildReserveRequest(int function, int keyType, const std::string& dataText,
@@ -148,7 +152,11 @@ private:
     std::unique_ptr<class TXarReserveReqItemData> sharedEntry_;
     void CourseDialog(int function);
     std::shared_ptr<bool> alive_;
+    std::unique_ptr<TXarReserveReqItemData> itemEntry_;
 };
+
+// A list's instructors for a list row: their names, "; " between two.
+std::string InstructorNamesText(const TXarReserveData& list);
 
 // A hidden "View Reserves" on the connection running the reserve-list
 // search for the use attribute (210 course number, 126 instructor barcode,

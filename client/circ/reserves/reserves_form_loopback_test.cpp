@@ -104,7 +104,7 @@ TEST_F(ViewReservesLoopback, ACourseOpenedTwiceLeavesOneWindow)
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetCaption().rfind("View Reserves - Course: HIST-101 (Current)", 0), 0u) << first->GetCaption();
     ASSERT_EQ(first->CourseListBox->GetItems().GetCount(), 1);
-    EXPECT_EQ(first->CourseListBox->GetCell(0, 3), "Archer, Ann\rBaker, Bo");
+    EXPECT_EQ(first->CourseListBox->GetCell(0, 3), "Archer, Ann; Baker, Bo");
     EXPECT_EQ(first->ItemsListView->GetItems().GetCount(), 4);
     EXPECT_EQ(first->ItemsTotalLabel->GetCaption(), "Total: 4");
     EXPECT_TRUE(first->CourseDeleteBtn->GetEnabled());
@@ -477,6 +477,55 @@ TEST_F(ViewReservesLoopback, TheOpenPatronIsTheFirstInstructorWhenAutoPopulateIs
     EXPECT_EQ(dialog->InstructorListBox->GetItems().GetCount(), 0);
     dialog->Release();
     patron->Release();
+}
+
+TEST_F(ViewReservesLoopback, AnItemOnAnotherListIsAskedAboutAndAddedWithTheEntryTyped)
+{
+    TCircReservesForm* form = ShowReserves(desk_->Connection(), 210, "MUS-120", false);
+    ASSERT_NE(form, nullptr);
+    form->ItemAddBtnClick(nullptr);
+    TCircRsrvItemForm* add = CurrentAddReserveItemForm();
+    ASSERT_NE(add, nullptr);
+    const std::string item = desk_->FreeActiveBarcode();
+    add->ItemNumEdit->SetText(item);
+    const TDateTime begins = Date() + 3, ends = Date() + 40;
+    add->BeginEdit->SetDate(begins);
+    add->EndEdit->SetDate(ends);
+    std::vector<std::string> shown;
+    Responder().ExpectForm("TCircMessageDisplayForm", [&](TForm& window) {
+        shown = static_cast<TCircMessageDisplayForm&>(window).GetMessages();
+        window.SetModalResult(mrYes);
+    });
+    add->OKBtnClick(nullptr);
+    Responder().VerifyAndClear();
+    // The question in the client's words, with the other list's course.
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front(), "Add this item here too?  It is on the current reserve list of HIST-101");
+    // Stored with the period typed, not the server's default.
+    for (const auto& [column, day] : {std::pair<std::string, TDateTime>{"begins", begins}, {"ends", ends}})
+        EXPECT_EQ(desk_->Number("SELECT CAST(substr(c." + column + ", 1, 8) AS INTEGER) FROM course_items c"
+                                " JOIN items i ON i.id = c.item JOIN courses k ON k.id = c.course"
+                                " WHERE k.code = 'MUS-120' AND i.barcode = ?",
+                                item),
+                  std::stoll(FormatDateTime("yyyymmdd", day)))
+            << column;
+}
+
+TEST_F(ViewReservesLoopback, ANewListsInstructorWhoIsNoPatronKeepsTheNameKnown)
+{
+    Responder().ExpectForm("TCircRsrvAddForm", [](TForm& window) {
+        auto& dialog = static_cast<TCircRsrvAddForm&>(window);
+        dialog.InstructorEdit->SetText("I-0002");
+        dialog.AddButtonClick(nullptr);
+        dialog.CourseEdit->SetText("ENG-300");
+        dialog.TitleEdit->SetText("Essays");
+        dialog.OKBtnClick(nullptr);
+    });
+    CreateReserveList(desk_->Connection());
+    Responder().VerifyAndClear();
+    const auto windows = Windows();
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows.front()->CourseListBox->GetCell(0, 3), "Baker, Bo");
 }
 
 TEST_F(ViewReservesLoopback, PastDatesAskAndCancelSendsNothing)

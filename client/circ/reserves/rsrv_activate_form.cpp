@@ -339,7 +339,7 @@ void TCircRsrvActivateForm::AddRow(int page, TXarRsrvOnOffItem* entry)
     const TXarReserveData* list = entry->GetCount(1) > 0 ? entry->GetData(0) : nullptr;
     const TDateTime date = page == kActivePage ? entry->EndDate : entry->BeginDate;
     const std::string row = entry->ItemBarcode + "\t" + entry->CallNumber + "\t" + (list ? list->CourseId : "") + "\t" +
-                            (list ? list->GetInstructorNames() : "") + "\t" +
+                            (list ? InstructorNamesText(*list) : "") + "\t" +
                             (date != 0 ? TStringWizard::FormatDateTimeUTF8("ddddd", date) : std::string());
     ListOf(page)->GetItems().AddObject(row, entry);
 }

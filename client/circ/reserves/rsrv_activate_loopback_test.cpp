@@ -15,6 +15,8 @@
 #include "client/circ/reserves/rsrv_activate_form.h"
 #include "client/protocol/circ/circ_response.h"
 #include "client/protocol/circ/reserve_messages.h"
+#include "client/protocol/diag_rec.h"
+#include "client/protocol/diagnostic_formatter.h"
 #include "components/multi_column_list_box.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/menus.h"
@@ -184,10 +186,14 @@ TEST_F(ReserveItemsLoopback, ALentItemStaysAndEnterDeletesWithDeleteChosen)
     const std::string lent = desk_->LentBarcode();
     ASSERT_FALSE(lent.empty());
     form->ActiveItemNumEdit->SetText(lent);
+    // The client's text once, as the program shows a diagnostic (the server
+    // sends no particulars for it).
+    SetDiagnosticMessageFormatter([](const IDiagnostic& diagnostic) { return FormatDiagnostic(diagnostic); });
     Responder().ExpectMessage(mrOk, TMsgDlgType::mtError,
-                              "Sorry, this transaction cannot be completed because the reserve item is checked out.");
+                              "Sorry, this transaction cannot be completed because the reserve item is checked out. ");
     form->ArchiveBtnClick(nullptr);
     Responder().VerifyAndClear();
+    SetDiagnosticMessageFormatter(nullptr);
     EXPECT_EQ(Count(Column(form->ActiveItems, 0), lent), 1);
     EXPECT_EQ(desk_->Rows(lent).front().back(), '0');
 

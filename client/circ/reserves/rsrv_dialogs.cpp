@@ -504,6 +504,7 @@ void TAddReserveItemCommand::Execute(const TXarReserveReqItemData& entry)
         request.SetField(2, 6);
         request.SetText(2, courseId_);
         request.SetItem(&entry);
+        window_->KeepItemEntry(entry);
         std::unique_ptr<TXarMessage> reply = connection->SendRequest(request);
         if (auto* response = dynamic_cast<TXarReserveResponse*>(reply.get())) window_->UseCommandResults(*response);
     } catch (const std::exception& e) {

@@ -2,6 +2,9 @@
 
 #include <charconv>
 
+#include "client/circ/receipts/circ_printout_config_manager.h"
+#include "client/parameters/parameter_manager.h"
+#include "client/protocol/connection/connection.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menus.h"
@@ -329,6 +332,13 @@ TReceiptSetupForm::TReceiptSetupForm(TComponent* owner, const TReceiptSetupWindo
     NoteLabel->SetName("NoteLabel");
     NoteLabel->SetCaption("(Only named fields will be printed.)");
     columns.Add(NoteLabel);
+    ServerLayoutLabel = new TLabel(this);
+    ServerLayoutLabel->SetName("ServerLayoutLabel");
+    ServerLayoutLabel->SetCaption("The server's layout of this printout is in use: these settings apply only where the "
+                                  "server has none.");
+    ServerLayoutLabel->SetWordWrap(true);
+    ServerLayoutLabel->SetVisible(false);
+    columns.Add(ServerLayoutLabel);
     FieldLabelsGroupBox->SetPopupMenu(PopupMenu);
     SetPopupMenu(PopupMenu);
 
@@ -397,8 +407,31 @@ std::int32_t TReceiptSetupForm::StoredCharacters() const
     return ReadReceiptInteger(*settings, window_.Kind, kBarcodeCharactersValue);
 }
 
+namespace {
+
+TCircPrintoutKind PrintoutKindOf(TReceiptKind kind)
+{
+    switch (kind) {
+    case TReceiptKind::CheckOutRenew: return pkCheckOutReceipt;
+    case TReceiptKind::CheckIn: return pkCheckInReceipt;
+    case TReceiptKind::InTransit: return pkInTransitSlip;
+    case TReceiptKind::InTransitRequested: return pkInTransitRequestedSlip;
+    case TReceiptKind::SatisfiedRequest: return pkSatisfiedRequestSlip;
+    case TReceiptKind::BilledMaterial: return pkBilledMaterialSlip;
+    case TReceiptKind::AgencyRequest: return pkAgencyRequestedSlip;
+    case TReceiptKind::Fine: return pkFineReceipt;
+    }
+    return pkCheckOutReceipt;
+}
+
+}  // namespace
+
 void TReceiptSetupForm::FormShow()
 {
+    // The window's connection, else the current one.
+    const auto manager = std::dynamic_pointer_cast<TCircPrintoutConfigManager>(
+        TCircPrintoutConfigManagerFactory::GetManager(dynamic_cast<IParameterSource*>(GetConnection())));
+    ServerLayoutLabel->SetVisible(manager && manager->GetConfig(PrintoutKindOf(window_.Kind)) != nullptr);
     const auto settings = CreateReceiptSettings(window_.Kind);
     const TReceiptKind kind = window_.Kind;
     loading_ = true;

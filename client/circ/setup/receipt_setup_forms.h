@@ -97,6 +97,9 @@ public:
     ui::TMemo* EndingTextMemo = nullptr;
     ui::TGroupBox* FieldLabelsGroupBox = nullptr;
     ui::TLabel* NoteLabel = nullptr;
+    // Shown while the server has a layout of this printout: it is printed
+    // with the server's labels and texts, not these.
+    ui::TLabel* ServerLayoutLabel = nullptr;
     ui::TRadioGroup* ShowLocationRadioGroup = nullptr;
     ui::TPanel* ShowCharactersPanel = nullptr;
     ui::TRadioButton* ShowAllCharactersRadioButton = nullptr;

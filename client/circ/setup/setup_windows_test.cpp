@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 
 #include "client/circ/receipts/ckout_receipt_formatter.h"
 #include "client/circ/receipts/fine_receipt_formatter.h"
@@ -18,6 +19,7 @@
 #include "client/circ/setup/loan_page_setup.h"
 #include "client/circ/setup/patron_address_label_setup.h"
 #include "client/circ/setup/receipt_setup_forms.h"
+#include "client/parameters/current_connection.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/menus.h"
@@ -317,6 +319,25 @@ TEST_F(SetupWindowsTest, TheNextCheckOutReceiptFollowsTheStoredLabels)
     TReceiptLines heading;
     TCkOutReceiptFormatter::AddStartingText(heading, &connection);
     EXPECT_EQ(heading, (TReceiptLines{"Main Library", "On the square"}));
+}
+
+// With the server's layout of a printout the window says its settings are
+// not what is printed; without one it says nothing of the kind.
+TEST_F(SetupWindowsTest, TheServersLayoutIsToldWhereItWinsOverTheSettings)
+{
+    receipts_test::TReceiptsConnection connection;
+    testing_parameters::TItem row{};
+    row.Items = {testing_parameters::TItem(1), testing_parameters::TItem("Patron:")};
+    connection.Source.Arrive(pkGeneral, {testing_parameters::Nested(111, {row})});
+    SetCurrentConnectionProvider([&connection]() -> IParameterConnection* { return &connection; });
+    for (const auto& [action, className, told] :
+         {std::tuple{"CheckoutRenewReceiptSetupAction", "TCheckOutReceiptSetupForm", true},
+          std::tuple{"FineReceiptSetupAction", "TFineReceiptSetupForm", false}})
+        Open<TReceiptSetupForm>(action, className, [told = told](TReceiptSetupForm& form) {
+            EXPECT_EQ(form.ServerLayoutLabel->GetVisible(), told) << form.GetCaption();
+            Click(form.CancelButton);
+        });
+    SetCurrentConnectionProvider(nullptr);
 }
 
 // A renamed label and new copies of the fine receipt go to the next one.
