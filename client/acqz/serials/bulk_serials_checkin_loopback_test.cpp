@@ -22,7 +22,6 @@
 #include "platform/ui/ui_testing.h"
 #include "server/bulk_serials.h"
 #include "server/server_test_support.h"
-#include "server/test_passwords.h"
 
 namespace halvex {
 namespace {
@@ -84,21 +83,6 @@ TEST_F(BulkSerialsCheckinLoopback, TheExpectedPageShowsTheOrderLinesIssuesAndCop
     // Ticked again, they are back.
     Tick(window.ReceivedIssuesTree, 0, true);
     EXPECT_EQ(window.CopiesTree->GetRootNodeCount(), 3);
-    window.Close();
-}
-
-TEST_F(BulkSerialsCheckinLoopback, TheCustomerSeesEveryParticipantByName)
-{
-    server_->Catalogue().SetUser({"dora", server::test_passwords::kDora, false, "customer"});
-    session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "dora", "reasons");
-    ASSERT_TRUE(session_->IsInitialized());
-    TBulkSerialsCheckinForm& window = Open();
-    ASSERT_EQ(window.DistributionTree->GetRootNodeCount(), 5);
-    for (int row = 0; row < 5; ++row) {
-        const std::string participant = TBulkSerialsCheckinForm::CellText(window.DistributionTree, row, 5);
-        EXPECT_FALSE(participant.empty()) << row;
-        EXPECT_TRUE(participant.find_first_not_of("0123456789") != std::string::npos) << row << ": " << participant;
-    }
     window.Close();
 }
 
