@@ -882,7 +882,9 @@ TDemoBulkSerials AddDemoBulkSerials(TCatalogue& catalogue)
     record.Leader = "00000nas a2200000 a 4500";
     record.Fields.push_back({"001", "0"});
     record.Fields.push_back({"008", "100101c20109999xx mr p       0   a0eng d"});
+    record.Fields.push_back({"022", DataField("  ", {{'a', "1234-5679"}})});
     record.Fields.push_back({"245", DataField("00", {{'a', "BULK Gazette of the realm."}})});
+    record.Fields.push_back({"260", DataField("  ", {{'a', "Halvex City :"}, {'b', "Realm Printing Office,"}, {'c', "2010-"}})});
     demo.Title = catalogue.StoreRecord(-1, BuildIso(record));
     demo.ControlNumber = std::to_string(demo.Title);
     const std::string m(1, kBulkSubfieldMark);

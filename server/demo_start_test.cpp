@@ -11,6 +11,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "client/parameters/addinfo_formatters.h"
 #include "client/protocol/circ/checkin_messages.h"
@@ -27,6 +28,8 @@
 #include "server/client_test_support.h"
 #include "server/demo_start.h"
 #include "server/label_demo.h"
+#include "server/parameter_table.h"
+#include "server/sql_statement.h"
 #include "server/server_test_support.h"
 
 namespace halvex::server {
@@ -353,6 +356,41 @@ TEST_F(DemoStart, TheDeskShowsTitlesAndAuthorsAsCatalogued)
     ASSERT_NE(back->BibInfo(), nullptr);
     EXPECT_EQ(back->BibInfo()->GetTitle(), "Record view demonstration title : fifty copies in five places");
     EXPECT_EQ(back->BibInfo()->GetAuthor(), "Lindqvist, Maja");
+}
+
+}  // namespace
+}  // namespace halvex::server
+
+namespace halvex::server {
+namespace {
+
+// The item classes whose general 18 row offers bookings (column 2 is 2).
+std::set<int64_t> BookableClasses(const TParameterTable& parameters)
+{
+    std::set<int64_t> classes;
+    const TBERValue* rows = parameters.Find(0, 18);
+    if (!rows || rows->GetChoice() != 7) return classes;
+    for (const TBERValue& row : rows->GetAlternative().Items()) {
+        if (row.GetChoice() != 3 || row.GetAlternative().GetCount() < 3) continue;
+        const TBERValue& code = row.GetAlternative()[0];
+        const TBERValue& booking = row.GetAlternative()[2];
+        if (code.GetChoice() == 1 && booking.GetChoice() == 1 && booking.GetAlternative().GetInt() == 2)
+            classes.insert(code.GetAlternative().GetInt());
+    }
+    return classes;
+}
+
+TEST_F(DemoStart, EveryBookedItemIsOfAClassThatOffersBookings)
+{
+    const std::set<int64_t> bookable = BookableClasses(*parameters_);
+    ASSERT_FALSE(bookable.empty());
+    std::vector<std::pair<std::string, int64_t>> booked;
+    catalogue_->WithDatabase([&](sqlite3* db) {
+        TStatement items(db, "SELECT DISTINCT i.barcode, i.item_class FROM item_bookings b JOIN items i ON i.id = b.item");
+        while (items.Step()) booked.emplace_back(items.Text(0), items.Int(1));
+    });
+    ASSERT_FALSE(booked.empty());
+    for (const auto& [barcode, itemClass] : booked) EXPECT_TRUE(bookable.count(itemClass)) << barcode;
 }
 
 }  // namespace

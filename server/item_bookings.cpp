@@ -8,7 +8,9 @@
 
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/xar_pdu.h"
+#include "server/catalogue.h"
 #include "server/circ_wire.h"
+#include "server/circulation.h"
 #include "server/database_names.h"
 #include "server/item_records.h"
 #include "server/opac_records.h"
@@ -156,6 +158,7 @@ TBookingUpdateResult UpdateItemBooking(TCatalogue& catalogue, int action, const 
     TBookingUpdateResult result;
     const int64_t id = action == 1 ? -1 : std::atoll(recordId.c_str());
     int64_t item = -1;
+    const std::string now = FormatDateTime("yyyymmddhhnnss", catalogue.Circulation().Now());
     catalogue.WithDatabase([&](sqlite3* db) {
         EnsureBookingTables(db);
         if (action == 3) {
@@ -190,13 +193,20 @@ TBookingUpdateResult UpdateItemBooking(TCatalogue& catalogue, int action, const 
             result.AddInfo = "the booking needs a patron and its times in order";
             return;
         }
+        std::string storedPrep;
         if (action == 2) {
-            TStatement exists(db, "SELECT 1 FROM item_bookings WHERE id = ?");
+            TStatement exists(db, "SELECT prep FROM item_bookings WHERE id = ?");
             exists.Bind(1, id);
             if (!exists.Step()) {
                 result.AddInfo = "booking " + recordId + " is not known";
                 return;
             }
+            storedPrep = exists.Text(0);
+        }
+        // A booking under way keeps its start; none starts in the past.
+        if (b.Prep != storedPrep && b.Prep < now) {
+            result.AddInfo = "the booking's preparation cannot start before now (" + now + ")";
+            return;
         }
         if (const std::string overlap = Overlap(db, item, id, b.Prep, b.Inspect); !overlap.empty()) {
             result.AddInfo = overlap;

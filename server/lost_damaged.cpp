@@ -231,14 +231,14 @@ std::vector<std::string> AddDemoLostDamagedItems(TCatalogue& catalogue)
     const int64_t title = catalogue.StoreRecord(-1, BuildIso(record));
     const TDateTime acquired = Date() - (3 * 365 + 200);
     std::vector<std::string> barcodes;
-    const auto item = [&](int number, const TItemCost& cost) {
+    const auto item = [&](int number, const TItemCost& cost, int itemClass) {
         TItemCopy copy;
         copy.Barcode = "3960" + std::string(number < 10 ? "0" : "") + std::to_string(number) + "00000001";
         copy.Location = 10000;
         copy.ShelfLocation = 10000;
         copy.Copy = number;
         copy.CallNumber = "HF 5681 .R4";
-        copy.ItemClass = 1;
+        copy.ItemClass = itemClass;
         copy.LoanPeriod = 28;
         const int64_t id = catalogue.StoreItem(-1, title, copy);
         SetItemCost(catalogue, id, cost);
@@ -252,7 +252,7 @@ std::vector<std::string> AddDemoLostDamagedItems(TCatalogue& catalogue)
     original.BindingCost = "5";
     original.Surcharge = 1000;
     original.AccessionNumber = "A-2023-0101";
-    item(1, original);
+    item(1, original, 1);
     TItemCost invoiced;
     invoiced.AcquiredAt = FormatDateTime("yyyymmdd", Date() - 100);
     invoiced.Lamination = 1;
@@ -261,13 +261,14 @@ std::vector<std::string> AddDemoLostDamagedItems(TCatalogue& catalogue)
     invoiced.Depreciation = 500;
     invoiced.Surcharge = 0;
     invoiced.AccessionNumber = "A-2026-0042";
-    item(2, invoiced);
+    // The copy the demo books: of the class that offers bookings (general 18).
+    item(2, invoiced, 3);
     TItemCost noRate = original;
     noRate.Depreciation = -1;
-    item(3, noRate);
+    item(3, noRate, 1);
     TItemCost noPrice = original;
     noPrice.OriginalPrice = "";
-    item(4, noPrice);
+    item(4, noPrice, 1);
     return barcodes;
 }
 

@@ -61,6 +61,26 @@ std::string TISBNUtils::CheckDigit(const std::string& isbn) {
     return ISBN13CheckDigit(digits);
 }
 
+bool TISBNUtils::IsValidISBN(const std::string& isbn) {
+    if (isbn.empty() || isbn.front() == '-' || isbn.back() == '-' || isbn.find("--") != std::string::npos) return false;
+    std::string plain;
+    for (char c : isbn)
+        if (c != '-') plain += c;
+    const auto digits = [&plain](size_t count) {
+        for (size_t i = 0; i < count; ++i)
+            if (plain[i] < '0' || plain[i] > '9') return false;
+        return true;
+    };
+    if (plain.size() == 10) {
+        if (!digits(9)) return false;
+        const char last = plain[9] == 'x' ? 'X' : plain[9];
+        return ISBN10CheckDigit(plain.substr(0, 9)) == std::string(1, last);
+    }
+    if (plain.size() != 13 || !digits(13)) return false;
+    if (plain.compare(0, 3, "978") != 0 && plain.compare(0, 3, "979") != 0) return false;
+    return ISBN13CheckDigit(plain.substr(0, 12)) == plain.substr(12);
+}
+
 std::string TISBNUtils::GetLastPart(const std::string& s) {
     return TStringWizard::GetLastField(s, '-');
 }

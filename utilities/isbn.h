@@ -22,6 +22,10 @@ public:
     // Three parts: the ISBN-10 rule on 9 digits; otherwise the ISBN-13 rule on
     // 12 digits. Another number of digits raises EConvertError.
     static std::string CheckDigit(const std::string& isbn);
+    // A whole ISBN, with or without hyphens: 10 characters (9 digits and a
+    // digit or "X") or 13 digits (EAN prefix 978 or 979), its last one the
+    // check character the rules above give; no empty part, no other character.
+    static bool IsValidISBN(const std::string& isbn);
     static std::string GetLastPart(const std::string& s);
     static bool HasFourParts(const std::string& s);
     // Digits left for the title number after a publisher prefix (9 or 12

@@ -55,6 +55,25 @@ TEST(ISBN, CheckDigitsAgreeWithRealISBNs) {
     }
 }
 
+TEST(ISBN, WholeISBNsAreCheckedForFormAndCheckDigit) {
+    for (const char* isbn : RealISBNs) {
+        EXPECT_TRUE(TISBNUtils::IsValidISBN(isbn)) << isbn;
+        EXPECT_TRUE(TISBNUtils::IsValidISBN(TStringWizard::RemoveChar(isbn, '-'))) << isbn;
+    }
+    const struct {
+        const char* ISBN;
+        bool Valid;
+    } cases[] = {
+        {"978962abc", false},       {"97870ABC", false},       {"", false},
+        {"0-306-40615-3", false},   {"9780306406158", false},  // wrong check digits
+        {"030640615", false},       {"97803064061570", false}, // too short, too long
+        {"123-4-5678-9012-8", false},                          // no EAN prefix 978 or 979
+        {"0-306-40615--2", false},  {"-0306406152", false},    {"0 306 40615 2", false},
+        {"080442957x", true},       {"080442957X", true},      {"9780306406157", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TISBNUtils::IsValidISBN(c.ISBN), c.Valid) << c.ISBN;
+}
+
 TEST(ISBN, ISBN10CheckDigitRejectsBadPrefixes) {
     try {
         TISBNUtils::ISBN10CheckDigit("12345678");

@@ -11,6 +11,7 @@
 #include "client/cat/editor/editor_services.h"
 #include "client/cat/editor/editor_window.h"
 #include "client/cat/editor/xml_edit_utils.h"
+#include "client/cat/extract/extract_local_record.h"
 #include "client/cat/editor_list.h"
 #include "client/organisation/consortium_locations.h"
 #include "client/cat/load_options.h"
@@ -70,6 +71,7 @@ void InstallEditorServices() {
     RegisterCatalogingCommand(cmEditLocalRecord, [](ui::TComponent*) {
         if (IEditorManager* manager = GetEditorManager()) manager->EditLocalRecord();
     });
+    RegisterExtractLocalRecord(true);
     RegisterCatalogingCommand(cmEditItemRecords, [](ui::TComponent*) {
         if (CatModule) CatModule->BatchItemEditorAction->Execute();
     });
@@ -96,6 +98,7 @@ void RemoveEditorServices() {
     InstallCustomerPatronEditor(false);
     InstallSaveCopyCommands(false);
     for (int tag : {cmEditWorkform, cmEditLocalRecord, cmEditItemRecords}) RegisterCatalogingCommand(tag, nullptr);
+    RegisterExtractLocalRecord(false);
     SetActiveCatalogingFormSource(nullptr);
     SetHoldingsLocationConsent(nullptr);
     SetLoadOptionsBuilder(nullptr);

@@ -450,6 +450,13 @@ void InstallProgramServices() {
     connectSettings.UpdateOfflineSettings = [](TConnection& connection) { TTarvikIni::UpdateFromServer(connection); };
     // A stack-request scan window follows the location's new parameters.
     connectSettings.CirculationParametersChanged = [](TConnection& connection) { ASRScanParametersChanged(connection); };
+    // A second connection, to an outside service say, is searched at once:
+    // the Search window's keyword page works on it.
+    connectSettings.SearchOnConnection = [](TConnection& connection) {
+        TOPACSearchForm* form = TOPACSearchForm::Open();
+        form->SetConnection(&connection);
+        form->SelectSearchCommand(120);
+    };
     InstallConnectionUI(connectSettings);
     // The OPAC's filters on every connection, and its location command.
     InstallSearchFilters();

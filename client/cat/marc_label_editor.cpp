@@ -277,7 +277,8 @@ void TMARCLabelEditor::UpdateEditorCaption() {
     if (caption.empty()) caption = "MARC Label Editor";
     caption += " - " + TCatalogingRegistryInterface().GetLabelSourceFile();
     if (TConnectionHandler* handler = GetConnectionHandler())
-        if (TConnection* connection = handler->GetCurrentConnection()) caption += " - " + connection->GetName();
+        if (TConnection* connection = handler->GetCurrentConnection())
+            caption += " - " + (connection->GetInfo().empty() ? connection->GetName() : connection->GetInfo());
     SetCaption(caption);
 }
 

@@ -181,7 +181,13 @@ void InstallConnectionUI(TConnectSettings settings)
 
 TConnection* ConnectToServer(const std::string& sessionFile)
 {
-    return TSingleton<TConnectionManager>::Instance().Connect(sessionFile);
+    TConnection* connection = TSingleton<TConnectionManager>::Instance().Connect(sessionFile);
+    TConnectionHandler* handler = GetConnectionHandler();
+    if (!connection || !handler || !handler->Contains(connection) || handler->GetCurrentConnection() == connection)
+        return connection;
+    auto* shell = dynamic_cast<TShellConnectionUI*>(&GetConnectionUI());
+    if (shell && shell->GetSettings().SearchOnConnection) shell->GetSettings().SearchOnConnection(*connection);
+    return connection;
 }
 
 void ShowConnectionList()

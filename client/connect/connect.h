@@ -33,6 +33,9 @@ struct TConnectSettings {
     std::function<void(TConnection& connection)> UpdateOfflineSettings;
     std::function<void()> CloseAllWindows;
     std::function<void(TConnection& connection)> CirculationParametersChanged;
+    // An outside service opened beside the default connection, which stays
+    // the default: the catalogue search is offered on the new one.
+    std::function<void(TConnection& connection)> SearchOnConnection;
 };
 
 class TShellConnectionUI : public IConnectionUI {
@@ -68,7 +71,9 @@ private:
 void InstallConnectionUI(TConnectSettings settings);
 
 // Command 15: "Connect to Server", the login and what follows it; the new
-// connection (now the current one), nullptr when none was made.
+// connection, nullptr when none was made. It becomes the current one unless
+// it is an outside service opened beside another; then the search is
+// offered on it.
 TConnection* ConnectToServer(const std::string& sessionFile = "");
 // Command 17: the modeless "List of Connections".
 void ShowConnectionList();

@@ -26,6 +26,7 @@
 #include "client/parameters/circulation_parameters.h"
 #include "platform/ui/std_ctrls.h"
 #include "server/password.h"
+#include "utilities/testing/yaz_ztest.h"
 
 namespace halvex {
 namespace {
@@ -79,6 +80,42 @@ TEST_F(ConnectServerTest, TheDemoEntryLogsInWithTheRightPassword)
     EXPECT_EQ(connection->GetServerKind(), skHalvex);
     EXPECT_EQ(main->GetCaption(), "Halvex 16.1 - Main Library - Halvex demo server");
     EXPECT_TRUE(Responder().Messages().empty());
+}
+
+TEST_F(ConnectServerTest, ASecondConnectionLeavesTheDefaultAsItWas)
+{
+    test_support::TYazZtest outside;
+    if (!outside.Start()) GTEST_SKIP() << "yaz-ztest is not available";
+    TStandInServer server;
+    PutIni("[Servers]\nServer0=Halvex Demo\nServer1=Outside\n" +
+           ServerEntry(0, "Halvex Demo", "Halvex demo server", server.Start()) +
+           ServerEntry(1, "Outside", "Outside service", outside.GetPort(), "GenericZ3950=1\n"));
+    std::vector<bool> modules;
+    std::vector<TConnection*> searched;
+    TConnectSettings settings;
+    settings.EnableModules = [&modules](bool enabled) { modules.push_back(enabled); };
+    settings.SearchOnConnection = [&searched](TConnection& connection) { searched.push_back(&connection); };
+    Install(settings);
+    MakeMainForm("Halvex 16.1 - none - Halvex demo server");
+    ChooseDemo();
+    Login("alice", "secret");
+    TConnection* own = ConnectToServer();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(modules, std::vector<bool>{true});
+    EXPECT_TRUE(searched.empty());
+
+    Responder().ExpectForm("TServerChoiceForm", [](TForm& form) {
+        auto& choice = static_cast<TServerChoiceForm&>(form);
+        choice.ServerListBox->SetItemIndex(choice.ServerListBox->GetItems().IndexOf("Outside service"));
+        Click(choice.ConnectBtn);
+    });
+    Login("anyone", "anything");
+    TConnection* second = ConnectToServer();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second->GetServerKind(), skHalvex);
+    EXPECT_EQ(Handler().GetCurrentConnection(), own) << "the default stays";
+    EXPECT_EQ(modules, std::vector<bool>{true}) << "the menus stay as the default sets them";
+    EXPECT_EQ(searched, std::vector<TConnection*>{second});
 }
 
 TEST_F(ConnectServerTest, AWrongPasswordShowsTheServersDiagnosticAndTheDialogAgain)

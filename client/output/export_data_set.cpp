@@ -7,7 +7,9 @@ namespace halvex {
 std::string TExportDataSet::GetServerName() const
 {
     const TConnection* connection = GetConnection();
-    return connection ? connection->GetName() : "Local";
+    if (!connection) return "Local";
+    // The entry's display text, as the window captions show it.
+    return connection->GetInfo().empty() ? connection->GetName() : connection->GetInfo();
 }
 
 }  // namespace halvex

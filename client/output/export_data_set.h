@@ -29,6 +29,9 @@ public:
     virtual TConnection* GetConnection() const = 0;
     // Makes the data set complete and answers whether it is.
     virtual bool IsComplete() { return true; }
+    // The format of its own list, which Save offers first when a generator
+    // of that name accepts it; empty: the first one.
+    virtual std::string GetPreferredFormat() const { return ""; }
     virtual bool IsRetrieving() const { return state_ == dsRetrieving; }
     // A running fetch stops at its next step; otherwise nothing changes.
     virtual void CancelRetrieval()

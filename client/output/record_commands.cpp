@@ -224,6 +224,12 @@ void TRecordFileSaver::Export(std::shared_ptr<TExportDataSet> dataSet, bool colu
     dialog.Title = kSaveTitle;
     dialog.Filter = filter;
     dialog.FilterIndex = 1;
+    const std::string preferred = dataSet->GetPreferredFormat();
+    for (size_t i = 0; !preferred.empty() && i < generators.size(); ++i)
+        if (generators[i]->GetFormatName() == preferred) {
+            dialog.FilterIndex = static_cast<int>(i) + 1;
+            break;
+        }
     dialog.InitialDir = GetInitialFolder();
     // "Warning!" asks about an existing file, once.
     dialog.Options &= ~ofOverwritePrompt;

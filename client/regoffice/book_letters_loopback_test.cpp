@@ -145,8 +145,8 @@ TEST_F(BookLettersTest, IgnoreDateEmptiesThatRowsDateInTheLetter)
     TDateTime sent = 0;
     ASSERT_TRUE(TryEncodeDate(2026, 3, 5, sent));
     TUndeliveredBooksForm* form = TUndeliveredBooksForm::Open(connection_);
-    form->AddTitle("Kept", "978-1", "", sent);
-    form->AddTitle("Left", "978-2", "", sent);
+    form->AddTitle("Kept", "978-0-306-40615-7", "", sent);
+    form->AddTitle("Left", "978-7-02-000220-7", "", sent);
     form->TitlesTree->EndEditNode();
     ui::TVirtualNode* second = form->TitlesTree->GetRoot(1);
     form->TitlesTree->SetCheckState(second, 1);
@@ -163,6 +163,60 @@ TEST_F(BookLettersTest, IgnoreDateEmptiesThatRowsDateInTheLetter)
     xml = SaveLetter(form->OKBtn, *form->ZunRemindersFrame, "restored");
     EXPECT_NE(xml.find("5 March 2026", xml.find(">Left<")), std::string::npos);
     EXPECT_EQ(form->GetTitles().size(), 2u) << "the window keeps its rows";
+}
+
+TEST_F(BookLettersTest, ImpossibleDatesAndISBNsAreRefused)
+{
+    TDateTime sent = 0;
+    ASSERT_TRUE(TryEncodeDate(2025, 6, 7, sent));
+    TUndeliveredBooksForm* form = TUndeliveredBooksForm::Open(connection_);
+    form->AddTitle("Rivers of Gold", "9787020002207", "", sent);
+    form->TitlesTree->EndEditNode();
+    ui::TVirtualNode* node = form->TitlesTree->GetRoot(0);
+    const std::string invalid = "This is not a valid ISBN; please check its digits and its check digit: ";
+    for (const char* isbn : {"978962abc", "97870ABC", "9787020002208", "0-306-40615-3"}) {
+        Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, invalid + isbn);
+        form->TitlesTree->OnNewText(form->TitlesTree, node, TUndeliveredBooksForm::colISBN, isbn);
+        EXPECT_EQ(form->GetTitles()[0]->GetISBN(), "9787020002207") << isbn;
+    }
+    for (const char* isbn : {"0-306-40615-2", "080442957X", ""}) {
+        form->TitlesTree->OnNewText(form->TitlesTree, node, TUndeliveredBooksForm::colISBN, isbn);
+        EXPECT_EQ(form->GetTitles()[0]->GetISBN(), isbn);
+    }
+    // A date after today cannot be a publish date; the one before stays.
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, "A publish date cannot be later than today.");
+    form->TitlesTree->OnNewText(form->TitlesTree, node, TUndeliveredBooksForm::colPublishDate,
+                                FormatDateTime("ddddd", Date() + 1));
+    EXPECT_EQ(form->TitlesTree->GetText(node, 2), "6/7/2025");
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, "'13452019' is not a valid date and time");
+    form->TitlesTree->OnNewText(form->TitlesTree, node, TUndeliveredBooksForm::colPublishDate, "13452019");
+    EXPECT_EQ(form->TitlesTree->GetText(node, 2), "6/7/2025");
+
+    // A row that came in with a bad ISBN or a later date stops the letter.
+    form->AddTitle("Later", "978962abc", "", Date() + 40);
+    form->TitlesTree->EndEditNode();
+    form->ZunRemindersFrame->PSERadioGroup->SetItemIndex(1);
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, invalid + "978962abc");
+    form->OKBtn->Click();
+    form->TitlesTree->OnNewText(form->TitlesTree, form->TitlesTree->GetRoot(1), TUndeliveredBooksForm::colISBN, "");
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, "A publish date cannot be later than today.");
+    form->OKBtn->Click();
+    EXPECT_EQ(Responder().Pending(), 0u);
+}
+
+TEST_F(BookLettersTest, AnEmptyBookLetterAndAMalformedISBNAreRefused)
+{
+    TUndeliveredBooksForm* books = TUndeliveredBooksForm::Open(connection_);
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, "Please add at least one title to the letter.");
+    books->OKBtn->Click();
+    auto* missing = TMissingIncorrectBooksForm::Open(connection_);
+    missing->TitleEdit->SetText("Rivers of Gold");
+    missing->ISBNEdit->SetText("97870ABC");
+    missing->ReasonListBox->SetSelected(0, true);
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError,
+                              "This is not a valid ISBN; please check its digits and its check digit: 97870ABC");
+    missing->OKBtn->Click();
+    EXPECT_EQ(Responder().Pending(), 0u);
 }
 
 TEST_F(BookLettersTest, TheReasonsInBothLanguages)
@@ -201,7 +255,7 @@ TEST_F(BookLettersTest, TheMissingBookLetterTakesTheChosenReasons)
     form->ReasonListBox->SetSelected(1, true);
     form->ReasonListBox->SetSelected(3, true);
     form->TitleEdit->SetText("Moon Tales");
-    form->ISBNEdit->SetText("978-3");
+    form->ISBNEdit->SetText("978-7-02-000220-7");
     const std::string xml = SaveLetter(form->OKBtn, *form->ZunRemindersFrame, "missing");
     EXPECT_NE(xml.find(">ISBN Discrepancy<"), std::string::npos) << xml;
     EXPECT_NE(xml.find(">Missing Copies<"), std::string::npos);

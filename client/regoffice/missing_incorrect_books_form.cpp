@@ -9,8 +9,10 @@
 #include "client/shell/data_modules.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/std_ctrls.h"
+#include "utilities/isbn.h"
 #include "utilities/language/message_string.h"
 #include "utilities/language/utility_routines.h"
+#include "utilities/string_wizard.h"
 
 namespace halvex {
 
@@ -68,6 +70,8 @@ TMissingIncorrectBooksForm::TMissingIncorrectBooksForm(ui::TComponent* owner) : 
     CancelBtn = button("CancelBtn", "Cancel", [this] { Close(); });
     CancelBtn->SetCancel(true);
     NoReasons = new TMessageString(this, "NoReasons", "Please select at least one reason.");
+    InvalidISBN = new TMessageString(this, "InvalidISBN",
+                                     "This is not a valid ISBN; please check its digits and its check digit: ");
     OnClose = [](ui::TObject*, ui::TCloseAction& action) { action = ui::TCloseAction::caFree; };
 
     auto& column = SetColumnLayout();
@@ -158,6 +162,12 @@ void TMissingIncorrectBooksForm::LoadReasons(int language)
 
 void TMissingIncorrectBooksForm::OKClick()
 {
+    const std::string isbn = TStringWizard::TrimSpaces(ISBNEdit->GetText());
+    if (!isbn.empty() && !TISBNUtils::IsValidISBN(isbn)) {
+        ui::MessageDlg(GetFormMessage(this, InvalidISBN) + isbn, ui::TMsgDlgType::mtError, ui::mbOK);
+        if (ISBNEdit->CanFocus()) ISBNEdit->SetFocus();
+        return;
+    }
     for (int i = 0; i < ReasonListBox->GetItems().GetCount(); ++i)
         if (ReasonListBox->GetSelected(i)) {
             GenerateLetter();

@@ -56,6 +56,7 @@ public:
     ui::TButton* OKBtn;
     ui::TButton* CancelBtn;
     TMessageString* NoReasons;
+    TMessageString* InvalidISBN;
 
 protected:
     void BeforeShow() override;

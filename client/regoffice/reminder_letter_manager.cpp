@@ -1,5 +1,6 @@
 #include "client/regoffice/reminder_letter_manager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/wordproc/odf_text_document.h"
 #include "utilities/data_path.h"
+#include "utilities/date_time.h"
 #include "utilities/string_wizard.h"
 
 namespace halvex {
@@ -85,6 +87,13 @@ std::unique_ptr<TOdfTextDocument> TDunqZunReminderLetterManager::OpenTemplate(co
         return nullptr;
     }
     ApplyLetterFont(*document);
+    // A library's own template may leave the date out.
+    const std::vector<std::string> names = document->GetBookmarkNames();
+    if (std::find(names.begin(), names.end(), "DATE") != names.end() &&
+        !document->SetBookmarkText("DATE", FormatLetterDate(LetterDate != 0 ? LetterDate : Date()))) {
+        ProblemBox();
+        return nullptr;
+    }
     return document;
 }
 

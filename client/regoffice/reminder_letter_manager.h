@@ -42,6 +42,9 @@ public:
 
     std::uint8_t Language = rlEnglish;
     std::uint8_t OutputKind = roPrint;
+    // The date a letter carries at its "DATE" bookmark, when its template
+    // has one; 0: the day it is made.
+    double LetterDate = 0;
 
 private:
     std::unique_ptr<TOdfTextDocument> OpenTemplate(const char* letter);

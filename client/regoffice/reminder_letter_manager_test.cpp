@@ -156,6 +156,29 @@ TEST_F(ReminderLetterTest, TheBooksAndMissingBookLetters)
     }
 }
 
+TEST_F(ReminderLetterTest, EveryLetterCarriesItsDate)
+{
+    for (const std::uint8_t language : {rlEnglish, rlChinese}) {
+        TDunqZunReminderLetterManager manager;
+        manager.Language = language;
+        manager.LetterDate = 46086;  // 5 March 2026
+        const std::string date = language == rlChinese ? "2026年3月5日" : "5 March 2026";
+        TDunqZunUndeliveredPeriodicalFields periodicals;
+        periodicals.AddTitle("Cats", "v.1", 1);
+        TDunqZunUndeliveredBookFields books;
+        books.AddTitle("Rivers", "", false, 0);
+        TDunqZunMissingIncorrectBookFields missing;
+        missing.AddReason("Wrong cover");
+        const std::unique_ptr<TOdfTextDocument> letters[] = {manager.BuildUndeliveredPeriodicalLetter(periodicals),
+                                                             manager.BuildUndeliveredBookLetter(books),
+                                                             manager.BuildMissingIncorrectBookLetter(missing)};
+        for (const auto& letter : letters) {
+            ASSERT_TRUE(letter) << int(language);
+            EXPECT_EQ(AfterBookmark(letter->ContentXml(), "DATE"), date) << int(language);
+        }
+    }
+}
+
 TEST_F(ReminderLetterTest, MissingAndBrokenTemplates)
 {
     TDunqZunUndeliveredPeriodicalFields fields;

@@ -1,6 +1,7 @@
 #include "client/regoffice/undelivered_books_form.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "client/opac/opac_commands.h"
 #include "client/protocol/connection/connection.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "utilities/date_time.h"
+#include "utilities/isbn.h"
 #include "utilities/string_wizard.h"
 #include "utilities/language/message_string.h"
 #include "utilities/language/utility_routines.h"
@@ -137,6 +139,10 @@ TUndeliveredBooksForm::TUndeliveredBooksForm(ui::TComponent* owner) : THalvexFor
     CancelBtn->SetCancel(true);
     PublishDateWarning = new TMessageString(
         this, "PublishDateWarning", "Please correct the Publish Date. The publication date from the bib record is: ");
+    InvalidISBN = new TMessageString(this, "InvalidISBN",
+                                     "This is not a valid ISBN; please check its digits and its check digit: ");
+    FuturePublishDate = new TMessageString(this, "FuturePublishDate", "A publish date cannot be later than today.");
+    NoTitles = new TMessageString(this, "NoTitles", "Please add at least one title to the letter.");
     OnClose = [](ui::TObject*, ui::TCloseAction& action) { action = ui::TCloseAction::caFree; };
     OnActivate = [this, activate = OnActivate](ui::TObject* sender) {
         if (activate) activate(sender);
@@ -265,11 +271,17 @@ void TUndeliveredBooksForm::SetCell(int row, int column, const std::string& text
     if (column == colTitle) {
         title->SetTitle(text);
     } else if (column == colISBN) {
-        title->SetISBN(text);
+        const std::string isbn = TStringWizard::TrimSpaces(text);
+        if (isbn.empty() || TISBNUtils::IsValidISBN(isbn)) title->SetISBN(isbn);
+        else ui::MessageDlg(GetFormMessage(this, InvalidISBN) + text, ui::TMsgDlgType::mtError, ui::mbOK);
     } else if (column == colPublishDate) {
         double date = 0;
-        if (TryTextToDateAndTime(text, date)) title->SetPublishDate(date);
-        else ui::MessageDlg("'" + text + "' is not a valid date and time", ui::TMsgDlgType::mtError, ui::mbOK);
+        if (!TryTextToDateAndTime(text, date))
+            ui::MessageDlg("'" + text + "' is not a valid date and time", ui::TMsgDlgType::mtError, ui::mbOK);
+        else if (std::floor(date) > Date())
+            ui::MessageDlg(GetFormMessage(this, FuturePublishDate), ui::TMsgDlgType::mtError, ui::mbOK);
+        else
+            title->SetPublishDate(date);
     }
     TitlesTree->InvalidateNode(TitlesTree->GetRoot(row));
 }
@@ -302,9 +314,34 @@ void TUndeliveredBooksForm::LanguageClick()
     FillPublisher(std::uint8_t(index));
 }
 
+bool TUndeliveredBooksForm::CheckTitles()
+{
+    const auto refuse = [this](TMessageString* message, const std::string& detail, int row) {
+        ui::MessageDlg(GetFormMessage(this, message) + detail, ui::TMsgDlgType::mtError, ui::mbOK);
+        // The row to mend comes into view.
+        if (row >= 0) {
+            TitlesTree->SetFocusedNode(TitlesTree->GetRoot(row));
+            TitlesTree->ScrollIntoView(TitlesTree->GetRoot(row));
+        }
+        return false;
+    };
+    bool anyTitle = false;
+    for (size_t row = 0; row < titles_.size(); ++row) {
+        const IUndeliveredBookTitlePtr& title = titles_[row];
+        anyTitle = anyTitle || !TStringWizard::TrimSpaces(title->GetTitle()).empty();
+        if (!title->GetISBN().empty() && !TISBNUtils::IsValidISBN(title->GetISBN()))
+            return refuse(InvalidISBN, title->GetISBN(), int(row));
+        if (title->GetPrintDate() && std::floor(title->GetPublishDate()) > Date())
+            return refuse(FuturePublishDate, "", int(row));
+    }
+    if (!anyTitle) return refuse(NoTitles, "", -1);
+    return true;
+}
+
 void TUndeliveredBooksForm::GenerateLetter()
 {
     if (TitlesTree->IsEditing()) TitlesTree->EndEditNode();
+    if (!CheckTitles()) return;
     TDunqZunUndeliveredBookFields fields;
     IDunqZunReminderFields& reminder = *fields.GetReminderFields();
     TZunRemindersFrame& frame = *ZunRemindersFrame;

@@ -64,6 +64,9 @@ public:
     ui::TButton* OKBtn;
     ui::TButton* CancelBtn;
     TMessageString* PublishDateWarning;
+    TMessageString* InvalidISBN;
+    TMessageString* FuturePublishDate;
+    TMessageString* NoTitles;
 
 protected:
     void BeforeShow() override;
@@ -71,6 +74,8 @@ protected:
 private:
     void FillPublisher(std::uint8_t language);
     void SetCell(int row, int column, const std::string& text);
+    // Before a letter: a title at all, whole ISBNs, no date after today.
+    bool CheckTitles();
     void ToggleIgnoreDate(ui::TVirtualNode* node);
     void ReopenPendingEdit();
 

@@ -7,9 +7,12 @@
 #include "client/protocol/connection/connection.h"
 #include "client/regoffice/auth_search_manager.h"
 #include "client/regoffice/reminder_letter_manager.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
+#include "utilities/language/message_string.h"
 #include "utilities/language/utility_routines.h"
+#include "utilities/string_wizard.h"
 
 namespace halvex {
 
@@ -39,14 +42,13 @@ TEdit* FrameEdit(TComponent* owner, const char* name, int maxLength)
     return edit;
 }
 
-// A count typed into the tree: 0 when the text is no number.
-int32_t CountOf(const std::string& text)
+// A count typed into the tree: a whole number of issues, -1 when the text is none.
+int32_t CountOf(const std::string& typed)
 {
-    if (text.empty() || text.size() > 9) return 0;
-    size_t from = text[0] == '-' ? 1 : 0;
-    if (from == text.size()) return 0;
-    for (size_t i = from; i < text.size(); ++i)
-        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return 0;
+    const std::string text = TStringWizard::TrimSpaces(typed);
+    if (text.empty() || text.size() > 9) return -1;
+    for (char c : text)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return -1;
     return std::stoi(text);
 }
 
@@ -178,6 +180,9 @@ TUndeliveredPeriodicalsForm::TUndeliveredPeriodicalsForm(TComponent* owner) : TH
     OKBtn->SetDefault(true);
     CancelBtn = button("CancelBtn", "Cancel", [this] { Close(); });
     CancelBtn->SetCancel(true);
+    InvalidCount = new TMessageString(this, "InvalidCount",
+                                      "The missing-issue count must be a whole number of issues, not: ");
+    NoTitles = new TMessageString(this, "NoTitles", "Please add at least one title to the letter.");
     OnClose = [](TObject*, TCloseAction& action) { action = TCloseAction::caFree; };
 
     auto& column = SetColumnLayout();
@@ -284,7 +289,14 @@ void TUndeliveredPeriodicalsForm::SetCell(int row, int column, const std::string
     const IUndeliveredPeriodicalTitlePtr& title = titles_[size_t(row)];
     if (column == colTitle) title->SetTitle(text);
     else if (column == colVolume) title->SetVolume(text);
-    else if (column == colCount) title->SetMissingIssueCount(CountOf(text));
+    else if (column == colCount) {
+        // A count that is no number keeps the one before, as the letter would print 0.
+        const int32_t count = CountOf(text);
+        if (count < 0)
+            ui::MessageDlg(GetFormMessage(this, InvalidCount) + text, ui::TMsgDlgType::mtError, ui::mbOK);
+        else
+            title->SetMissingIssueCount(count);
+    }
     TitlesTree->InvalidateNode(TitlesTree->GetRoot(row));
 }
 
@@ -319,6 +331,13 @@ void TUndeliveredPeriodicalsForm::LanguageClick()
 bool TUndeliveredPeriodicalsForm::GenerateLetter()
 {
     if (TitlesTree->IsEditing()) TitlesTree->EndEditNode();
+    const bool anyTitle = std::any_of(titles_.begin(), titles_.end(), [](const IUndeliveredPeriodicalTitlePtr& title) {
+        return !TStringWizard::TrimSpaces(title->GetTitle()).empty();
+    });
+    if (!anyTitle) {
+        ui::MessageDlg(GetFormMessage(this, NoTitles), ui::TMsgDlgType::mtError, ui::mbOK);
+        return false;
+    }
     TDunqZunUndeliveredPeriodicalFields fields;
     TZunRemindersFrame& frame = *ZunRemindersFrame;
     fields.SetLetterRefNo(frame.LetterRefNoEdit->GetText());

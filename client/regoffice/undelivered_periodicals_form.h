@@ -15,6 +15,8 @@
 
 namespace halvex {
 
+class TMessageString;
+
 class IDunqZunAuthSearchManager;
 namespace ui {
 class TButton;
@@ -79,6 +81,8 @@ public:
     TZunRemindersFrame* ZunRemindersFrame;
     ui::TButton* OKBtn;
     ui::TButton* CancelBtn;
+    TMessageString* InvalidCount;
+    TMessageString* NoTitles;
 
 protected:
     void BeforeShow() override;

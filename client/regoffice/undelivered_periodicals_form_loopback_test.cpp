@@ -1,7 +1,8 @@
 // The undelivered periodicals window on a real connection to the stand-in
 // server: the connection's pending titles become its rows, a letter that
 // was produced empties the pending list and one that was not keeps it, and
-// the tree's cells edit the titles (a count that is no number is 0).
+// the tree's cells edit the titles (a count that is no number is refused),
+// and a letter without a title is refused before anything is printed.
 
 #include "client/regoffice/undelivered_periodicals_form.h"
 
@@ -12,6 +13,7 @@
 #include "client/parameters/current_connection.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
@@ -108,12 +110,22 @@ TEST_F(UndeliveredPeriodicalsFormTest, EditingAndDeletingRows)
     ui::testing::Type(form->TitlesTree->GetEditor(), "Rivers");
     form->TitlesTree->EndEditNode();
     ui::TVirtualNode* node = form->TitlesTree->GetRoot(0);
-    for (const auto& [column, text] : std::vector<std::pair<int, std::string>>{{1, "v.2"}, {2, "three"}}) {
+    const auto edit = [&](int column, const std::string& text) {
         ASSERT_TRUE(form->TitlesTree->EditNode(node, column));
         ui::testing::Type(form->TitlesTree->GetEditor(), text);
         form->TitlesTree->EndEditNode();
+    };
+    edit(1, "v.2");
+    edit(2, "4");
+    EXPECT_EQ(Rows(*form), (std::vector<std::string>{"Rivers/v.2/4"}));
+    // A count that is no number is refused, and the one before stays.
+    for (const char* typed : {"three", "-2", "4 issues"}) {
+        Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError,
+                                  std::string("The missing-issue count must be a whole number of issues, not: ") +
+                                      typed);
+        edit(2, typed);
+        EXPECT_EQ(Rows(*form), (std::vector<std::string>{"Rivers/v.2/4"})) << typed;
     }
-    EXPECT_EQ(Rows(*form), (std::vector<std::string>{"Rivers/v.2/0"}));
     form->AddTitle("B", "", false, 1);
     form->AddTitle("C", "", false, 2);
     form->TitlesTree->ClearSelection();
@@ -129,6 +141,20 @@ TEST_F(UndeliveredPeriodicalsFormTest, EditingAndDeletingRows)
     form->LanguageClick();
     EXPECT_EQ(form->GetAddressLanguage(), 1);
     EXPECT_EQ(form->ZunRemindersFrame->PublisherAddressEdit->GetText(), "typed address");
+}
+
+TEST_F(UndeliveredPeriodicalsFormTest, ALetterWithoutTitlesIsRefusedBeforePrinting)
+{
+    TUndeliveredPeriodicalsForm* form = TUndeliveredPeriodicalsForm::Open(connection_);
+    ASSERT_TRUE(Rows(*form).empty());
+    form->ZunRemindersFrame->PSERadioGroup->SetItemIndex(1);
+    // No save dialog: nothing is made.
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, "Please add at least one title to the letter.");
+    EXPECT_FALSE(form->GenerateLetter());
+    form->AddTitle("  ", "v.1", false, 1);
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, "Please add at least one title to the letter.");
+    EXPECT_FALSE(form->GenerateLetter());
+    EXPECT_FALSE(fs::exists(folders_.Root() + "/letter.odt"));
 }
 
 }  // namespace

@@ -490,6 +490,18 @@ bool TRoad::StartClient() {
         ini += line + "\n";
     }
     if (inside && !done) ini += "Port=" + std::to_string(port_) + "\n";
+    for (size_t i = 0; i < ExtraServerEntries.size(); ++i) {
+        const std::string section = "Server" + std::to_string(i + 1);
+        const std::string& entry = ExtraServerEntries[i];
+        const size_t name = entry.find("Name=");
+        const std::string shown =
+            name == std::string::npos ? section : entry.substr(name + 5, entry.find('\n', name) - name - 5);
+        // Listed in [Servers] after the first entry, its own section at the end.
+        const size_t first = ini.find("\nServer0=");
+        const size_t end = first == std::string::npos ? std::string::npos : ini.find('\n', first + 1);
+        if (end != std::string::npos) ini.insert(end + 1, section + "=" + shown + "\n");
+        ini += "\n[" + section + "]\n" + entry + (entry.empty() || entry.back() == '\n' ? "" : "\n");
+    }
     std::ofstream(config_ + "/HALVEX.INI") << ini;
 
     const std::vector<std::string> args = {programs_.Client};

@@ -95,6 +95,10 @@ public:
     bool StartClient();
     // Options the next StartServer passes to halvex-server after its own.
     std::vector<std::string> ServerOptions;
+    // Server entries the next StartClient adds to the new user's HALVEX.INI
+    // after "Library server on this computer": each the lines of its section
+    // (Name=..., Info=..., Address=...), the section header left out.
+    std::vector<std::string> ExtraServerEntries;
     // A program that needs no server (Tarvik), in place of the client: the
     // road's home folder, the test's X display and observation, and the
     // environment given on top. False with Why() when it cannot start.

@@ -80,7 +80,8 @@ TISSNListOfTitlesForm::TISSNListOfTitlesForm(TComponent* owner) : THalvexForm(ow
     RecordTree->SetCheckboxes(true);
     RecordTree->SetMultiSelect(true);
     RecordTree->SetRowSelect(true);
-    for (const auto& [header, width] : std::vector<std::pair<const char*, int>>{{"", 20},
+    // Column 0 holds the expand mark and then the check box: both must show.
+    for (const auto& [header, width] : std::vector<std::pair<const char*, int>>{{"", 44},
                                                                               {"F", 20},
                                                                               {"Cat", 40},
                                                                               {"ISSN", 80},

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "client/acqz/issn/dynamic_record_set.h"
 #include "client/acqz/issn/issn_lot_output.h"
 #include "client/acqz/issn/issn_titles.h"
@@ -19,6 +21,7 @@
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/records/marc_rec.h"
 #include "platform/ui/string_tree.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/ui_testing.h"
 #include "server/client_test_support.h"
 #include "server/demo_data.h"
@@ -180,6 +183,34 @@ TEST_F(ISSNListOfTitlesTest, ViewWithNothingSelectedOpensTheFirstTitleOrTheSubse
     form_->RecordTree->SetSelected(row, true);
     form_->ViewButtonClick();
     EXPECT_EQ(windows_->Calls.back(), "ShowRecordView " + std::to_string(row->Index() + 1));
+}
+
+TEST_F(ISSNListOfTitlesTest, ACheckedTitleIsDrawnChecked)
+{
+    Open();
+    form_->Show();
+    testing::ProcessEvents();
+    // Two titles without further titles: one checked, one not.
+    TVirtualNode* checked = RowOfISSN("2000-0055");
+    TVirtualNode* unchecked = RowOfISSN("1240-0025");
+    ASSERT_NE(checked, nullptr);
+    ASSERT_NE(unchecked, nullptr);
+    Check(checked);
+    testing::ProcessEvents();
+    const TBitmap shot = form_->Snapshot();
+    // The check column of each row on the window, compared line by line
+    // (the tree's frame and header shift both rows alike).
+    const TPoint origin = form_->ScreenToClient(form_->RecordTree->ClientToScreen(TPoint{0, 0}));
+    const TRect a = form_->RecordTree->GetDisplayRect(checked, 0);
+    const TRect b = form_->RecordTree->GetDisplayRect(unchecked, 0);
+    ASSERT_EQ(a.Right - a.Left, b.Right - b.Left);
+    ASSERT_LE(origin.Y + std::max(a.Bottom, b.Bottom), shot.GetHeight());
+    int differing = 0;
+    for (int dy = 0; dy < a.Bottom - a.Top; ++dy)
+        for (int x = origin.X + a.Left; x < std::min(origin.X + a.Right + 2, shot.GetWidth()); ++x)
+            differing += shot.GetPixel(x, origin.Y + a.Top + dy) != shot.GetPixel(x, origin.Y + b.Top + dy);
+    // The check mark itself shows, not only the edge of a box cut off.
+    EXPECT_GE(differing, 20);
 }
 
 TEST_F(ISSNListOfTitlesTest, TheOutputItemsHandOverTheListOrRefuseAnEmptySubset)

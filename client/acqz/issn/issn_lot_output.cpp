@@ -27,6 +27,8 @@ std::string SelectedRecords() { return GetPSEText("PSESelectedRecordsFormat"); }
 
 std::string TExportISSNLOTData::GetFormatName() const { return GetPSEText("PSEISSNBibRecordsFormat"); }
 
+std::string TExportISSNLOTData::GetPreferredFormat() const { return GetPSEText("PSEISSNLOTFormat"); }
+
 bool TExportISSNLOTData::IsComplete()
 {
     TAPISearch* search = GetSearch();
@@ -61,6 +63,8 @@ TExportISSNLOTSubsetData::TExportISSNLOTSubsetData(std::shared_ptr<TDynamicRecor
 }
 
 std::string TExportISSNLOTSubsetData::GetFormatName() const { return GetPSEText("PSEISSNBibRecordsFormat"); }
+
+std::string TExportISSNLOTSubsetData::GetPreferredFormat() const { return GetPSEText("PSEISSNLOTFormat"); }
 
 std::string TExportISSNLOTSubsetData::GetTitle() const { return search_ ? search_->GetQueryText() : std::string(); }
 

@@ -24,6 +24,8 @@ public:
     explicit TExportISSNLOTData(TAPISearch* search) : TExportSingleBibRecords(search) {}
     // "ISSN Bibliographic Records".
     std::string GetFormatName() const override;
+    // "ISSN List of Titles": the register's own list, with the ISSN.
+    std::string GetPreferredFormat() const override;
     bool IsComplete() override;
 };
 
@@ -34,6 +36,7 @@ class TExportISSNLOTSubsetData : public TExportDataSet {
 public:
     TExportISSNLOTSubsetData(std::shared_ptr<TDynamicRecordSet> subset, TAPISearch* search, TConnection* connection);
     std::string GetFormatName() const override;
+    std::string GetPreferredFormat() const override;
     std::string GetTitle() const override;
     TConnection* GetConnection() const override { return connection_; }
     TAPISearch* GetSearch() const { return search_; }

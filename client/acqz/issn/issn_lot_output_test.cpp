@@ -15,6 +15,8 @@
 #include "client/output/generator_registry.h"
 #include "client/output/generator_test_support.h"
 #include "client/output/generators/install_generators.h"
+#include "client/output/record_commands.h"
+#include "platform/ui/dialogs.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_rec_factory.h"
@@ -234,6 +236,38 @@ TEST_F(ISSNLOTLoopbackTest, OutputOfTheWholeListFetchesTheTitlesItLacksFirst)
     EXPECT_NE(std::find_if(lines.begin(), lines.end(),
                            [](const std::string& line) { return line.rfind("cnd      2000-0055", 0) == 0; }),
               lines.end());
+}
+
+TEST_F(ISSNLOTLoopbackTest, SaveStartsOnTheRegistersOwnListWithItsISSNs)
+{
+    InstallOutputGenerators();
+    InstallISSNLOTGenerators();
+    TAPISearchPtr search = TAPISearch::CreateTermSearch(SearchConnectionOf(*connection_), "", 30, 1016, "register");
+    search->Execute();
+    ASSERT_EQ(search->GetResultCount(), 6);
+    const std::string path = folders_->Root() + "/saved.txt";
+    std::string chosen;
+    Responder().ExpectSaveFile(path, [&chosen](ui::TOpenDialog& dialog) {
+        // "name|*.txt|" pairs: the name of the entry the dialog starts on.
+        std::vector<std::string> names;
+        std::string rest = dialog.Filter;
+        while (!rest.empty()) {
+            const size_t bar = rest.find('|');
+            names.push_back(rest.substr(0, bar));
+            const size_t next = bar == std::string::npos ? std::string::npos : rest.find('|', bar + 1);
+            rest = next == std::string::npos ? "" : rest.substr(next + 1);
+        }
+        if (dialog.FilterIndex >= 1 && dialog.FilterIndex <= static_cast<int>(names.size()))
+            chosen = names[static_cast<size_t>(dialog.FilterIndex - 1)];
+    });
+    TRecordFileSaver().Export(std::make_shared<TExportISSNLOTData>(search.get()), false);
+    TPSEGeneratorFactory::ClearRegisteredGenerators();
+    EXPECT_EQ(chosen, "ISSN List of Titles");
+    const std::vector<std::string> lines = FileLines(path);
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& line) { return line.find("2000-0055") != std::string::npos; }),
+              lines.end())
+        << lines.size();
 }
 
 }  // namespace

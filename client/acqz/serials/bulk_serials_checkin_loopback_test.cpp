@@ -50,6 +50,8 @@ TEST_F(BulkSerialsCheckinLoopback, TheExpectedPageShowsTheOrderLinesIssuesAndCop
     // The shell puts the server after " - ".
     EXPECT_EQ(window.GetCaption().rfind("Bulk Serials Check-in - ", 0), 0u);
     EXPECT_EQ(window.TitleData->GetCaption(), "BULK Gazette of the realm.");
+    EXPECT_EQ(window.PublisherData->GetCaption(), "Realm Printing Office,");
+    EXPECT_EQ(window.ISSNData->GetCaption(), "1234-5679");
     ASSERT_EQ(window.OrdersTree->GetRootNodeCount(), 3);
     EXPECT_EQ(TBulkSerialsCheckinForm::CellText(window.OrdersTree, 0, 1), "5550-1");
     EXPECT_EQ(TBulkSerialsCheckinForm::CellText(window.OrdersTree, 2, 5), "0");

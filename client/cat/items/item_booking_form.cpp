@@ -43,6 +43,12 @@ using namespace ui;
 
 namespace {
 
+// The name a connection shows: its entry's display text, else its name.
+std::string ShownName(const TConnection& connection)
+{
+    return connection.GetInfo().empty() ? connection.GetName() : connection.GetInfo();
+}
+
 constexpr const char* kGRS1Syntax = "1.2.840.10003.5.105";
 constexpr const char* kPatronInfoSyntax = "1.2.840.10003.5.1000.24.31";
 constexpr const char* kMARC21Syntax = "1.2.840.10003.5.10";
@@ -197,7 +203,7 @@ void TItemBookingOverviewForm::SetBookings(const std::vector<TItemBookingRecord*
     }
     if (!bookings.empty() && !bookings.front()->GetItemBarcode().empty())
         SetCaption(ItemUpdateText("TItemBookingOverviewForm", "ItemFormCaption", "Bookings Overview For Item") + " " +
-                   bookings.front()->GetItemBarcode() + " - " + (Connection ? Connection->GetName() : ""));
+                   bookings.front()->GetItemBarcode() + " - " + (Connection ? ShownName(*Connection) : ""));
 }
 
 void TItemBookingOverviewForm::ShowOverview(TConnection* connection, const std::vector<TItemBookingRecord*>& bookings)
@@ -522,7 +528,7 @@ void TItemBookingForm::Initialize()
     MarkBookedDays();
     SelectRow(plan_.empty() ? -1 : 0);
     SetCaption(Text("FormCaption", "Bookings For Item ") + itemBarcode_ + " - " +
-               (Connection ? Connection->GetName() : ""));
+               (Connection ? ShownName(*Connection) : ""));
     // Staff start from the day.
     SetActiveControl(MonthCalendar);
     Show();
@@ -662,6 +668,7 @@ bool TItemBookingForm::BuildPlan()
     const bool autoShorten = planner_.AutoShorten;
     planner_.Times = times;
     planner_.AutoShorten = autoShorten;
+    planner_.Now = Now();
     plan_ = planner_.BuildPlan(MonthCalendar->GetDate());
     // A shortened duration shows in its fields.
     if (!(planner_.Times.Duration == times.Duration))
@@ -821,8 +828,16 @@ bool TItemBookingForm::FillPeriod(TItemBookingRecord& record)
     TRequestedTimes times;
     if (!ReadTimes(times)) return false;
     const TDateTime start = StartTimePicker->GetDateTime();
+    const TDateTime prep = SubtractInterval(times.Prep, start);
+    // A booking already under way may keep its start; no other starts in the past.
+    const bool kept = record.GetBookingId() != 0 && std::fabs(prep - record.GetPrepStart()) < 1.0 / 86400;
+    if (!kept && prep < Now()) {
+        MessageDlg(Text("PastStart", "The booking cannot start before now: choose a later start time."),
+                   TMsgDlgType::mtError, mbOK);
+        return false;
+    }
     record.SetBookedStart(start);
-    record.SetPrepStart(SubtractInterval(times.Prep, start));
+    record.SetPrepStart(prep);
     const TDateTime end = AddInterval(times.Duration, start);
     record.SetBookedEnd(end);
     record.SetInspectEnd(AddInterval(times.Inspect, end));

@@ -268,5 +268,33 @@ TEST_F(ItemBookingWindow, ListPageOverviewAndPatronRecord)
     window->OverviewActionExecute();
 }
 
+TEST_F(ItemBookingWindow, NeitherOffersNorTakesAStartInThePast)
+{
+    const std::string barcode = barcodes_[1];
+    TItemBookingForm* window = TItemBookingForm::ShowForBarcode(Connection(), barcode);
+    ASSERT_NE(window, nullptr);
+    const int before = window->GetBookingCount();
+    // Today's free window opens no earlier than now (the calendar offers no
+    // earlier day).
+    const TDateTime opened = Now();
+    ChooseDay(*window, std::floor(opened));
+    const int free = RowOfKind(*window, TPlanKind::EarliestPrep);
+    ASSERT_GE(free, 0);
+    EXPECT_GE(window->GetPlan()[static_cast<size_t>(free)].front().Time, opened - 1.0 / 86400);
+    window->SelectRow(free);
+    EXPECT_GE(window->StartTimePicker->GetDateTime(), opened);
+
+    // A start typed into the past is refused before anything is sent.
+    ChooseDay(*window, std::floor(Now()) + 12);
+    window->SelectRow(RowOfKind(*window, TPlanKind::EarliestPrep));
+    ASSERT_TRUE(window->AddButton->GetEnabled());
+    window->StartTimePicker->SetDateTime(Now() - 0.5);
+    ExpectPatronDialog("P0003");
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError,
+                              "The booking cannot start before now: choose a later start time.");
+    Click(window->AddButton);
+    EXPECT_EQ(window->GetBookingCount(), before);
+}
+
 }  // namespace
 }  // namespace halvex

@@ -17,6 +17,8 @@
 #include "client/protocol/search/search_test_support.h"
 #include "client/protocol/present_messages.h"
 #include "client/protocol/search_messages.h"
+#include "server/catalogue.h"
+#include "server/circulation.h"
 #include "server/client_test_support.h"
 #include "server/lost_damaged.h"
 #include "server/server_test_support.h"
@@ -153,6 +155,44 @@ TEST_F(ItemBookingLoopback, AddedUpdatedRefusedForOverlapAndDeleted)
     EXPECT_EQ(Bookings()->GetResultCount(), 0);
     EXPECT_EQ(ItemTag(167), "");
     EXPECT_EQ(ItemTag(199), "");
+}
+
+TEST_F(ItemBookingLoopback, NoBookingStartsInThePast)
+{
+    // The server's clock at 12:49 on a day of its own.
+    const TDateTime noon = EncodeDateTime(2027, 3, 1, 12, 49, 0, 0);
+    server_->Catalogue().Circulation().SetClock(noon);
+    struct TCase {
+        const char* Name;
+        TDateTime Start;  // the preparation starts an hour before
+        bool Stored;
+    };
+    const TCase cases[] = {
+        {"the morning of the day", std::floor(noon) + 1.0 / 24, false},
+        {"a minute too early", noon + 59.0 / 1440, false},
+        {"an hour from now", noon + 2.0 / 24, true},
+    };
+    for (const TCase& c : cases) {
+        messages_->Lines.clear();
+        auto booking = Booking("P0003", c.Start, 1);
+        EXPECT_EQ(manager_->InsertRecord(booking.get()), c.Stored) << c.Name << ": " << messages_->Text();
+        if (!c.Stored) {
+            EXPECT_NE(messages_->Text().find("before now"), std::string::npos) << c.Name;
+        }
+    }
+    TAPISearchPtr search = Bookings();
+    ASSERT_EQ(search->GetResultCount(), 1);
+    auto* stored = dynamic_cast<TItemBookingRecord*>(search->FindRecord(1));
+    ASSERT_NE(stored, nullptr);
+
+    // Under way by the next day: its notes may change, its start may not move back.
+    server_->Catalogue().Circulation().SetClock(noon + 1);
+    stored->SetNotes("Returned early");
+    EXPECT_TRUE(manager_->UpdateRecord(stored)) << messages_->Text();
+    stored->SetPrepStart(stored->GetPrepStart() + 1.0 / 24);
+    EXPECT_FALSE(manager_->UpdateRecord(stored));
+    ASSERT_TRUE(manager_->DeleteRecord(stored)) << messages_->Text();
+    server_->Catalogue().Circulation().SetClock(0);
 }
 
 }  // namespace

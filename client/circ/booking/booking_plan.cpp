@@ -1,5 +1,6 @@
 #include "client/circ/booking/booking_plan.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace halvex {
@@ -10,6 +11,13 @@ const char* const kKindTexts[] = {"Available",     "Prep",           "Booked",  
                                   "Earliest Prep", "Latest Inspect", "Checked Out", "Due"};
 
 bool InDay(TDateTime value, TDateTime start, TDateTime next) { return value >= start && value < next; }
+
+// The next whole minute at or after a time.
+TDateTime CeilToMinute(TDateTime value)
+{
+    const double minutes = std::ceil(value * 1440.0 - 1e-6);
+    return minutes / 1440.0;
+}
 
 }  // namespace
 
@@ -64,6 +72,19 @@ bool TBookingPlanner::TestWindow(TPlanRow& row, TWindowPlace place)
     return true;
 }
 
+bool TBookingPlanner::StartFromNow(TPlanRow& row, TDateTime end) const
+{
+    TPlanEntry& start = row.front();
+    if (Now == 0 || start.Time >= Now) return true;
+    const TDateTime from = CeilToMinute(Now);
+    if (from >= end) {
+        row = {{start.Time, TPlanKind::InsufficientTime, -1}};
+        return false;
+    }
+    start.Time = from;
+    return true;
+}
+
 bool TBookingPlanner::TryBuild(TDateTime day, std::vector<TPlanRow>& rows)
 {
     rows.clear();
@@ -92,9 +113,12 @@ bool TBookingPlanner::TryBuild(TDateTime day, std::vector<TPlanRow>& rows)
                 if (Due != 0 && std::floor(Due) == S) start = {Due, TPlanKind::Due, -1};
                 TPlanRow& window = rowAt(r);
                 window.push_back(start);
-                window.push_back({AddInterval(Times.Prep, start.Time), TPlanKind::Available, -1});
-                window.push_back({SubtractInterval(Times.Inspect, b.Prep), TPlanKind::LatestInspect, -1});
-                if (!TestWindow(window, TWindowPlace::BeforeOrBetween)) return false;
+                const TDateTime latest = SubtractInterval(Times.Inspect, b.Prep);
+                if (StartFromNow(window, latest)) {
+                    window.push_back({AddInterval(Times.Prep, window.front().Time), TPlanKind::Available, -1});
+                    window.push_back({latest, TPlanKind::LatestInspect, -1});
+                    if (!TestWindow(window, TWindowPlace::BeforeOrBetween)) return false;
+                }
                 ++r;
             }
             rowAt(r).push_back({b.Prep, TPlanKind::Prep, id});
@@ -118,12 +142,14 @@ bool TBookingPlanner::TryBuild(TDateTime day, std::vector<TPlanRow>& rows)
         if (roomAfter && InDay(b.Inspect, S, next)) {
             TPlanRow& window = rowAt(r);
             window.push_back({b.Inspect, TPlanKind::EarliestPrep, -1});
-            window.push_back({AddInterval(Times.Prep, b.Inspect), TPlanKind::Available, -1});
             phase = 0;
-            if (!last) {
-                window.push_back(
-                    {SubtractInterval(Times.Inspect, Bookings[k + 1].Prep), TPlanKind::LatestInspect, -1});
-                if (!TestWindow(window, TWindowPlace::BeforeOrBetween)) return false;
+            const TDateTime latest = last ? next : SubtractInterval(Times.Inspect, Bookings[k + 1].Prep);
+            if (StartFromNow(window, latest)) {
+                window.push_back({AddInterval(Times.Prep, window.front().Time), TPlanKind::Available, -1});
+                if (!last) {
+                    window.push_back({latest, TPlanKind::LatestInspect, -1});
+                    if (!TestWindow(window, TWindowPlace::BeforeOrBetween)) return false;
+                }
             }
             ++r;
         }
@@ -152,9 +178,11 @@ bool TBookingPlanner::TryBuild(TDateTime day, std::vector<TPlanRow>& rows)
         if (Due != 0 && Due >= next) return true;
         TPlanRow& window = rowAt(r);
         window.push_back(start);
-        window.push_back({AddInterval(Times.Prep, start.Time), TPlanKind::Available, -1});
+        const TDateTime latest = N == 0 ? next : SubtractInterval(Times.Inspect, N);
+        if (!StartFromNow(window, std::min(latest, next))) return true;
+        window.push_back({AddInterval(Times.Prep, window.front().Time), TPlanKind::Available, -1});
         if (N == 0) return true;
-        window.push_back({SubtractInterval(Times.Inspect, N), TPlanKind::LatestInspect, -1});
+        window.push_back({latest, TPlanKind::LatestInspect, -1});
         if (!TestWindow(window, TWindowPlace::FreeDay)) return false;
     }
     return true;

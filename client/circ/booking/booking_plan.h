@@ -56,6 +56,9 @@ public:
     TRequestedTimes Times;
     // Allowed once after each reset of the requested times.
     bool AutoShorten = true;
+    // The present: no free window starts before it, and a window that the
+    // present has passed is offered no more. 0: no such limit.
+    TDateTime Now = 0;
 
     // The requested times (from parameter 51 or the defaults); shortening
     // is allowed again.
@@ -86,6 +89,9 @@ private:
     // Keeps the window, shortens the duration (returning false), or makes it
     // the single "Insufficient Time" entry.
     bool TestWindow(TPlanRow& row, TWindowPlace place);
+    // A free window's first entry moved up to the present; false when the
+    // window is over before end (the row then says "Insufficient Time").
+    bool StartFromNow(TPlanRow& row, TDateTime end) const;
     bool ShortenDuration();
 };
 

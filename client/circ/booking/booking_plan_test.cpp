@@ -186,3 +186,45 @@ TEST(BookingPlan, RowsAllowByTheirFirstEntry)
 
 }  // namespace
 }  // namespace halvex
+
+namespace halvex {
+namespace {
+
+TEST(BookingPlan, NothingIsOfferedBeforeNow)
+{
+    struct TCase {
+        const char* Name;
+        std::vector<TBookingPeriod> Bookings;
+        int Day;
+        TDateTime Now;
+        const char* Plan;
+    };
+    const TCase cases[] = {
+        {"a free day, at 12:49 PM", {}, 0, BpAt(0, 12, 49), "12:49 PM Earliest Prep, 1:49 PM Available"},
+        {"a second past the minute", {}, 0, BpAt(0, 12, 49) + 1.0 / 86400,
+         "12:50 PM Earliest Prep, 1:50 PM Available"},
+        {"a free day that is over", {}, 0, BpAt(1, 8), "(All Day) Insufficient Time"},
+        {"a free day still ahead", {}, 1, BpAt(0, 12, 49), "12:00 AM Earliest Prep, 1:00 AM Available"},
+        {"after a booking's inspection",
+         {BpMondayBooking()},
+         2,
+         BpAt(2, 12, 49),
+         "10:00 AM Inspect | 12:49 PM Earliest Prep, 1:49 PM Available"},
+        {"before a booking, with the window passed",
+         {{BpAt(0, 20), BpAt(0, 21), BpAt(1, 21), BpAt(1, 22)}},
+         0,
+         BpAt(0, 19, 45),
+         "12:00 AM Insufficient Time | 8:00 PM Prep, 9:00 PM Booked"},
+    };
+    for (const TCase& c : cases) {
+        TBookingPlanner planner;
+        planner.Bookings = c.Bookings;
+        planner.ResetTimes(TRequestedTimes{});
+        planner.Now = c.Now;
+        const TDateTime day = kBpMonday + c.Day;
+        EXPECT_EQ(BpDescribe(planner.BuildPlan(day), day), c.Plan) << c.Name;
+    }
+}
+
+}  // namespace
+}  // namespace halvex

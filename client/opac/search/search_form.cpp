@@ -247,6 +247,12 @@ int OperatorOf(const ui::TComboBox* box)
 // "neither Y nor Z", which is X AND NOT (Y OR Z).
 int InnerOperator(int outer, int inner) { return outer == kOperatorAndNot && inner == kOperatorAndNot ? kOperatorOr : inner; }
 
+// The name a connection shows: its entry's display text, else its name.
+std::string ShownName(const TConnection& connection)
+{
+    return connection.GetInfo().empty() ? connection.GetName() : connection.GetInfo();
+}
+
 // The integer of a general parameter at [0]; 0 when absent or no integer.
 int64_t GeneralInteger(TConnection* connection, int32_t number)
 {
@@ -990,7 +996,7 @@ void TOPACSearchForm::ConnectionChanged()
         Release();
         return;
     }
-    SetCaption(Message(FormCaption) + " - " + Connection->GetName());
+    SetCaption(Message(FormCaption) + " - " + ShownName(*Connection));
     ShowPagesForConnection();
     // Other servers have other countries and centres.
     countries_.reset();
@@ -1004,7 +1010,7 @@ void TOPACSearchForm::ConnectionChanged()
 void TOPACSearchForm::LanguageChanged()
 {
     if (!Connection) return;
-    SetCaption(Message(FormCaption) + " - " + Connection->GetName());
+    SetCaption(Message(FormCaption) + " - " + ShownName(*Connection));
     std::vector<int> limitIndexes;
     for (const TLimit& limit : limits_) limitIndexes.push_back(limit.Box->GetItemIndex());
     std::vector<int32_t> holdings, patron;

@@ -194,6 +194,26 @@ TEST_F(SearchFormLoopbackTest, AnotherKindOfServerHasNoHeadingPage)
     EXPECT_NE(form->GetCaption().find(" - halvex"), std::string::npos) << form->GetCaption();
 }
 
+TEST_F(SearchFormLoopbackTest, ItemBarcodeSearchesByTheItemsBarcode)
+{
+    ASSERT_NE(LogIn("alice", "secret"), nullptr);
+    TOPACSearchForm* form = Page(136);  // F3
+    EXPECT_EQ(form->SearchPageBook->GetActivePage(), form->ControlNumberTab);
+    EXPECT_EQ(TOPACSearchForm::SelectedUseAttribute(form->CtlNumTypeCombo), 12127);
+    form->SetSearchTerm("39500001002");
+    Search(form);
+    EXPECT_EQ(LastCall(), "ShowItem 39500001002 127");
+}
+
+TEST_F(SearchFormLoopbackTest, TheCaptionNamesTheServerAsItsEntryShowsIt)
+{
+    TConnection* connection =
+        env_->LogIn(server_->Port(), "alice", "secret", true, false, "Library server on this computer");
+    ASSERT_NE(connection, nullptr);
+    TOPACSearchForm* form = Page(120);
+    EXPECT_EQ(form->GetCaption(), "Search - Library server on this computer");
+}
+
 TEST_F(SearchFormLoopbackTest, TheISSNRegistersUserSearchesWithItsLimits)
 {
     ASSERT_NE(LogIn("iris", "register"), nullptr);

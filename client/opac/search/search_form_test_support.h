@@ -60,10 +60,11 @@ public:
     }
 
     // A new current connection to the port (not opened).
-    TConnection* AddConnection(int port, bool generic = false)
+    TConnection* AddConnection(int port, bool generic = false, const std::string& info = "")
     {
         TConnectionSettings entry;
         entry.Name = "halvex";
+        entry.Info = info;
         entry.Address = "127.0.0.1";
         entry.Port = port;
         entry.DefaultDatabase = "DEFAULT";
@@ -76,9 +77,9 @@ public:
     // A login with the option bits the program asks for (scan only when
     // wanted) and the login's preloads; nullptr when refused.
     TConnection* LogIn(int port, const std::string& user, const std::string& password, bool scan = true,
-                       bool generic = false)
+                       bool generic = false, const std::string& info = "")
     {
-        TConnection* connection = AddConnection(port, generic);
+        TConnection* connection = AddConnection(port, generic, info);
         if (!dynamic_cast<TXarConnect*>(connection->OpenSession().get())) return nullptr;
         TXarInitializeRequest init(connection);
         init.SetString(4, user);

@@ -212,6 +212,9 @@ std::unique_ptr<TRecordStatesParameter> TConnection::GetRecordStatesParameter(in
 
 void TConnection::RequestParameters(int kind, const std::vector<int32_t>& numbers)
 {
+    // Another kind of server knows no parameter request of ours and closes
+    // the connection on it: its parameters stay the defaults.
+    if (serverKind_ != skHalvex) return;
     TXarParameterRequest request(this);
     request.SetAction(kind);
     request.SetFlag(0);

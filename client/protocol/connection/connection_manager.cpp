@@ -54,16 +54,17 @@ bool TConnectionManager::OpenAndLogin(TConnection* connection)
     return true;
 }
 
-void TConnectionManager::AfterLogin(TConnection& connection)
+void TConnectionManager::AfterLogin(TConnection& connection, bool takeDefault)
 {
     IConnectionUI& ui = GetConnectionUI();
-    if (connection.GetServerKind() != skHalvex) {
-        ui.EnableModules(false);
-    } else {
-        ui.LoadOPACParameters(connection);
-        ui.EnableModules(true);
-    }
+    if (connection.GetServerKind() == skHalvex) ui.LoadOPACParameters(connection);
     lastFormConnection_ = nullptr;
+    if (!takeDefault) {
+        // The default connection and the menus it sets stay as they were.
+        ui.ApplyComputerLocation(connection);
+        return;
+    }
+    ui.EnableModules(connection.GetServerKind() == skHalvex);
     Handler().SetCurrentConnection(&connection);
     ui.ApplyComputerLocation(connection);
     ui.ShowLocationInCaption(connection);
@@ -86,8 +87,13 @@ TConnection* TConnectionManager::Connect(const std::string& sessionFile)
         ui.ShowError(e.Message());
         return nullptr;
     }
+    // An outside service opened beside a working connection does not take
+    // the default unasked (the Connection List's Set Default does that):
+    // the menus and the cataloguing stay with the library's own server.
+    TConnection* current = Handler().GetCurrentConnection();
+    const bool working = current != nullptr && current->IsInitialized();
     if (!OpenAndLogin(connection)) return nullptr;
-    AfterLogin(*connection);
+    AfterLogin(*connection, !working || connection->GetServerKind() == skHalvex);
     if (connection->PermissionDenied("circulation.skipTarvikIniUpdate")) ui.UpdateOfflineSettings(*connection);
     return connection;
 }
@@ -186,7 +192,7 @@ TConnection* TConnectionManager::ReconnectCurrent(bool askForLogin)
     server.Password = askForLogin ? std::string() : password;
     TConnection* connection = handler.AddConnection(server, true);
     if (!OpenAndLogin(connection)) return nullptr;
-    AfterLogin(*connection);
+    AfterLogin(*connection, true);
     return connection;
 }
 

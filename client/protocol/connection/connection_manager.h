@@ -50,7 +50,9 @@ public:
 private:
     // Open, log in and set up the connection; frees it on failure.
     bool OpenAndLogin(TConnection* connection);
-    void AfterLogin(TConnection& connection);
+    // takeDefault: the connection becomes the current one, and the menus
+    // follow its server's kind.
+    void AfterLogin(TConnection& connection, bool takeDefault);
 
     bool connecting_ = false;
     TObject* currentForm_ = nullptr;

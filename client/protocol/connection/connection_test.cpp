@@ -319,6 +319,26 @@ TEST_F(ConnectionTest, ManagerConnectsLogsInReconnectsAndDisconnectsWithYazZtest
     EXPECT_TRUE(UI->Errors.empty()) << UI->Errors[0];
 }
 
+TEST_F(ConnectionTest, AServerOfAnotherKindIsNeverAskedForParameters)
+{
+    TYazZtest server;
+    if (!server.Start()) GTEST_SKIP() << "yaz-ztest is not available";
+    UI->Server = Entry("ztest", server.GetPort());
+    TConnection* connection = Manager().Connect();
+    ASSERT_NE(connection, nullptr);
+    ASSERT_NE(connection->GetServerKind(), skHalvex);
+    // What a parameter set does on first use.
+    connection->RequestParameters(0, {9, 51});
+    EXPECT_TRUE(UI->Errors.empty()) << UI->Errors[0];
+    // The connection stays open: a search still reaches the server.
+    TXarSearchRequest search(connection);
+    search.GetSimpleTermRecord()[1] = TBERValue::Choice(45, TBERValue::Text("computer", TTagKind::TTbOctets));
+    auto reply = connection->SendRequest(search);
+    EXPECT_NE(dynamic_cast<TXarSearchResponse*>(reply.get()), nullptr) << reply->ClassName();
+    EXPECT_TRUE(connection->IsInitialized());
+    Manager().Disconnect(connection);
+}
+
 TEST_F(ConnectionTest, FailedConnectsFreeTheConnection)
 {
     // Nothing listens.

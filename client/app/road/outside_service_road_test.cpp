@@ -1,0 +1,103 @@
+// An outside Z39.50 service beside the library's own server, on the real
+// programs by keyboard: a copy of a demo item found by its barcode (F3); a
+// second connection to a yaz-ztest the test starts (its entry marked
+// GenericZ3950) leaves the default connection as it was and offers its
+// search; a keyword search there lists its hits and opens one, and its
+// record is copied to the library's own server.
+
+#include <sqlite3.h>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "client/app/road/road_support.h"
+#include "utilities/testing/yaz_ztest.h"
+
+namespace halvex::road {
+namespace {
+
+using test_support::TRoad;
+using test_support::TShownWindow;
+
+class OutsideServiceRoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!outside_.Start()) GTEST_SKIP() << "yaz-ztest is not available";
+        road_.ExtraServerEntries = {"Name=Outside\nInfo=Outside service\nAddress=127.0.0.1\nPort=" +
+                                    std::to_string(outside_.GetPort()) +
+                                    "\nSSL=0\nDefaultDatabase=Default\nPreferredRecordSyntax=\nColor=-2147483633\n"
+                                    "DefaultCharacterSet=UTF8\nDisabledLogin=1\nGuestLogin=0\nUserNameLogin=0\n"
+                                    "UserAndPassLogin=0\nUserID=\nPassword=\nGenericZ3950=1\n"};
+        ASSERT_TRUE(road_.Start()) << road_.Why();
+        ASSERT_TRUE(LogIn(road_)) << road_.Why() << "\n" << Shown(road_);
+    }
+
+    test_support::TYazZtest outside_;
+    TRoad road_{Programs()};
+};
+
+TEST_F(OutsideServiceRoad, ItemBarcodeThenASecondConnectionSearchedForItsHits)
+{
+    // F3: the item of a demo barcode, with its title.
+    road_.Keys("F3");
+    ASSERT_TRUE(road_.WaitForShown("Search", "Item Barcode")) << road_.Why() << Shown(road_);
+    road_.Type("39500001002");
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitForShown("Item Information", "39500001002")) << road_.Why() << Shown(road_);
+    EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
+    road_.Keys("Escape");
+    ASSERT_TRUE(road_.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Caption.rfind("Item Information", 0) == 0) return false;
+        return true;
+    })) << Shown(road_);
+
+    // The Search window closed, File > New Connection...: the outside
+    // service, any login.
+    ASSERT_TRUE(road_.WaitForShown("Search")) << road_.Why() << Shown(road_);
+    road_.Keys("Escape");
+    ASSERT_TRUE(road_.WaitForShown("Halvex")) << road_.Why() << Shown(road_);
+    MenuEntry(road_, "f", "&New Connection...");
+    ASSERT_TRUE(road_.WaitForShown("Connect to Server", "Outside service")) << road_.Why() << Shown(road_);
+    road_.Keys("End");
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitForShown("Halvex Access")) << road_.Why() << Shown(road_);
+    road_.Type("anyone");
+    road_.Keys("Tab");
+    road_.Type("anything");
+    road_.Keys("Return");
+
+    // Its search comes up; the default stays the library's own server.
+    ASSERT_TRUE(road_.WaitForShown("Search - Outside service")) << road_.Why() << Shown(road_);
+    bool ownDefault = false;
+    for (const auto& w : road_.Windows())
+        if (w.Shows("Default connection: Library server on this computer")) ownDefault = true;
+    EXPECT_TRUE(ownDefault) << Shown(road_);
+    road_.Type("computer");
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitForShown("List of Titles")) << road_.Why() << Shown(road_);
+    EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitForShown("View Bibliographic Record")) << road_.Why() << Shown(road_);
+    EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
+
+    // Copy cataloguing: Cataloging > Save Copy To Database puts the found
+    // record on the library's own server, the one other connection.
+    const auto records = [this] {
+        long long count = -1;
+        ServerQuery(road_, "SELECT COUNT(*) FROM records", nullptr,
+                    [&count](sqlite3_stmt* row) { count = sqlite3_column_int64(row, 0); });
+        return count;
+    };
+    const long long before = records();
+    ASSERT_GT(before, 0);
+    MenuEntry(road_, "g", "Save C&opy To Database");
+    EXPECT_TRUE(road_.WaitUntil([&](const std::vector<TShownWindow>&) { return records() > before; }))
+        << Shown(road_) << road_.ServerLog();
+    EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
+}
+
+}  // namespace
+}  // namespace halvex::road
