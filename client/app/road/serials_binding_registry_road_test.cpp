@@ -199,15 +199,14 @@ TEST(SerialsBindingRegistryRoad, TheISSNListOfTitlesIsSavedIntoAFile)
     ASSERT_TRUE(road.WaitForWindow("Save Records")) << road.Why() << Shown(road);
     road.Type(path);
     road.Keys("Return");
+    // Save starts on the register's own format: every ISSN of the list.
     ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>&) {
-        return FileText(path).find("Library cataloguing quarterly") != std::string::npos;
+        return FileText(path).find("Acta bibliothecaria nordica (CD-ROM)") != std::string::npos;
     })) << road.Why() << Shown(road) << FileText(path);
-    // The whole list: its nine titles, each with its publication.
     const std::string saved = FileText(path);
-    size_t titles = 0;
-    for (size_t at = saved.find("Title:"); at != std::string::npos; at = saved.find("Title:", at + 1)) ++titles;
-    EXPECT_EQ(titles, 9u) << saved;
-    EXPECT_NE(saved.find("Serials House"), std::string::npos) << saved;
+    for (const char* issn : {"0345-0015", "1240-0025", "1050-0035", "1241-0045", "2000-0055", "1051-0065",
+                             "2002-0075", "2002-0085", "2002-0095"})
+        EXPECT_NE(saved.find(issn), std::string::npos) << issn << "\n" << saved;
     EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
 }
 
