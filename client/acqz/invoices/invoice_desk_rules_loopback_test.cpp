@@ -94,6 +94,28 @@ protected:
         reply.release();
         return std::unique_ptr<TXarAddResponse>(added);
     }
+    // A new invoice of vendor 185 billing one copy of AB/IN-5224's line at the price.
+    static ::testing::AssertionResult AddOneCopyOf5224(TConnection& connection, const std::string& number,
+                                                       const char* price)
+    {
+        TXarRecAcqzInvoice invoice(kInvoiceSyntax, TBERValue());
+        invoice.InvoiceNumber = number;
+        invoice.VendorId = 185;
+        invoice.StatusId = 3;
+        invoice.PaymentMethodId = 1;
+        invoice.LocationId = 10000;
+        invoice.InvoiceNumberFixed = 0;
+        TAPISearchPtr po = TXarAcqzPOForInvoiceRequest::Create(SearchConnectionOf(connection), -1, "5224");
+        po->Execute();
+        auto* order = dynamic_cast<TXarAcqzPOForInvoice*>(po->FindRecord(1));
+        if (!order) return ::testing::AssertionFailure() << "order 5224 not found";
+        invoice.AddPOLines(order, 3, 1, false, false, &connection, false);
+        invoice.LineItems->GetLine(0).Quantity = 1;
+        invoice.LineItems->GetLine(0).UnitPrice->SetValue(D(price));
+        auto answer = Send(connection, invoice, kModifyInvoiceAdd);
+        if (!answer || !answer->Succeeded()) return ::testing::AssertionFailure() << "invoice " << number << " not added";
+        return ::testing::AssertionSuccess();
+    }
     // Encumbrance and expenditure of an account in the server's database, hundredths.
     std::pair<int64_t, int64_t> Figures(int64_t account)
     {
@@ -267,21 +289,7 @@ TEST_F(InvoiceDeskRulesTest, AnInvoiceBooksItsLinesFromEncumbranceToExpenditure)
 {
     TConnection& alice = As("alice");
     const auto [encumbered, spent] = Figures(1);
-    TXarRecAcqzInvoice invoice(kInvoiceSyntax, TBERValue());
-    invoice.InvoiceNumber = "INV-7239";
-    invoice.VendorId = 185;
-    invoice.StatusId = 3;
-    invoice.PaymentMethodId = 1;
-    invoice.LocationId = 10000;
-    invoice.InvoiceNumberFixed = 0;
-    TAPISearchPtr po = TXarAcqzPOForInvoiceRequest::Create(SearchConnectionOf(alice), -1, "5224");
-    po->Execute();
-    auto* order = dynamic_cast<TXarAcqzPOForInvoice*>(po->FindRecord(1));
-    ASSERT_NE(order, nullptr);
-    invoice.AddPOLines(order, 3, 1, false, false, &alice, false);
-    invoice.LineItems->GetLine(0).Quantity = 1;
-    invoice.LineItems->GetLine(0).UnitPrice->SetValue(D("12.34"));
-    ASSERT_TRUE(Send(alice, invoice, kModifyInvoiceAdd)->Succeeded());
+    ASSERT_TRUE(AddOneCopyOf5224(alice, "INV-7239", "12.34"));
     EXPECT_EQ(Figures(1), std::make_pair(encumbered - 1000, spent + 1234));
 
     const struct {
@@ -319,21 +327,7 @@ TEST_F(InvoiceDeskRulesTest, AnInvoiceBooksItsLinesFromEncumbranceToExpenditure)
 TEST_F(InvoiceDeskRulesTest, AnUpdateIsCheckedForWhatItAddsToTheAccounts)
 {
     TConnection& alice = As("alice");
-    TXarRecAcqzInvoice invoice(kInvoiceSyntax, TBERValue());
-    invoice.InvoiceNumber = "INV-7238";
-    invoice.VendorId = 185;
-    invoice.StatusId = 3;
-    invoice.PaymentMethodId = 1;
-    invoice.LocationId = 10000;
-    invoice.InvoiceNumberFixed = 0;
-    TAPISearchPtr po = TXarAcqzPOForInvoiceRequest::Create(SearchConnectionOf(alice), -1, "5224");
-    po->Execute();
-    auto* order = dynamic_cast<TXarAcqzPOForInvoice*>(po->FindRecord(1));
-    ASSERT_NE(order, nullptr);
-    invoice.AddPOLines(order, 3, 1, false, false, &alice, false);
-    invoice.LineItems->GetLine(0).Quantity = 1;
-    invoice.LineItems->GetLine(0).UnitPrice->SetValue(D("1000"));
-    ASSERT_TRUE(Send(alice, invoice, kModifyInvoiceAdd)->Succeeded());
+    ASSERT_TRUE(AddOneCopyOf5224(alice, "INV-7238", "1000"));
 
     TPartialPtr<TXarRecAcqzInvoice> stored = Read(alice, "INV-7238", 185);
     ASSERT_NE(stored, nullptr);
