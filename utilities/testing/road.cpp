@@ -23,6 +23,7 @@
 #include <sstream>
 #include <thread>
 
+#include "utilities/testing/demo_copies.h"
 #include "utilities/utf8.h"
 
 // Xlib last: its macros (None, Status, Bool) clash with the headers above.
@@ -359,15 +360,10 @@ std::string TRoad::ClientLog() const { return ReadFile(root_ + "/client.log"); }
 // data folder does).
 bool TRoad::CopyDemoDatabase(const std::vector<std::string>& args) {
     std::error_code error;
-    struct stat program {};
-    if (stat(programs_.Server.c_str(), &program) != 0) return true;  // Spawn says why
     // The demo dates some rows from today: a copy serves the day it was made.
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    std::string key = std::to_string(local.tm_year) + "-" + std::to_string(local.tm_yday) + "." +
-                      std::to_string(program.st_mtim.tv_sec) + "." + std::to_string(program.st_mtim.tv_nsec) + "." +
-                      std::to_string(program.st_size);
+    std::string key = DemoCopyStamp(programs_.Server, now);
+    if (key.empty()) return true;  // Spawn says why
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--data") {
             ++i;  // the road's own folder
@@ -407,6 +403,8 @@ bool TRoad::CopyDemoDatabase(const std::vector<std::string>& args) {
         Stop(maker);
         if (ready) std::ofstream(demo / "ready") << key;
     }
+    // Copies of a server since rebuilt or of another day serve no road.
+    PruneStaleDemoCopies(demos.string(), name, now);
     if (ready) {
         for (const auto& entry : fs::directory_iterator(demo / "data", error))
             if (!entry.path().string().ends_with("-shm"))

@@ -139,11 +139,16 @@ inline bool LogInAs(test_support::TRoad& road, const std::string& user, const st
     road.Keys("Tab");
     road.Type(password);
     road.Keys("Return");
-    return road.WaitUntil([](const std::vector<test_support::TShownWindow>& windows) {
+    const auto loggedIn = [](const std::string& caption) {
+        return caption.size() > kLoggedIn.size() &&
+               caption.compare(caption.size() - kLoggedIn.size(), kLoggedIn.size(), kLoggedIn) == 0;
+    };
+    // The client may call the main window active before the X server has
+    // moved the input focus off the closed log-in box: a key sent then is
+    // lost, so wait for both (the X title adds the program's name).
+    return road.WaitUntil([&](const std::vector<test_support::TShownWindow>& windows) {
         for (const auto& w : windows)
-            if (w.Active && w.Caption.size() > kLoggedIn.size() &&
-                w.Caption.compare(w.Caption.size() - kLoggedIn.size(), kLoggedIn.size(), kLoggedIn) == 0)
-                return true;
+            if (w.Active && loggedIn(w.Caption)) return road.FocusedTitle().rfind(w.Caption, 0) == 0;
         return false;
     });
 }
