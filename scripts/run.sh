@@ -35,7 +35,10 @@ if ((build_first)); then
   "$root/scripts/setup-deps.sh"
   # shellcheck source=scripts/compiler-cache.sh
   source "$root/scripts/compiler-cache.sh"
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVEX_TESTS=OFF "${launcher[@]}"
+  # Libraries in unity batches (cmake/Halvex.cmake): a first build on a small
+  # machine takes about half the time; nobody edits this tree file by file.
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVEX_TESTS=OFF \
+    -DHALVEX_UNITY_LIBS=ON "${launcher[@]}"
   cmake --build "$build" -j "${HALVEX_JOBS:-$(nproc)}"
 fi
 ((start)) || exit 0
