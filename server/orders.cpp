@@ -821,7 +821,7 @@ TBERValue Modify(sqlite3* db, TCatalogue& catalogue, const TOrderDeskCaller& cal
     std::optional<TOrder> order = LoadOrder(db, id);
     if (!order) return Refusal(kDiagNoOrder, "Order " + std::to_string(id) + " does not exist");
     const std::string holder = locks.HeldByOther(TRecordLocks::TKind::Order, id, caller.Session);
-    if (!holder.empty()) return Refusal(kDiagLocked, TRecordLocks::LockedText(id, holder));
+    if (!holder.empty()) return Refusal(kDiagLocked, OrderLockedText(db, id, holder));
     TBERValue body;
     switch (action) {
     case kDelete: {
@@ -2106,6 +2106,18 @@ void SetOrderDiagnostic(TCatalogue& catalogue, int condition)
 TOrderAccountCheck CheckOrderAccounts(TCatalogue& catalogue, int64_t orderId, const TParameterTable* parameters)
 {
     return order_desk::CheckOrderAccountsImpl(catalogue, orderId, parameters);
+}
+
+std::string OrderLockedText(sqlite3* db, int64_t id, const std::string& holder)
+{
+    return "order " + OrderNumberOf(db, id) + " is locked by " + holder;
+}
+
+std::string OrderLockedText(TCatalogue& catalogue, int64_t id, const std::string& holder)
+{
+    std::string text;
+    catalogue.WithDatabase([&](sqlite3* db) { text = OrderLockedText(db, id, holder); });
+    return text;
 }
 
 }  // namespace halvex::server

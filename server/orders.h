@@ -103,6 +103,11 @@ struct TOrderLineCancel {
 TOrderLineCancel CancelOrderLine(TCatalogue& catalogue, const TOrderDeskCaller& caller, const std::string& number,
                                  int64_t lineNumber);
 
+// The refusal of an order another session holds: the order by its number, as
+// its user knows it ("order AB/100 is locked by alice").
+std::string OrderLockedText(sqlite3* db, int64_t id, const std::string& holder);
+std::string OrderLockedText(TCatalogue& catalogue, int64_t id, const std::string& holder);
+
 // The demo orders' numbers, written with the table of numbers (inside its
 // transaction).
 void AddDemoOrderNumbers(sqlite3* db);

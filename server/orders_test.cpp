@@ -394,8 +394,13 @@ TEST_F(OrderDesk, AnotherSessionsLockRefusesChangesUntilItIsGiven)
     EXPECT_FALSE(locks.IsLocked(TRecordLocks::TKind::Order, 5002));
     EXPECT_EQ(Status(Ask(kModify, Modify(5002, 1, &header, nullptr))), 0);
 
-    // An unlock may name the order by its number ("AB/100").
+    // An unlock may name the order by its number ("AB/100"). A refusal names
+    // the order by that number too, not by its id.
     ASSERT_TRUE(locks.Lock(TRecordLocks::TKind::Order, 5001, &other, "bob", holder));
+    const TBERValue first = Header(5001);
+    const TBERValue named = Ask(kModify, Modify(5001, 1, &first, nullptr));
+    EXPECT_EQ(Condition(named), 2);
+    EXPECT_EQ(named[2].GetAlternative()[2].GetText(), "order AB/100 is locked by bob");
     EXPECT_EQ(Status(Ask(kModify, Modify(100, 4, nullptr, nullptr), &bob)), 0);
     EXPECT_FALSE(locks.IsLocked(TRecordLocks::TKind::Order, 5001));
 

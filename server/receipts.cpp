@@ -443,7 +443,7 @@ TBERValue ReceiptDeskReply(TCatalogue& catalogue, const TReceiptDeskCaller& call
     const int64_t orderId = Int(request, bt::T288, 2, -1);
     TRecordLocks& locks = catalogue.GetLocks();
     const std::string holder = locks.HeldByOther(TRecordLocks::TKind::Order, orderId, caller.Session);
-    if (!holder.empty()) return ReceiptReply(privatePdu, ReceiptRefusal(kDiagLocked, TRecordLocks::LockedText(orderId, holder)));
+    if (!holder.empty()) return ReceiptReply(privatePdu, ReceiptRefusal(kDiagLocked, OrderLockedText(catalogue, orderId, holder)));
     if (!locks.IsLocked(TRecordLocks::TKind::Order, orderId))
         return ReceiptReply(privatePdu, ReceiptRefusal(kDiagLocked, "receipt " + std::to_string(orderId) + " is not open for update"));
     if (operation != kSave && operation != kRelease)

@@ -647,6 +647,16 @@ TEST_F(ServerServices, ALockSearchHoldsTheRecordForItsSessionUntilReleased)
     EXPECT_EQ(Find(bob, "", 12101, std::to_string(title), true).Hits, 1);
 }
 
+TEST_F(ServerServices, AnOrderHeldElsewhereIsRefusedByItsNumber)
+{
+    TClient alice(server_->Port(), "alice", "secret");
+    TClient bob(server_->Port(), "bob", "builder");
+    ASSERT_EQ(Find(alice, "DEFAULT-ORDERS", 5012, "5001", true).Hits, 1);
+    const TSearchOutcome refused = Find(bob, "DEFAULT-ORDERS", 5012, "5001", true);
+    EXPECT_EQ(refused.Condition, 2);
+    EXPECT_EQ(refused.AddInfo, "order AB/100 is locked by alice");
+}
+
 // ------------------------------------------------------------ yaz-client
 
 TEST_F(ServerServices, YazClientReadsOPACRecordsAndInsertsThroughUpdate)

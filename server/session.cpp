@@ -887,7 +887,9 @@ void TServerSession::LockFound(int use, const TTermQuery& query, const TRecordId
         const auto kind =
             route_ == FindDatabaseRoute(kInvoicesDatabase) ? TRecordLocks::TKind::Invoice : TRecordLocks::TKind::Order;
         if (!catalogue_.GetLocks().Lock(kind, found.front(), this, user_, holder))
-            throw ESearchError(2, TRecordLocks::LockedText(found.front(), holder));
+            throw ESearchError(2, kind == TRecordLocks::TKind::Order
+                                      ? OrderLockedText(catalogue_, found.front(), holder)
+                                      : TRecordLocks::LockedText(found.front(), holder));
         return;
     }
     if (route_ == FindDatabaseRoute(kVouchersDatabase) || route_ == FindDatabaseRoute(kCreditsDatabase)) {

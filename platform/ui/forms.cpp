@@ -17,6 +17,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QWidget>
 
@@ -116,6 +117,41 @@ void CollectButtons(const TWinControl* container, std::vector<TButton*>& out) {
 }
 
 bool Usable(TControl* c) { return c && c->GetVisible() && c->GetEnabled(); }
+
+// A window larger than the work area is brought within it: its client area
+// goes into a scroll area, so that no control is out of reach (the scroll
+// area follows the keyboard focus). Answers the size the window shows at.
+QSize FitIntoArea(QWidget* w, detail::FormImpl* impl, QSize size, const QRect& area, bool fixed) {
+    const QSize frame = w->frameGeometry().size() - w->geometry().size();
+    const QSize room(std::max(1, area.width() - frame.width()), std::max(1, area.height() - frame.height()));
+    if (size.width() <= room.width() && size.height() <= room.height()) return size;
+    // The client keeps the room the window's own smallest size gave it.
+    int chrome = impl->top->sizeHint().height() + impl->bottom->sizeHint().height();
+    if (QWidget* bar = impl->outer->menuBar()) chrome += bar->sizeHint().height();
+    const QSize least = w->minimumSize();
+    auto* scroll = new QScrollArea(w);
+    scroll->setObjectName("halvexFitScrollArea");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    const int at = impl->outer->indexOf(impl->client);
+    impl->outer->removeWidget(impl->client);
+    impl->client->setMinimumSize(impl->client->minimumSize().expandedTo(
+        QSize(least.width(), std::max(0, least.height() - chrome))));
+    scroll->setWidget(impl->client);
+    impl->outer->insertWidget(at, scroll, 1);
+    // The control given the focus comes into view, however it got it.
+    QObject::connect(qApp, &QApplication::focusChanged, scroll, [scroll](QWidget*, QWidget* now) {
+        if (now && scroll->widget() && scroll->widget()->isAncestorOf(now)) scroll->ensureWidgetVisible(now);
+    });
+    // A layout of fixed size would grow the window back to all its content.
+    impl->outer->setSizeConstraint(QLayout::SetDefaultConstraint);
+    w->setMinimumSize(0, 0);
+    const QSize fitted = size.boundedTo(room);
+    if (fixed) w->setFixedSize(fitted);
+    else w->resize(fitted);
+    return fitted;
+}
 
 }  // namespace
 
@@ -301,6 +337,10 @@ void TForm::DoShow() {
         QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
         if (!w->testAttribute(Qt::WA_Resized)) w->adjustSize();
         QSize size = w->size().expandedTo(w->minimumSizeHint());
+        const QSize wanted = size;
+        size = FitIntoArea(w, FormImpl(), size, area,
+                           borderStyle_ == TFormBorderStyle::bsSingle || borderStyle_ == TFormBorderStyle::bsDialog);
+        const bool fitted = size != wanted;
         auto centreOn = [&](QRect r) { w->move(r.center() - QPoint(size.width() / 2, size.height() / 2)); };
         switch (position_) {
             case TPosition::poScreenCenter: centreOn(area); break;
@@ -334,6 +374,13 @@ void TForm::DoShow() {
                     at = area.topLeft() + QPoint(kStep * (step % 4), kStep * (step % 4));
             }
             w->move(at);
+        }
+        if (fitted) {
+            // All of the brought-in window on the work area.
+            const QSize frame = w->frameGeometry().size() - w->geometry().size();
+            const int x = std::clamp(w->x(), area.left(), std::max(area.left(), area.right() + 1 - size.width() - frame.width()));
+            const int y = std::clamp(w->y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height() - frame.height()));
+            w->move(x, y);
         }
     }
     impl_->visible = true;

@@ -485,6 +485,79 @@ TEST_F(FormsTest, FramesOwnTheirControlsAndLiveInTheirWindow) {
     EXPECT_EQ(ok, 1);
 }
 
+// An edit, a panel of the given smallest size, OK and Cancel below it.
+class TLargeForm : public TForm {
+public:
+    TLargeForm(TComponent* owner, int width, int height) : TForm(owner) {
+        SetCaption("Large");
+        Edit = new TEdit(this);
+        Edit->SetName("LargeEdit");
+        auto* panel = new TPanel(this);
+        panel->SetMinSize(width, height);
+        Ok = new TButton(this);
+        Ok->SetName("OkBtn");
+        Ok->SetCaption("OK");
+        Cancel = new TButton(this);
+        Cancel->SetName("CancelBtn");
+        Cancel->SetCaption("Cancel");
+        auto& column = SetColumnLayout();
+        column.Add(Edit);
+        column.Add(panel, 1);
+        auto& buttons = column.AddRow();
+        buttons.AddStretch();
+        buttons.Add(Ok);
+        buttons.Add(Cancel);
+    }
+    TEdit* Edit;
+    TButton* Ok;
+    TButton* Cancel;
+};
+
+TEST_F(FormsTest, AWindowLargerThanTheWorkAreaIsBroughtWithinItAndItsControlsScrollIntoView) {
+    const TRect area = Screen().GetWorkArea();
+    constexpr int kFrame = 16;  // what a window frame may add
+    struct Case {
+        const char* what;
+        int width, height;
+        TFormBorderStyle border;
+        bool reduced;
+    };
+    const Case cases[] = {
+        {"one that fits keeps its size", area.Width() / 2, area.Height() / 2, TFormBorderStyle::bsSizeable, false},
+        {"too wide", area.Width() * 2, 50, TFormBorderStyle::bsSingle, true},
+        {"too tall", 50, area.Height() * 2, TFormBorderStyle::bsSizeable, true},
+        {"too wide and tall, fixed border", area.Width() + 400, area.Height() + 300, TFormBorderStyle::bsSingle, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* form = new TLargeForm(&Application(), c.width, c.height);
+        form->SetBorderStyle(c.border);
+        form->SetMinSize(std::min(c.width, 300), std::min(c.height, 200));
+        const TSize wanted = form->GetShowSize();
+        form->Show();
+        testing::ProcessEvents();
+        EXPECT_GE(form->GetLeft(), area.Left);
+        EXPECT_GE(form->GetTop(), area.Top);
+        EXPECT_LE(form->GetLeft() + form->GetWidth(), area.Right);
+        EXPECT_LE(form->GetTop() + form->GetHeight(), area.Bottom);
+        EXPECT_EQ(form->GetWidth() < wanted.cx || form->GetHeight() < wanted.cy, c.reduced);
+        // The button at the far corner scrolls into the window once it has the focus.
+        form->Cancel->SetFocus();
+        testing::ProcessEvents();
+        EXPECT_TRUE(form->Cancel->Focused());
+        const TPoint button = form->Cancel->ClientToScreen(TPoint{0, 0});
+        EXPECT_GE(button.X, form->GetLeft());
+        EXPECT_GE(button.Y, form->GetTop());
+        EXPECT_LE(button.X + form->Cancel->GetWidth(), form->GetLeft() + form->GetWidth() + kFrame);
+        EXPECT_LE(button.Y + form->Cancel->GetHeight(), form->GetTop() + form->GetHeight() + kFrame);
+        // Tab still walks the controls in their order, the scroll area no stop of its own.
+        form->Edit->SetFocus();
+        testing::PressKey(form->Edit, vk::Tab);
+        EXPECT_TRUE(form->Ok->Focused());
+        TComponent::Free(form);
+    }
+}
+
 TEST_F(FormsTest, RadioMenuItemsOfOneGroupExcludeEachOther) {
     auto* form = Create<TAskForm>(&Application());
     auto* menu = new TMainMenu(form);

@@ -1,5 +1,6 @@
 #include "client/acqz/edifact/edifact_tracker_form.h"
 
+#include <algorithm>
 #include <any>
 #include <exception>
 #include <initializer_list>
@@ -310,6 +311,18 @@ std::string TEDIFACTTrackerList::DateText(double value) const
     return value == 0 ? "" : FormatDateTime("ddddd t", value);
 }
 
+std::string TEDIFACTTrackerList::DeliveredDateText(const std::string& text)
+{
+    // The invoice's own date as the vendor's message gave it (yyyymmdd) reads
+    // in the user's date format; any other text stays as delivered.
+    if (text.size() != 8 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return text;
+    TDateTime day = 0;
+    if (!TryEncodeDate(std::stoi(text.substr(0, 4)), std::stoi(text.substr(4, 2)), std::stoi(text.substr(6, 2)), day))
+        return text;
+    return FormatDateTime("ddddd", day);
+}
+
 // --- invoices -------------------------------------------------------------------
 
 TEDIFACTTrackerInvoicesList::TEDIFACTTrackerInvoicesList(ui::TComponent* owner)
@@ -354,7 +367,7 @@ std::string TEDIFACTTrackerInvoicesList::RecordText(TEdifactTrackerRecord& recor
     auto& invoice = static_cast<TEdifactInvoiceRecord&>(record);
     switch (column) {
     case 0: return invoice.GetInvoiceNumber();
-    case 1: return invoice.GetInvoiceDate();
+    case 1: return DeliveredDateText(invoice.GetInvoiceDate());
     case 2:
         switch (invoice.GetStatus()) {
         case 0: return Message(Successful);

@@ -101,6 +101,8 @@ protected:
     virtual void ListClick();
     bool RequestJob(const char* program, const std::string& arguments);
     std::string DateText(double value) const;
+    // A delivered date text: yyyymmdd in the user's date format, else as it is.
+    static std::string DeliveredDateText(const std::string& text);
 
     TConnection* connection_ = nullptr;
     int32_t vendorId_ = -1;

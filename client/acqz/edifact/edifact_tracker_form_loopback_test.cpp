@@ -45,6 +45,7 @@
 #include "server/orders.h"
 #include "server/edifact_tracker.h"
 #include "server/sql_statement.h"
+#include "utilities/date_time.h"
 #include "utilities/edifact/edifact.h"
 #include "utilities/edifact/edifact_perl_peer.h"
 
@@ -150,6 +151,12 @@ TEST_F(EdifactTrackerFormLoopback, TheChooserOpensTheVendorsTrackerOnItsInvoices
     EXPECT_EQ(form->GetCaption(), "EDIFACT Tracker - Zenith EDI Books");
     EXPECT_EQ(form->ErrorLogPageControl->GetActivePage()->GetCaption(), "Invoices");
     EXPECT_EQ(Column(*form->InvoiceList, 0), (std::vector<std::string>{"INV-7520", "INV-7521", "", "INV-7522"}));
+    // The vendor's yyyymmdd dates read in the user's format; none stays empty.
+    EXPECT_EQ(Column(*form->InvoiceList, 1),
+              (std::vector<std::string>{FormatDateTime("ddddd", EncodeDate(2024, 3, 1)),
+                                        FormatDateTime("ddddd", EncodeDate(2024, 3, 2)), "",
+                                        FormatDateTime("ddddd", EncodeDate(2024, 3, 4))}));
+    EXPECT_EQ(Column(*form->InvoiceList, 1)[0], "3/1/2024");
     EXPECT_EQ(Column(*form->InvoiceList, 2),
               (std::vector<std::string>{"Created Successfully", "Created with Errors", "Failed", "Created Successfully"}));
     EXPECT_EQ(Column(*form->InvoiceList, 3)[0], "Zenith EDI Books");

@@ -383,7 +383,9 @@ std::unique_ptr<TXarAcqzPODetail> TXarAcqzPODetail::CreateFromMARC(const TMARCRe
     } catch (const std::exception&) {
         line->BibId = -1;
     }
-    line->Title = TMARCGeneralAdapter::GetTitle(record, true);
+    // The display title joins its subfields with blanks: an absent one leaves
+    // blanks at the end that the order, its letters and exports would keep.
+    line->Title = po_fields::Trimmed(TMARCGeneralAdapter::GetTitle(record, true));
     line->Author = TMARCGeneralAdapter::GetAuthor(record);
     line->VolumeText = TMARCGeneralAdapter::GetSeriesVolume(record);
     line->StandardNumber = TMARCGeneralAdapter::GetStandardNumber(record);

@@ -83,6 +83,7 @@ TEST_F(POLineLoopbackTest, ANewLineTakesTheUsersDefaultStatusWithinTheInstitutio
         EXPECT_EQ(line->StatusId, c.Status);
         EXPECT_EQ(line->StatusType, c.Type);
         EXPECT_EQ(line->BibId, 4711);
+        EXPECT_EQ(line->Title, "Ordered book");  // no blanks of the absent subfields
         // No default address: the first acquisitions address (10062 is 0).
         EXPECT_EQ(line->ShipToId, 1);
         ASSERT_EQ(line->GetAccounts()->Count(), 1);

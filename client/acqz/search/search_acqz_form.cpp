@@ -42,6 +42,18 @@ using namespace ui;
 
 namespace {
 
+// The room of one filter list in the window's grid of filters.
+constexpr int kFilterListWidth = 132;
+constexpr int kFilterListHeight = 64;
+
+// A filter's cell: narrow margins, or the grid of 37 filters outgrows the
+// screen.
+void TightCell(TLayout& layout)
+{
+    layout.SetMargins(4, 3, 4, 3);
+    layout.SetSpacing(2);
+}
+
 constexpr int kSearchKeywordRows = 5;
 constexpr int kUseBibId = 12101;
 constexpr int kUseVendorId = 5057;
@@ -348,6 +360,9 @@ TSearchAcqzForm::TSearchAcqzForm(TComponent* owner) : THalvexForm(owner)
     for (const TFilterControls& filter : filters_)
         for (TControl* value : filter.Values)
             if (auto* list = dynamic_cast<TListBox*>(value)) {
+                // A list's natural size is far larger than its cell: at it the
+                // window outgrew the screen, its buttons off it.
+                list->SetMaxSize(kFilterListWidth, kFilterListHeight);
                 list->SetShowHint(true);
                 list->OnMouseMove = [list](TObject*, TShiftState, int, int) {
                     std::string hint;
@@ -396,6 +411,7 @@ TSearchAcqzForm::TSearchAcqzForm(TComponent* owner) : THalvexForm(owner)
     const auto cell = [this](TGridLayout& grid, const TFilterControls& filter, int row, int column) {
         auto* panel = new TPanel(this);
         auto& box = panel->SetColumnLayout();
+        TightCell(box);
         box.Add(filter.Box);
         auto& values = box.AddRow();
         for (TControl* value : filter.Values) values.Add(value, 1);
@@ -404,6 +420,7 @@ TSearchAcqzForm::TSearchAcqzForm(TComponent* owner) : THalvexForm(owner)
     const auto dates = [this](TGridLayout& grid, const TFilterControls& filter, int row, int column) {
         auto* panel = new TPanel(this);
         auto& box = panel->SetColumnLayout();
+        TightCell(box);
         box.Add(filter.Box);
         auto& values = box.AddForm();
         auto* start = new TLabel(this);

@@ -72,6 +72,17 @@ protected:
     std::vector<IAcqSearchesManagerPtr> opened_;
 };
 
+TEST_F(SearchAcqzFormTest, TheWindowAsLaidOutFitsA1280By800Screen)
+{
+    // Its filter lists at their natural size made it 2058 x 1076.
+    auto* form = ui::Create<TSearchAcqzForm>(&ui::Application());
+    form->SetConnection(LogOn("alice", "secret"));
+    const ui::TSize size = form->GetShowSize();
+    EXPECT_LE(size.cx, 1280) << size.cx << " x " << size.cy;
+    EXPECT_LE(size.cy, 800) << size.cx << " x " << size.cy;
+    ui::TComponent::Free(form);
+}
+
 TEST_F(SearchAcqzFormTest, SearchChecksTheKeywordRowsAndNeedsSomethingToSearchWith)
 {
     TSearchAcqzForm* form = OpenAs("alice", "secret");

@@ -80,6 +80,14 @@ TEST_F(SearchAcqzScreenshot, TheWindowWithItsFilters)
     TSearchAcqzForm* form = TSearchAcqzForm::Open(connection_);
     TKeyScript script;
     script.WaitForWindow("Search Acquisitions").Pause(250).Do([form] {
+        // It fits a 1280 x 800 screen as it is, its buttons on it.
+        EXPECT_LE(form->GetWidth(), 1280);
+        EXPECT_LE(form->GetHeight(), 800);
+        for (ui::TControl* button : {static_cast<ui::TControl*>(form->SearchButton), static_cast<ui::TControl*>(form->CancelButton)}) {
+            const ui::TPoint at = button->ClientToScreen(ui::TPoint{0, 0});
+            EXPECT_LE(at.X + button->GetWidth(), form->GetLeft() + form->GetWidth());
+            EXPECT_LE(at.Y + button->GetHeight(), form->GetTop() + form->GetHeight());
+        }
         const ui::TBitmap shot = form->Snapshot();
         EXPECT_TRUE(ui::testing::IsDrawn(shot));
         EXPECT_TRUE(shot.SaveToFile(std::string(HALVEX_SCREENSHOT_DIR) + "/search_acqz.png"));

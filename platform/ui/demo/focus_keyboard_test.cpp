@@ -57,6 +57,61 @@ protected:
     void TearDown() override { Application().FreeComponents(); }
 };
 
+// Taller and wider than any screen: an edit, a large panel, then OK.
+class TOversizedForm : public TForm {
+public:
+    explicit TOversizedForm(TComponent* owner) : TForm(owner) {
+        SetName("OversizedForm");
+        SetCaption("Oversized");
+        SetBorderStyle(TFormBorderStyle::bsSingle);
+        First = new TEdit(this);
+        First->SetName("First");
+        auto* panel = new TPanel(this);
+        const TRect area = Screen().GetWorkArea();
+        panel->SetMinSize(area.Width() + 600, area.Height() + 400);
+        Ok = new TButton(this);
+        Ok->SetName("Ok");
+        Ok->SetCaption("OK");
+        Ok->SetModalResult(mrOk);
+        auto& column = SetColumnLayout();
+        column.Add(First);
+        column.Add(panel, 1);
+        auto& buttons = column.AddRow();
+        buttons.AddStretch();
+        buttons.Add(Ok);
+        SetActiveControl(First);
+    }
+    TEdit* First;
+    TButton* Ok;
+};
+
+TEST_F(RealDisplayFocus, AWindowLargerThanTheScreenFitsItAndTabBringsItsLastButtonIntoView) {
+    auto* form = Create<TOversizedForm>(&Application());
+    const TRect area = Screen().GetWorkArea();
+    bool inView = false;
+    TKeyScript script;
+    script.WaitForWindow("Oversized")
+        .Do([&] {
+            EXPECT_LE(form->GetWidth(), area.Width());
+            EXPECT_LE(form->GetHeight(), area.Height());
+        })
+        .ExpectFocus("First")
+        .Keys("Tab")
+        .ExpectFocus("Ok")
+        .Do([&] {
+            const TPoint at = form->Ok->ClientToScreen(TPoint{0, 0});
+            inView = at.X + form->Ok->GetWidth() <= form->GetLeft() + form->GetWidth() + 16 &&
+                     at.Y + form->Ok->GetHeight() <= form->GetTop() + form->GetHeight() + 40 &&
+                     at.X >= area.Left && at.Y >= area.Top;
+        })
+        .Keys("space");
+    script.Start();
+    TModalResult result = form->ShowModal();
+    ASSERT_TRUE(script.Finish());
+    EXPECT_TRUE(inView);
+    EXPECT_EQ(result, mrOk);
+}
+
 TEST_F(RealDisplayFocus, ShowHandlerFocusHoldsInAModalWindow) {
     auto* form = Create<TFocusForm>(&Application(), true);
     TKeyScript script;

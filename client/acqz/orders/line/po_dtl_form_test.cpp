@@ -698,6 +698,22 @@ TEST_F(AcqzPODtlFormTest, InTheAddModeTheCopiesAreTheLocationsOrderTotal)
     EXPECT_EQ(Line(0).Quantity, 6);
 }
 
+TEST_F(AcqzPODtlFormTest, ALocationQuantityBelowOneStaysAsTypedForTheSaveToRefuse)
+{
+    // Put back to the old quantity, a mistyped -1 was saved as the copy before
+    // it; kept, the order's save refuses the entry with its message.
+    GiveBinding(5016, 0);
+    TAcqzPO_DtlForm* form = Open(5016, 0, TAcqzPO_DtlForm::kAdd);
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->CopiesEdit->GetText(), "3");
+    form->LineLocationTreeNewText(form->LineLocationTree->GetRoot(0), 2, "5");
+    form->LineLocationTreeNewText(form->LineLocationTree->GetRoot(1), 2, "-1");
+    EXPECT_EQ(form->LineLocationTree->GetText(form->LineLocationTree->GetRoot(1), 2), "-1");
+    EXPECT_EQ(form->OrderTotalLabel->GetCaption(), "4");
+    form->DoneBtnClick();
+    EXPECT_EQ(Line(0).GetMultipleLocations()->GetLocation(1).Copies, -1);
+}
+
 TEST_F(AcqzPODtlFormTest, CancelQuantitiesOnTheLocationsPage)
 {
     struct Case {

@@ -613,9 +613,10 @@ void TAcqzPO_DtlForm::LineLocationTreeNewText(TVirtualNode* node, int column, co
         break;
     }
     case lcOrdered: {
-        // Text that is no whole number keeps the old quantity.
+        // Text that is no whole number keeps the old quantity; a whole number
+        // below 1 stays as typed, for the save to refuse it with its message.
         const std::optional<int64_t> copies = PartsNumber(text);
-        if (copies && *copies >= 0 && *copies <= INT32_MAX) entry.Copies = static_cast<int32_t>(*copies);
+        if (copies && *copies >= INT32_MIN && *copies <= INT32_MAX) entry.Copies = static_cast<int32_t>(*copies);
         LocationTotals(TLocationTotal::ltOrder);
         break;
     }

@@ -1338,13 +1338,26 @@ std::string TAcqzPO_HdrForm::CellText(const TXarAcqzPODetail& line, int field) c
 
 void TAcqzPO_HdrForm::RefreshGrid()
 {
+    // The line the user chose stays chosen over the rebuild (a header change
+    // such as the customer account refreshes the grid).
+    const int* focusedIndex =
+        LineItemsTree->GetFocusedNode() ? std::any_cast<int>(&LineItemsTree->GetFocusedNode()->Data) : nullptr;
+    const int focused = focusedIndex ? *focusedIndex : -1;
     rows_.clear();
     for (int i = 0; i < (order_ ? order_->LineCount() : 0); ++i)
         if (order_->GetLines()->GetDetail(i).ActionCode != kPOActionDeleted) rows_.push_back(i);
     LineItemsTree->BeginUpdate();
     LineItemsTree->Clear();
-    for (int index : rows_) LineItemsTree->AddChild(nullptr, index);
+    TVirtualNode* refocus = nullptr;
+    for (int index : rows_) {
+        TVirtualNode* node = LineItemsTree->AddChild(nullptr, index);
+        if (index == focused) refocus = node;
+    }
     LineItemsTree->EndUpdate();
+    if (refocus) {
+        LineItemsTree->SetFocusedNode(refocus);
+        LineItemsTree->SetSelected(refocus, true);
+    }
     if (order_) TotalQuantityLabelData->SetCaption(std::to_string(ph::TotalQuantity(*order_)));
     if (sortColumn_ >= 0) {
         const int column = sortColumn_;

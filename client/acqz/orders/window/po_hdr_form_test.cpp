@@ -291,6 +291,20 @@ TEST_F(AcqzPOHdrFormTest, AReceivedLineIsNotDeletedAndACopyIsNew)
     EXPECT_GT(before, 0);
 }
 
+TEST_F(AcqzPOHdrFormTest, TheChosenLineStaysChosenAfterTheCustomerAccountIsPicked)
+{
+    TAcqzPO_HdrForm* form = Open(5001, pmUpdateOrder);
+    ASSERT_NE(form, nullptr);
+    ASSERT_GT(form->CustomerAcctCombo->GetItems().GetCount(), 0);
+    FocusRow(1);
+    form->CustomerAcctCombo->SetItemIndex(form->CustomerAcctCombo->GetItems().GetCount() - 1);
+    form->CustomerAcctCombo->OnChange(form->CustomerAcctCombo);
+    ASSERT_NE(form->LineItemsTree->GetFocusedNode(), nullptr);
+    form->EditItemBtn->Click();
+    ASSERT_EQ(links_->Calls.size(), 1u);
+    EXPECT_EQ(links_->Calls[0], "line 2 mode 2");
+}
+
 TEST_F(AcqzPOHdrFormTest, EditOpensTheLineWindowThroughTheLinksAndSpaceDoesTheSame)
 {
     TAcqzPO_HdrForm* form = Open(5001, pmUpdateOrder);
