@@ -70,10 +70,13 @@ TEST_F(AcqReferenceLoopbackTest, TheOrganisationOfTheDemoLibrary)
     ui::TStringList strings;
     locations.ListAccessibleLocations(strings);
     EXPECT_EQ(strings.ToVector(), (Strings{"Main Library", "Branch Library", "County Library"}));
+    // The Main Library's closed stacks, way station and reading room are hers
+    // to see, not to choose.
     locations.ListLocationsOfLibrary(10000, strings);
-    EXPECT_EQ(strings.ToVector(), (Strings{"Main Library", "Branch Library", "Rare Books Room"}));
+    EXPECT_EQ(strings.ToVector(), (Strings{"Main Library", "Branch Library", "Rare Books Room", "Main Closed Stacks",
+                                           "Courtyard Way Station", "Reading Room North"}));
     locations.ListStackLocationsOfRole(strings, 2);
-    EXPECT_EQ(strings.ToVector(), Strings{"Branch Library"});
+    EXPECT_EQ(strings.ToVector(), (Strings{"Branch Library", "Reading Room North"}));
     locations.ListBookingPickupLocations(strings);
     EXPECT_EQ(strings.ToVector(), (Strings{"Main Library", "County Library"}));
     EXPECT_EQ(locations.FindLocationByWorkstation("co-desk-2")->Id, 20000);

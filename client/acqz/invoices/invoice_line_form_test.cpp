@@ -393,9 +393,11 @@ TEST_F(InvoiceLineFormTest, TheAddressAndLocationChoicesFollowTheUserAndTheInvoi
          {"-------", "Main Library", "Branch Library", "County Library"}},
         {"the institution's", false, 0, 10000, {"Main Library Acquisitions"},
          {"-------", "Main Library", "Branch Library", "County Library"}},
-        // The invoice location's addresses; a library brings its block.
+        // The invoice location's addresses; a library brings its block, its
+        // closed stacks, way station and reading room too.
         {"by location, a library", false, 1, 10000, {"Main Library Acquisitions"},
-         {"-------", "Main Library", "Branch Library", "Rare Books Room"}},
+         {"-------", "Main Library", "Branch Library", "Rare Books Room", "Main Closed Stacks", "Courtyard Way Station",
+          "Reading Room North"}},
         {"by location, a branch", false, 1, 10001, {"Main Library Acquisitions"}, {"-------", "Branch Library"}},
     };
     for (const auto& c : cases) {

@@ -1,7 +1,8 @@
 // The circulation desk walked a second time by keyboard, on the real
 // programs: the boxed set lent to a blocked patron, the check-in statuses by
 // name, the patron's account from the Circulation menu, a reserve's question
-// in the desk's words, and a payment whose method is chosen after the amount.
+// in the desk's words, a payment whose method is chosen after the amount,
+// and the stops of stack requests by their names.
 
 #include <sqlite3.h>
 
@@ -261,6 +262,40 @@ TEST_F(DeskSecondWalkRoad, APaymentKeepsTheAmountTenderedWhenTheMethodIsChosenAf
                            "SELECT COUNT(*) FROM account_tx WHERE patron = (SELECT id FROM patrons WHERE barcode = ?)",
                            "P0091"),
               0);
+}
+
+// Options > ASR Options > View Requests: a reader's stack requests name
+// the closed stacks and the rooms they go to, not their numbers.
+TEST_F(DeskSecondWalkRoad, StackRequestsNameTheirStops) {
+    MainMenuEntry(road_, "o", "&ASR Options");
+    STEP(RunOpenMenuEntry(road_, "View Requests"));
+    ASSERT_TRUE(road_.WaitForShown("Search Stack Requests")) << Shown(road_);
+    FocusControl(road_, "BrowseTypeCombo");
+    ASSERT_TRUE(WaitForFocus(road_, "Search Stack Requests", "BrowseTypeCombo")) << Shown(road_);
+    const auto typeIs = [&](const std::string& type) {
+        return road_.WaitUntil(
+            [&](const std::vector<TShownWindow>& windows) {
+                for (const TShownWindow& w : windows)
+                    if (w.Active)
+                        for (const std::string& text : w.TextsOf("BrowseTypeCombo", "combo"))
+                            if (text == type) return true;
+                return false;
+            },
+            1000);
+    };
+    road_.Keys("Home");
+    for (int i = 0; i < 12 && !typeIs("Patron Barcode"); ++i) road_.Keys("Down");
+    ASSERT_TRUE(typeIs("Patron Barcode")) << Shown(road_);
+    FocusControl(road_, "BrowseTermCombo");
+    ASSERT_TRUE(WaitForFocus(road_, "Search Stack Requests", "BrowseTermCombo")) << Shown(road_);
+    road_.Type("P0104");
+    road_.Keys("Return");
+    ASSERT_TRUE(WaitForRow(road_, "Search Stack Requests", "RequestTree", "Main Closed Stacks")) << Shown(road_);
+    const std::string north = RowWith(road_, "RequestTree", "Reading Room North");
+    EXPECT_NE(north.find("Main Closed Stacks"), std::string::npos) << Shown(road_);
+    for (const std::string& row : road_.ActiveWindow()->TextsOf("RequestTree"))
+        for (const char* number : {"10005", "10006", "10007"}) EXPECT_EQ(row.find(number), std::string::npos) << row;
+    EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
 }
 
 }  // namespace

@@ -119,10 +119,12 @@ TEST_F(HistoryFrame, TheConsortiumTreeNamesItsInstitutionsAndSelectsEachLocation
     ASSERT_GE(city->ChildCount(), 2);
     EXPECT_EQ(tree.GetText(city->Child(1), 0), "Branch Library");
 
-    // The institution and one of its own locations: each location once.
+    // The institution and one of its own locations: each location once (the
+    // closed stacks, way station and reading room are the city's too).
     tree.SetSelected(city, true);
     tree.SetSelected(city->Child(1), true);
-    EXPECT_EQ(Ids(f.InstitutionLocationSelection->GetSelectedLocations()), (Strings{"10000", "10001", "10002"}));
+    EXPECT_EQ(Ids(f.InstitutionLocationSelection->GetSelectedLocations()),
+              (Strings{"10000", "10001", "10002", "10005", "10006", "10007"}));
     // Locations of two institutions: both, in tree order.
     tree.ClearSelection();
     tree.SetSelected(tree.GetRoot(1)->Child(0), true);

@@ -439,6 +439,44 @@ TEST_F(LoansLoopback, LoanPageAccessPreselectsTheDesksLibraryAndOKFollowsTheChoi
     access->Release();
 }
 
+// From the menu's dialog: the dialog is gone before the list says that
+// agency requests exist, so the box does not come up over it.
+TEST_F(LoansLoopback, ThePullListIsAnnouncedOnceTheAccessDialogHasGone)
+{
+    // A desk of the County Library (the parameters read first, so that the
+    // location stays).
+    TCirculationParameters& parameters = desk_->Connection()->GetCirculationParameters();
+    parameters.GetLocation();
+    parameters.SetLocation(20000);
+    const auto announced = [this] {
+        int count = 0;
+        for (const TMessageRecord& m : Responder().Messages())
+            if (m.text == "Agency requests exist for this location.") ++count;
+        return count;
+    };
+    bool dialogShown = false;
+    int whileUp = -1;
+    Responder().ExpectForm("TLoanPageAccessForm", [&](TForm& window) {
+        auto& access = dynamic_cast<TLoanPageAccessForm&>(window);
+        dialogShown = access.GetVisible();
+        ASSERT_EQ(access.SelectedLibrary(), 20000);
+        access.OKBtn->Click();
+        whileUp = announced();
+    });
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "Agency requests exist for this location.");
+    ShowLoanPageAccess(desk_->Connection());
+    Responder().VerifyAndClear();
+    EXPECT_TRUE(dialogShown);
+    EXPECT_EQ(whileUp, 0);
+    EXPECT_EQ(announced(), 1);
+    ProcessEvents();
+    TCircLoansForm* opened = nullptr;
+    for (TForm* form : Screen().GetForms())
+        if (auto* loans = dynamic_cast<TCircLoansForm*>(form); loans && loans->GetVisible()) opened = loans;
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->GetLibrary(), 20000);
+}
+
 // The output the window hands over, recorded.
 class TLoanOutputRecorder : public IOutputService {
 public:

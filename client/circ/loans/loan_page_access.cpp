@@ -104,12 +104,21 @@ int TLoanPageAccessForm::SelectedLibrary() const
 
 void TLoanPageAccessForm::OKBtnClick(TObject*)
 {
-    const int library = SelectedLibrary();
-    if (library < 0) return;
-    TConnection* connection = Connection;
+    chosen_ = SelectedLibrary();
+    if (chosen_ < 0) return;
     SetModalResult(mrOk);
+    // The list is read while the caller waits; the dialog goes first, or
+    // its messages would come up over the dialog still on the screen.
+    if (!IsModal()) OpenChosenLibrary();
+}
+
+void TLoanPageAccessForm::OpenChosenLibrary()
+{
+    if (chosen_ < 0) return;
+    const int library = chosen_;
+    chosen_ = -1;
     auto* window = Create<TCircLoansForm>(GetOwner() ? GetOwner() : AccessOwner());
-    window->SetConnection(connection);
+    window->SetConnection(Connection);
     window->LoadLibrary(library);
 }
 
@@ -117,7 +126,7 @@ void ShowLoanPageAccess(TConnection* connection)
 {
     auto* dialog = Create<TLoanPageAccessForm>(AccessOwner());
     if (connection) dialog->SetConnection(connection);
-    dialog->ShowModal();
+    if (dialog->ShowModal() == mrOk) dialog->OpenChosenLibrary();
     dialog->Release();
 }
 

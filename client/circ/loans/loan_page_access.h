@@ -31,6 +31,9 @@ public:
     void OKBtnClick(ui::TObject* sender);
     // The location number of the chosen entry; -1 when none.
     int SelectedLibrary() const;
+    // The Loans/Pages window of the library taken by OK; once the dialog has
+    // gone when it was modal, so that what the list says comes after it.
+    void OpenChosenLibrary();
 
     ui::TLabel* LocationLabel = nullptr;
     ui::TComboBox* LocationCombo = nullptr;
@@ -39,6 +42,7 @@ public:
 
 private:
     std::unique_ptr<TLocationList> locations_;
+    int chosen_ = -1;
 };
 
 enum TRequestsAccessMode : int { ramItemRequests = 6, ramStackRequests = 7 };

@@ -326,6 +326,22 @@ TEST_F(PatInfoLoopback, APatronWithAnEmailAddressOpensWithTheAddressOnTheCard)
         << ::testing::PrintToString(rows);
 }
 
+// The card writes the name as the check-out window does: the surname, a
+// comma, the forenames.
+TEST_F(PatInfoLoopback, TheCardNamesThePatronSurnameFirstWithAComma)
+{
+    TCircPatInfoForm* form = TCircPatInfoForm::CreateFor(Connection());
+    form->SearchPatron("P0001", ":PATINFO", kCircPatronInfoSyntax, "126");
+    ASSERT_TRUE(form->GetVisible());
+    std::vector<std::string> rows;
+    for (int r = 0; r < form->CardDisplay->GetItems().GetCount(); ++r) {
+        ui::TListItem* item = form->CardDisplay->GetItems().GetItem(r);
+        rows.push_back(item->GetCaption() + "|" +
+                       TStringWizard::TrimSpaces(item->GetSubItems().GetCount() > 0 ? item->GetSubItems()[0] : std::string()));
+    }
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "Name:|Reader, Ada"), rows.end()) << ::testing::PrintToString(rows);
+}
+
 TEST_F(PatInfoLoopback, OpeningThePatronAgainLeavesOneWindowAndDeletionClosesIt)
 {
     TCircPatInfoForm* first = TCircPatInfoForm::CreateFor(Connection());

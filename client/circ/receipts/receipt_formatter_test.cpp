@@ -282,8 +282,12 @@ TEST_F(ReceiptSettingsTest, TheHeadingIsTheLocationsOwnElseTheStartingText)
     receipts_test::TDemoConnection demo;
     TConnection& connection = demo.Connection();
     const TLocationList locations(connection, -1);
-    // The librarian also sees the Rare Books Room, which has no heading either.
-    ASSERT_EQ(locations.GetCount(), 4);
+    // The librarian also sees the Rare Books Room, which has no heading either,
+    // and the closed stacks with their way station and reading room.
+    ASSERT_EQ(locations.GetCount(), 7);
+    EXPECT_EQ(locations.FindLocation(10005)->StackRole, 1);
+    EXPECT_EQ(locations.FindLocation(10006)->StackRole, 3);
+    EXPECT_EQ(locations.FindLocation(10007)->StackRole, 2);
     EXPECT_EQ(locations.FindLocation(10002)->SlipHeading, "");
     EXPECT_EQ(locations.FindLocation(10000)->SlipHeading, "Halvex City Library - Main Library");
     EXPECT_EQ(locations.FindLocation(10001)->SlipHeading, "");

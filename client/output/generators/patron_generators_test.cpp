@@ -351,7 +351,7 @@ TEST_F(PatronOutputDesk, TheWholeAccountAndTheCardAsText)
     std::shared_ptr<TExportDataSet> card = Handed(*form);
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(From(Generate("TPatronCardGenerator", *card), "Name:"),
-              (std::vector<std::string>{"Name:                                     Active Aino",
+              (std::vector<std::string>{"Name:                                     Active, Aino",
                                         "Barcode:                                  P0021",
                                         "Patron Type:                              Adult",
                                         "Expires:                                  12/14/2028", ""}));
