@@ -1,0 +1,95 @@
+// Letters printed through the real programs to a private CUPS queue, each
+// read back from the PDF the queue printed: alice's paper order sent from
+// Acquisitions > Orders > "Send Orders..." by vendor through the Print
+// window; wren's reminder letter to a new publisher from Zun, filled from
+// its ODF template and turned into PDF by the real soffice.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "client/app/road/letter_road_support.h"
+#include "client/app/road/real_print_support.h"
+#include "client/app/road/road_support.h"
+
+namespace halvex::road {
+namespace {
+
+using test_support::TRoad;
+using test_support::TShownWindow;
+
+class PrintLettersRoad : public RealPrintRoad {
+protected:
+    TRoad road{Programs()};
+};
+
+TEST_F(PrintLettersRoad, APaperVendorsPurchaseOrderComesOutOfTheQueue)
+{
+    ASSERT_TRUE(road.Start()) << road.Why();
+    ASSERT_TRUE(LogIn(road)) << road.Why() << "\n" << Shown(road);
+    STEP(MainMenuEntry(road, "a", "&Orders"));
+    STEP(RunOpenMenuEntry(road, "&Send Orders..."));
+    ASSERT_TRUE(road.WaitForShown("Send Orders", "All Outstanding")) << road.Why() << Shown(road);
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>&) {
+        const auto active = road.ActiveWindow();
+        return active && active->Caption.rfind("Send Orders", 0) == 0;
+    })) << Shown(road);
+    road.Keys("Down");
+    ASSERT_TRUE(road.WaitForShown("Send Orders", "(x) Single Order")) << Shown(road);
+    road.Keys("Down");
+    ASSERT_TRUE(road.WaitForShown("Send Orders", "(x) By Vendor")) << Shown(road);
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Send Orders", "VendorCombo")) << Shown(road);
+    road.Type("Paper Lane Books");
+    road.Keys("Return");
+    // No printer chosen: the system's default printer, the queue.
+    ASSERT_TRUE(road.WaitForShown("Print", "Number of copies:")) << road.Why() << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(cups.WaitForJobs(1)) << cups.Why() << Shown(road);
+    const std::vector<std::string> page = cups.JobText(0);
+    // The vendor's address, the order, its line with the quantity, and where it goes.
+    for (const char* line : {"Purchase Order", "Paper Lane Books", "Orders, 3 Paper Lane", "Millbrook 33300",
+                             "Order:AB/SO-5403, Order Type Monograph", "Ship To:"})
+        EXPECT_EQ(LinesWith(page, line).size(), 1u) << line << "\n" << Joined(page);
+    const std::vector<std::string> lines = LinesWith(page, "Paper Order");
+    ASSERT_EQ(lines.size(), 1u) << Joined(page);
+    EXPECT_EQ(lines[0].rfind("1 ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("Quill, Ada"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(" 2 "), std::string::npos) << lines[0];
+    EXPECT_EQ(cups.Jobs().size(), 1u);
+    ASSERT_TRUE(road.WaitForShown("Send Orders Summary", "All orders have been sent.")) << road.Why() << Shown(road);
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
+}
+
+TEST_F(PrintLettersRoad, AReminderLetterToANewPublisherComesOutOfTheQueue)
+{
+    ASSERT_TRUE(road.StartServer()) << road.Why();
+    WriteLetterMailSettings(road.ConfigFolder());
+    ASSERT_TRUE(road.StartClient()) << road.Why();
+    ASSERT_TRUE(LogInAs(road, "wren", "letters")) << road.Why() << "\n" << Shown(road);
+    MenuEntry(road, "z", "Generate Reminder Letter for New Publisher");
+    const std::string form = "Generate Letter For Missing/Incorrect Book";
+    ASSERT_TRUE(WaitForFocus(road, form, "ReasonListBox")) << road.Why() << Shown(road);
+    road.Keys("space Down Down space");
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, form, "TitleEdit")) << Shown(road);
+    road.Type("MISSING Lanterns of Spring");
+    road.Keys("Tab");
+    road.Type("9787020002207");
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, form, "LetterRefNoEdit")) << Shown(road);
+    road.Type("MB-7");
+    // English and Print stay as they are.
+    road.Keys("Return");
+    ASSERT_TRUE(cups.WaitForJobs(1)) << cups.Why() << Shown(road) << road.ClientLog();
+    const std::vector<std::string> page = cups.JobText(0);
+    for (const char* line : {"Your ref.: MB-7", "Title: MISSING Lanterns of Spring", "ISBN: 9787020002207",
+                             "Publisher Name Discrepancy", "Missing Signature"})
+        EXPECT_EQ(LinesWith(page, line).size(), 1u) << line << "\n" << Joined(page);
+    EXPECT_TRUE(LinesWith(page, "ISBN Discrepancy").empty()) << Joined(page);
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
+}
+
+}  // namespace
+}  // namespace halvex::road
