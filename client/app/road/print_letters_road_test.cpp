@@ -1,7 +1,8 @@
 // Letters printed through the real programs to a private CUPS queue, each
 // read back from the PDF the queue printed: alice's paper order sent from
 // Acquisitions > Orders > "Send Orders..." by vendor through the Print
-// window; wren's reminder letter to a new publisher from Zun, filled from
+// window; the claim waiting to be printed for Claims Test Supply, from
+// Acquisitions > Serials > "Transmit Claims"; wren's reminder letter to a new publisher from Zun, filled from
 // its ODF template and turned into PDF by the real soffice.
 
 #include <string>
@@ -59,6 +60,48 @@ TEST_F(PrintLettersRoad, APaperVendorsPurchaseOrderComesOutOfTheQueue)
     EXPECT_NE(lines[0].find(" 2 "), std::string::npos) << lines[0];
     EXPECT_EQ(cups.Jobs().size(), 1u);
     ASSERT_TRUE(road.WaitForShown("Send Orders Summary", "All orders have been sent.")) << road.Why() << Shown(road);
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
+}
+
+TEST_F(PrintLettersRoad, AClaimLetterToTheVendorComesOutOfTheQueue)
+{
+    ASSERT_TRUE(road.Start()) << road.Why();
+    ASSERT_TRUE(LogIn(road)) << road.Why() << "\n" << Shown(road);
+    road.Keys("alt+a");
+    STEP(RunOpenMenuEntry(road, "S&erials"));
+    STEP(RunOpenMenuEntry(road, "&Transmit Claims"));
+    ASSERT_TRUE(road.WaitForShown("Claim Request", "All")) << road.Why() << Shown(road);
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Claim Request", "TypeCombo")) << Shown(road);
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Claim Request", "VendorCombo")) << Shown(road);
+    bool chosen = false;
+    for (int i = 0; i < 40 && !chosen; ++i) {
+        road.Keys("Down");
+        chosen = road.WaitUntil(
+            [](const std::vector<TShownWindow>& windows) {
+                for (const auto& w : windows)
+                    if (w.Active)
+                        for (const std::string& text : w.TextsOf("VendorCombo"))
+                            if (text.find("Claims Test Supply") != std::string::npos) return true;
+                return false;
+            },
+            1500);
+    }
+    ASSERT_TRUE(chosen) << Shown(road);
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Claim Request", "SendButton")) << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("Print", "Number of copies:")) << road.Why() << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(cups.WaitForJobs(1)) << cups.Why() << Shown(road);
+    const std::vector<std::string> page = cups.JobText(0);
+    // One letter to the vendor for its waiting print claim.
+    ASSERT_FALSE(page.empty()) << cups.Why();
+    EXPECT_EQ(page[0], "Claim") << Joined(page);
+    for (const char* line : {"Claims Test Supply", "Claim:2", "Dear Sir or Madam: the following have not reached us."})
+        EXPECT_EQ(LinesWith(page, line).size(), 1u) << line << "\n" << Joined(page);
+    EXPECT_EQ(cups.Jobs().size(), 1u);
     EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
 }
 
