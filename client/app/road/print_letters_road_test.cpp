@@ -2,9 +2,11 @@
 // read back from the PDF the queue printed: alice's paper order sent from
 // Acquisitions > Orders > "Send Orders..." by vendor through the Print
 // window; the claim waiting to be printed for Claims Test Supply, from
-// Acquisitions > Serials > "Transmit Claims"; wren's reminder letter to a new publisher from Zun, filled from
+// Acquisitions > Serials > "Transmit Claims"; a voucher paying Demo Books
+// Ltd from two accounts, printed once saved; wren's reminder letter to a new publisher from Zun, filled from
 // its ODF template and turned into PDF by the real soffice.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,54 @@ TEST_F(PrintLettersRoad, AClaimLetterToTheVendorComesOutOfTheQueue)
     for (const char* line : {"Claims Test Supply", "Claim:2", "Dear Sir or Madam: the following have not reached us."})
         EXPECT_EQ(LinesWith(page, line).size(), 1u) << line << "\n" << Joined(page);
     EXPECT_EQ(cups.Jobs().size(), 1u);
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
+}
+
+TEST_F(PrintLettersRoad, AVoucherPaidFromTwoAccountsComesOutOfTheQueue)
+{
+    ASSERT_TRUE(road.Start()) << road.Why();
+    ASSERT_TRUE(LogIn(road)) << road.Why() << "\n" << Shown(road);
+    // Vouchers > "New...": the vendor, "Create From Available Invoices" cleared, Enter.
+    MenuEntry(road, "a", "&Vouchers");
+    RunOpenMenuEntry(road, "&New...");
+    ASSERT_TRUE(WaitForFocus(road, "Create Voucher Request", "VendorCombo")) << road.Why() << Shown(road);
+    road.Type("Demo Books Ltd");
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Create Voucher Request", "FromInvoicesCheckBox")) << Shown(road);
+    road.Keys("space");
+    road.Keys("Return");
+    ASSERT_TRUE(WaitForFocus(road, "Voucher Without Invoices", "VoucherEdit")) << road.Why() << Shown(road);
+    road.Type("V-8414");
+    ASSERT_TRUE(TabUntilFocus(road, "AmountCurrencyEdit")) << Shown(road);
+    road.Type("25.00");
+    road.Keys("alt+a");
+    ASSERT_TRUE(TabUntilFocus(road, "AccountCombo", "shift+Tab")) << Shown(road);
+    road.Keys("Down");
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Voucher Without Invoices", "AmountCurrencyEdit")) << Shown(road);
+    road.Type("15.00");
+    road.Keys("alt+s");
+    ASSERT_TRUE(road.WaitForShown("", "The voucher was added successfully.")) << road.Why() << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("Print", "Number of copies:")) << road.Why() << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(cups.WaitForJobs(1)) << cups.Why() << Shown(road);
+    const std::vector<std::string> page = cups.JobText(0);
+    // Whom it pays, from which accounts, and the sum (euros, decimal comma).
+    for (const char* line : {"Payment Voucher", "Voucher: V-8414", "Demo Books Ltd", "Currency: EUR", "Net Pay"})
+        EXPECT_EQ(LinesWith(page, line).size(), 1u) << line << "\n" << Joined(page);
+    const std::vector<std::string> general = LinesWith(page, "General Fund");
+    ASSERT_EQ(general.size(), 1u) << Joined(page);
+    EXPECT_NE(general[0].find("25,00 €"), std::string::npos) << general[0];
+    std::vector<std::string> books;
+    for (const std::string& line : page)
+        if (line.rfind("Books ", 0) == 0) books.push_back(line);
+    ASSERT_EQ(books.size(), 1u) << Joined(page);
+    EXPECT_NE(books[0].find("15,00 €"), std::string::npos) << books[0];
+    const auto net = std::find(page.begin(), page.end(), "Net Pay");
+    ASSERT_NE(net, page.end()) << Joined(page);
+    ASSERT_NE(net + 1, page.end()) << Joined(page);
+    EXPECT_EQ(*(net + 1), "40,00 €") << Joined(page);
     EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
 }
 
