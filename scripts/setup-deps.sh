@@ -12,6 +12,7 @@ packages=(
   xvfb xauth libx11-dev libxtst-dev desktop-file-utils
   python3 python3-stdnum openssl tshark
   poppler-utils libmarc-lint-perl libbusiness-edifact-interchange-perl
+  libreoffice-writer-nogui cups cups-bsd printer-driver-cups-pdf
 )
 
 missing=()

@@ -114,7 +114,8 @@ bool TDunqZunLetterManager::PrintDocument(TOdfTextDocument* document)
         LetterErrorBox(ReminderLetterProblemText());
         return false;
     }
-    switch (TDocumentPrinter::Print(path)) {
+    std::string failure;
+    switch (TDocumentPrinter::Print(path, 120000, &failure)) {
     case TDocumentPrintResult::Printed:
         return true;
     case TDocumentPrintResult::SoftwareMissing:
@@ -123,7 +124,7 @@ bool TDunqZunLetterManager::PrintDocument(TOdfTextDocument* document)
     case TDocumentPrintResult::Failed:
         break;
     }
-    LetterErrorBox(ReminderLetterProblemText());
+    LetterErrorBox(TDocumentPrinter::WithFailure(ReminderLetterProblemText(), failure));
     return false;
 }
 

@@ -95,6 +95,54 @@ TEST_F(DocumentPrinterTest, MissingProgramsAndFailures)
     EXPECT_FALSE(fs::exists(log_ + "/lp.args"));
 }
 
+// A failed print names what failed and keeps what the user would have had:
+// the document when soffice made no PDF, the PDF when the queue did not
+// take it; a second failure of the same document keeps a second copy.
+TEST_F(DocumentPrinterTest, AFailureNamesWhatFailedAndKeepsTheDocument)
+{
+    const std::string unprinted = folders_.DataFolder() + "/Unprinted/";
+    struct Case {
+        std::string office, lp, printer;
+        TDocumentPrintResult result;
+        std::string failure, kept, keptText;
+    };
+    const std::vector<Case> cases = {
+        {"exit 3\n", "exit 0\n", "", TDocumentPrintResult::Failed,
+         "soffice could not make a PDF of the document.", "wrapper.odt", "odt"},
+        {"exit 0\n", "exit 0\n", "", TDocumentPrintResult::Failed,
+         "soffice could not make a PDF of the document.", "wrapper (2).odt", "odt"},
+        {"office", "echo 'lp: Destination \"Front Desk\" is not accepting jobs.' >&2; exit 1\n", "Front Desk",
+         TDocumentPrintResult::Failed, "The print queue \"Front Desk\" did not take the document.", "wrapper.pdf",
+         "PDF of wrapper"},
+        {"office", "exit 1\n", "", TDocumentPrintResult::Failed,
+         "The default print queue did not take the document.", "wrapper (2).pdf", "PDF of wrapper"},
+        {"", "", "", TDocumentPrintResult::SoftwareMissing, "soffice (LibreOffice) is not installed.",
+         "wrapper (3).odt", "odt"},
+        {"office", "", "", TDocumentPrintResult::SoftwareMissing, "lp (CUPS) is not installed.", "wrapper (4).odt",
+         "odt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failure + " " + c.kept);
+        fs::remove_all(folders_.Root() + "/bin");
+        fs::create_directories(folders_.Root() + "/bin");
+        if (c.office == "office") FakeOffice();
+        else if (!c.office.empty()) Program("soffice", c.office);
+        if (!c.lp.empty()) Program("lp", c.lp);
+        TRegistryPrinterConfiguration().SetMainPrinter(c.printer);
+        std::string failure = "from before";
+        EXPECT_EQ(TDocumentPrinter::Print(document_, 120000, &failure), c.result);
+        EXPECT_EQ(failure, c.failure + " It is kept as \"" + unprinted + c.kept + "\".");
+        EXPECT_EQ(Slurp(unprinted + c.kept), c.keptText);
+    }
+    FakeOffice();
+    FakeLp();
+    std::string failure = "from before";
+    EXPECT_EQ(TDocumentPrinter::Print(document_, 120000, &failure), TDocumentPrintResult::Printed);
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(TDocumentPrinter::WithFailure("Sorry.", "Why."), "Sorry.\n\nWhy.");
+    EXPECT_EQ(TDocumentPrinter::WithFailure("Sorry.", ""), "Sorry.");
+}
+
 // RTF goes the same road: the run's own profile and folder, the file moved
 // to where the caller wants it; no soffice, no file.
 TEST_F(DocumentPrinterTest, RtfThroughTheSameOffice)

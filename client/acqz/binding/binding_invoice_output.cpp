@@ -131,14 +131,15 @@ void TQelBindingInvoiceOutputManager::Print(IQelBindingInvoiceRecord& record)
         BindingInvoiceErrorBox(ProblemPrintingBindingInvoiceText());
         return;
     }
-    switch (TDocumentPrinter::Print(path, TimeLimitMs)) {
+    std::string failure;
+    switch (TDocumentPrinter::Print(path, TimeLimitMs, &failure)) {
     case TDocumentPrintResult::Printed:
         return;
     case TDocumentPrintResult::SoftwareMissing:
-        BindingInvoiceErrorBox(GetNewMessage("RequiredSoftwareNotFound"));
+        BindingInvoiceErrorBox(TDocumentPrinter::WithFailure(GetNewMessage("RequiredSoftwareNotFound"), failure));
         return;
     case TDocumentPrintResult::Failed:
-        BindingInvoiceErrorBox(ProblemPrintingBindingInvoiceText());
+        BindingInvoiceErrorBox(TDocumentPrinter::WithFailure(ProblemPrintingBindingInvoiceText(), failure));
         return;
     }
 }

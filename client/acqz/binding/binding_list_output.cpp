@@ -176,14 +176,15 @@ void TQelBindingListOutputManager::OutputBindingList(int32_t listType, const IBi
         BindingListErrorBox(ProblemPrintingBindingListText());
         return;
     }
-    switch (TDocumentPrinter::Print(path, TimeLimitMs)) {
+    std::string failure;
+    switch (TDocumentPrinter::Print(path, TimeLimitMs, &failure)) {
     case TDocumentPrintResult::Printed:
         return;
     case TDocumentPrintResult::SoftwareMissing:
-        BindingListErrorBox(GetNewMessage("RequiredSoftwareNotFound"));
+        BindingListErrorBox(TDocumentPrinter::WithFailure(GetNewMessage("RequiredSoftwareNotFound"), failure));
         return;
     case TDocumentPrintResult::Failed:
-        BindingListErrorBox(ProblemPrintingBindingListText());
+        BindingListErrorBox(TDocumentPrinter::WithFailure(ProblemPrintingBindingListText(), failure));
         return;
     }
 }

@@ -256,7 +256,11 @@ TEST_F(BindingListOutputTest, PrintsThroughTheOfficeSuite)
 {
     {
         wordproc_testing::TFakePrograms none(folders_.Root() + "/none");
-        Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, kNoSoftware);
+        // The filled list is kept for the user.
+        Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError,
+                                  std::string(kNoSoftware) +
+                                      "\n\nsoffice (LibreOffice) is not installed. It is kept as \"" +
+                                      folders_.DataFolder() + "/Unprinted/binding-list.odt\".");
         TQelBindingListOutputManager().OutputBindingList(1, TwoCountries());
         Responder().VerifyAndClear();
         Responder().ClearMessages();

@@ -53,10 +53,15 @@ std::string LetterPageText(int page, int pages)
 
 bool TQelVoucherManager::PrintAndClose(const std::string& documentPath)
 {
-    switch (TDocumentPrinter::Print(documentPath, TimeLimitMs)) {
+    std::string failure;
+    switch (TDocumentPrinter::Print(documentPath, TimeLimitMs, &failure)) {
     case TDocumentPrintResult::Printed: return true;
-    case TDocumentPrintResult::SoftwareMissing: LetterError(GetNewMessage("RequiredSoftwareNotFound")); return false;
-    case TDocumentPrintResult::Failed: LetterError(GetNewMessage("ProblemPrintingVoucherLetter")); return false;
+    case TDocumentPrintResult::SoftwareMissing:
+        LetterError(TDocumentPrinter::WithFailure(GetNewMessage("RequiredSoftwareNotFound"), failure));
+        return false;
+    case TDocumentPrintResult::Failed:
+        LetterError(TDocumentPrinter::WithFailure(GetNewMessage("ProblemPrintingVoucherLetter"), failure));
+        return false;
     }
     return false;
 }

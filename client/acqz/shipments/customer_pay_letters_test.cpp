@@ -180,7 +180,8 @@ TEST_F(CustomerPayLettersTest, WithoutSofficeTheUserIsTold)
     TQelVoucherLetterManager letters;
     Responder().ExpectMessage(mrOk, TMsgDlgType::mtError,
                               "Your workstation does not have software required to support this functionality. Please "
-                              "contact your system administrator.");
+                              "contact your system administrator.\n\nsoffice (LibreOffice) is not installed. It is "
+                              "kept as \"" + folders_.DataFolder() + "/Unprinted/letter.odt\".");
     letters.PrintLetter(LetterOf({0, 0}));
     Responder().VerifyAndClear();
     EXPECT_FALSE(fs::exists(letters.LastRunFolder()));

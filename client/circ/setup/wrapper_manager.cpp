@@ -33,9 +33,10 @@ public:
     }
 };
 
-void Problem()
+void Problem(const std::string& failure = "")
 {
-    ui::MessageDlg(GetCircModuleText("ProblemPrintingRequestWrapper"), ui::TMsgDlgType::mtError, ui::mbOK);
+    ui::MessageDlg(TDocumentPrinter::WithFailure(GetCircModuleText("ProblemPrintingRequestWrapper"), failure),
+                   ui::TMsgDlgType::mtError, ui::mbOK);
 }
 
 }  // namespace
@@ -158,7 +159,8 @@ void TWrapperManager::PrintWrapperFrom(const std::optional<std::string>& path, c
     const TPrivateFolder run("halvex-wrapper");
     const std::string filled = run.Path() + "/requestwrapper.odt";
     if (run.Path().empty() || !document.SaveAs(filled)) return Problem();
-    if (TDocumentPrinter::Print(filled) != TDocumentPrintResult::Printed) Problem();
+    std::string failure;
+    if (TDocumentPrinter::Print(filled, 120000, &failure) != TDocumentPrintResult::Printed) Problem(failure);
 }
 
 std::shared_ptr<IWrapperPrinter> MakeRequestWrapperPrinter() { return std::make_shared<TRequestWrapperPrinter>(); }

@@ -210,9 +210,11 @@ TEST_F(WrapperTest, WhatStopsAWrapper)
     TWrapperManager::PrintWrapperFrom(broken, reply->RequestInfo(), "T", "1", &connection_);
     Responder().VerifyAndClear();
     EXPECT_FALSE(fs::exists(Log("soffice.args")));
-    // No office suite on this workstation.
+    // No office suite on this workstation: the filled wrapper is kept.
     fs::remove(root_ + "/fake/bin/soffice");
-    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, kProblem);
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError,
+                              kProblem + "\n\nsoffice (LibreOffice) is not installed. It is kept as \"" + root_ +
+                                  "/Unprinted/requestwrapper.odt\".");
     TWrapperManager::PrintWrapperFrom(Template(), reply->RequestInfo(), "T", "1", &connection_);
     Responder().VerifyAndClear();
 }

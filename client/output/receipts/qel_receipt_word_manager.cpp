@@ -125,14 +125,16 @@ void TQelReceiptWordManager::PrintReceipts(std::vector<std::unique_ptr<TXarQelPr
         ErrorBox(AcqText("ProblemPrintingReceipt", "Sorry, there was a problem printing the receipt."));
         return;
     }
-    switch (TDocumentPrinter::Print(document, TimeLimitMs)) {
+    std::string failure;
+    switch (TDocumentPrinter::Print(document, TimeLimitMs, &failure)) {
     case TDocumentPrintResult::Printed:
         break;
     case TDocumentPrintResult::SoftwareMissing:
-        ErrorBox(GetNewMessage("RequiredSoftwareNotFound"));
+        ErrorBox(TDocumentPrinter::WithFailure(GetNewMessage("RequiredSoftwareNotFound"), failure));
         break;
     case TDocumentPrintResult::Failed:
-        ErrorBox(AcqText("ProblemPrintingReceipt", "Sorry, there was a problem printing the receipt."));
+        ErrorBox(TDocumentPrinter::WithFailure(
+            AcqText("ProblemPrintingReceipt", "Sorry, there was a problem printing the receipt."), failure));
         break;
     }
 }

@@ -348,7 +348,10 @@ TEST_F(QelReceiptWordManagerTest, FailuresAreReportedAndTheFolderGoes)
     manager.TimeLimitMs = 300;
     manager.PrintReceipts(Receipts({"3100"}));
     ASSERT_EQ(Responder().Messages().size(), 1u);
-    EXPECT_EQ(Responder().Messages()[0].text, "Sorry, there was a problem printing the receipt.");
+    EXPECT_EQ(Responder().Messages()[0].text, "Sorry, there was a problem printing the receipt.\n\nsoffice could not "
+                                              "make a PDF of the document. It is kept as \"" +
+                                                  folders_.DataFolder() + "/Unprinted/receipts (2).odt\".");
+    EXPECT_TRUE(fs::exists(folders_.DataFolder() + "/Unprinted/receipts (2).odt"));
     EXPECT_FALSE(fs::exists(RunFolder()));
     EXPECT_FALSE(fs::exists(fakes_.Log() + "/printed"));
     Responder().ClearMessages();
