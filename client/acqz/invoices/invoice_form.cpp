@@ -937,6 +937,10 @@ void TAcqzInvoiceForm::StatusChange()
         line->StatusId = status->Id;
         if (line->LineAction == kInvoiceLineUnchanged) line->LineAction = kInvoiceLineChanged;
     }
+    // The invoice's own status is the one its lines now share: saved with
+    // the old one, the invoice came back under it (an invoice made ready to
+    // pay read "Open" again and could not go on to its payment).
+    Invoice->StatusId = status->Id;
     HeaderChanged = true;
     AutoPaymentEnablement(status->StatusType);
     RefreshLines();
