@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -14,7 +15,11 @@
 #include "client/protocol/ovel_request.h"
 #include "client/protocol/records/int_unit_ber.h"
 #include "client/protocol/xar_pdu.h"
+#include "server/acq_currency.h"
+#include "server/acq_funds.h"
 #include "server/circ_wire.h"
+#include "server/orders.h"
+#include "server/parameter_table.h"
 #include "server/record_locks.h"
 #include "server/sql_statement.h"
 #include "utilities/int_unit.h"
@@ -220,6 +225,81 @@ void StoreCredit(sqlite3* db, int64_t id, const TBERValue& sent, int64_t made, i
         .Run();
 }
 
+// --- what a credit books on the funds -------------------------------------------------------
+
+constexpr int64_t kDraftType = 7, kCancelledType = 9;
+
+// Type (column 5) of a credit status of 10017; -1 when unknown.
+int64_t CreditStatusType(const TCreditDeskCaller& caller, int64_t status)
+{
+    const TBERValue* rows = caller.Parameters ? caller.Parameters->Find(1, 10017, caller.Profile) : nullptr;
+    if (!rows || rows->GetChoice() != 7) return -1;
+    for (const TBERValue& item : rows->GetAlternative().Items()) {
+        if (item.GetChoice() != 3) continue;
+        const TBERValue& row = item.GetAlternative();
+        const auto number = [&row](size_t i) {
+            return i < row.GetCount() && row[i].GetChoice() == 1 ? row[i].GetAlternative().GetInt() : int64_t{-1};
+        };
+        if (number(0) == status) return number(5);
+    }
+    return -1;
+}
+
+// Account -> hundredths of the home currency the credit gives back: all of
+// it to its account, or each order-line pair's amount (else the whole
+// amount for its order and line) spread over that line's accounts. A draft
+// or a cancelled credit gives nothing back yet.
+std::map<int64_t, int64_t> CreditBookingOf(sqlite3* db, const TCreditDeskCaller& caller, const TBERValue& credit)
+{
+    std::map<int64_t, int64_t> booking;
+    const int64_t type = CreditStatusType(caller, CdInt(credit, kCdStatus, -1));
+    if (type == kDraftType || type == kCancelledType) return booking;
+    const int64_t account = CdInt(credit, kCdAccount, -1);
+    if (account >= 0) {
+        booking[account] = HomeHundredths(caller.Parameters, SlotOf(credit, kCdAmount));
+        return booking;
+    }
+    const TBERValue& pairs = SlotOf(credit, kCdPairs);
+    if (pairs.IsPresent() && pairs.GetCount() > 0) {
+        for (const TBERValue& pair : pairs.Items())
+            for (const auto& [id, amount] :
+                 OrderLineShares(db, CdText(pair, 0), CdInt(pair, 1, -1), HomeHundredths(caller.Parameters, SlotOf(pair, 2))))
+                booking[id] += amount;
+        return booking;
+    }
+    for (const auto& [id, amount] : OrderLineShares(db, CdText(credit, kCdOrderNumber), CdInt(credit, kCdLine, -1),
+                                                    HomeHundredths(caller.Parameters, SlotOf(credit, kCdAmount))))
+        booking[id] += amount;
+    return booking;
+}
+
+// Moves the accounts' expenditure from what the credit gave back to what it
+// gives back now (inside the caller's transaction).
+void BookCredit(sqlite3* db, int64_t id, const std::map<int64_t, int64_t>& now)
+{
+    TStatement(db, "CREATE TABLE IF NOT EXISTS credit_bookings(credit_id INTEGER NOT NULL, account INTEGER NOT NULL, "
+                   "amount INTEGER NOT NULL, PRIMARY KEY(credit_id, account))")
+        .Run();
+    std::map<int64_t, int64_t> delta = now;
+    TStatement stored(db, "SELECT account, amount FROM credit_bookings WHERE credit_id = ?");
+    stored.Bind(1, id);
+    while (stored.Step()) delta[stored.Int(0)] -= stored.Int(1);
+    for (const auto& [account, amount] : delta)
+        if (amount != 0)
+            TStatement(db, "UPDATE accounts SET expenditure = expenditure - ? WHERE id = ?")
+                .Bind(1, amount)
+                .Bind(2, account)
+                .Run();
+    TStatement(db, "DELETE FROM credit_bookings WHERE credit_id = ?").Bind(1, id).Run();
+    for (const auto& [account, amount] : now)
+        if (amount != 0)
+            TStatement(db, "INSERT INTO credit_bookings(credit_id, account, amount) VALUES(?, ?, ?)")
+                .Bind(1, id)
+                .Bind(2, account)
+                .Bind(3, amount)
+                .Run();
+}
+
 std::optional<int64_t> CreditByNumber(sqlite3* db, const std::string& number)
 {
     TStatement find(db, "SELECT id FROM credits WHERE number = ?");
@@ -408,6 +488,7 @@ TBERValue Modify(sqlite3* db, TCatalogue& catalogue, const TCreditDeskCaller& ca
         next.Step();
         const int64_t newId = next.Int(0);
         StoreCredit(db, newId, credit, CdToday(), 0);
+        BookCredit(db, newId, CreditBookingOf(db, caller, credit));
         transaction.Commit();
         return CdDone(newId, number);
     }
@@ -430,6 +511,7 @@ TBERValue Modify(sqlite3* db, TCatalogue& catalogue, const TCreditDeskCaller& ca
         TTransaction transaction(db);
         TStatement(db, "DELETE FROM credit_details WHERE credit_id = ?").Bind(1, *id).Run();
         TStatement(db, "DELETE FROM credits WHERE id = ?").Bind(1, *id).Run();
+        BookCredit(db, *id, {});
         transaction.Commit();
         reply = CdDone(*id, storedNumber);
     } else if (operation == kModify) {
@@ -440,6 +522,7 @@ TBERValue Modify(sqlite3* db, TCatalogue& catalogue, const TCreditDeskCaller& ca
             return CdRefused(kDiagBelowUsed, "Credit " + storedNumber + " cannot fall below what vouchers used");
         TTransaction transaction(db);
         StoreCredit(db, *id, credit, made, frozen);
+        BookCredit(db, *id, CreditBookingOf(db, caller, credit));
         transaction.Commit();
         reply = CdDone(*id, storedNumber);
     } else {
@@ -455,8 +538,10 @@ TBERValue ReplyImpl(TCatalogue& catalogue, const TCreditDeskCaller& caller, cons
         return TBERValue();
     const TBERValue& request = PrivateOperationRecordOf(privatePdu);
     TBERValue body;
+    (void)AccountRows(catalogue);  // the accounts a credit books on
     catalogue.WithDatabase([&](sqlite3* db) {
         EnsureCredits(db);
+        EnsureOrderTables(db);  // the order lines a credit books on
         body = Modify(db, catalogue, caller, request);
     });
     return CdWrapReply(privatePdu, std::move(body));

@@ -12,7 +12,10 @@
 // Private acquisitions request 7 adds (3284 for a number in use), modifies
 // (3285 when a frozen credit's money changes, 3286 when the amount falls
 // below what vouchers used), deletes (3287 for a used credit) and cancels
-// (gives the lock back); it is answered with the add response. The rules
+// (gives the lock back); it is answered with the add response. A credit
+// gives its amount back to the expenditure of its account or of its order
+// lines' accounts, in the home currency (none while a draft or cancelled);
+// a change books the difference, a deletion gives it all back. The rules
 // and the demo are in docs/server.md ("The credit desk").
 
 #include <cstdint>
@@ -29,9 +32,13 @@ TRecordIds SearchCredits(TCatalogue& catalogue, const TTermQuery& query);
 TBERValue PresentCredit(TCatalogue& catalogue, int64_t id, const std::string& syntax,
                         const std::string& elementSetName);
 
+class TParameterTable;
+
 struct TCreditDeskCaller {
     const void* Session = nullptr;  // the lock owner
     std::string User;
+    std::string Profile;
+    const TParameterTable* Parameters = nullptr;
 };
 
 // The reply to private acquisitions request 7; absent for any other request.

@@ -15,6 +15,7 @@
 #include "client/protocol/records/int_unit_ber.h"
 #include "client/protocol/xar_pdu.h"
 #include "server/acq_audit.h"
+#include "server/acq_currency.h"
 #include "server/acq_funds.h"
 #include "server/acq_wire.h"
 #include "server/circ_wire.h"
@@ -154,6 +155,13 @@ void EnsureInvoices(sqlite3* db)
     TStatement(db,
                "CREATE TABLE IF NOT EXISTS invoice_bookings(invoice_id INTEGER NOT NULL, account INTEGER NOT NULL, "
                "released INTEGER NOT NULL, spent INTEGER NOT NULL, PRIMARY KEY(invoice_id, account))")
+        .Run();
+    // The same given back per order line, which an order that cancels or
+    // closes the line keeps (orders.cpp).
+    TStatement(db,
+               "CREATE TABLE IF NOT EXISTS invoice_line_releases(invoice_id INTEGER NOT NULL, order_id INTEGER NOT NULL, "
+               "line_number INTEGER NOT NULL, account INTEGER NOT NULL, amount INTEGER NOT NULL, "
+               "PRIMARY KEY(invoice_id, order_id, line_number, account))")
         .Run();
     TStatement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'invoices'");
     if (exists.Step()) return;
@@ -593,17 +601,24 @@ std::vector<TBERValue> AccountsOf(sqlite3* db, const TBERValue& line)
 
 // Account -> hundredths the kept lines charge: copies times the unit price
 // (with volume parts, their invoiced copies times their invoice prices),
-// spread over the line's accounts by their percents; currencies are not
-// converted, as at the order desk.
-std::map<int64_t, int64_t> ChargesOf(sqlite3* db, const std::vector<TBERValue>& lines)
+// spread over the line's accounts by their percents; in the home currency
+// the accounts keep, as at the order desk.
+std::map<int64_t, int64_t> ChargesOf(sqlite3* db, const TParameterTable* parameters,
+                                     const std::vector<TBERValue>& lines)
 {
+    const auto home = [parameters](int64_t copies, const TBERValue& price) {
+        const int64_t each = ProtocolHundredths(price);
+        if (!price.IsPresent() || each == 0 || copies == 0) return int64_t{0};
+        TIntUnitRecord record = IntUnitFromBER(price);
+        return HomeHundredths(parameters, copies * each, TCurrencyUnit(&record).GetCurrencyCode());
+    };
     std::map<int64_t, int64_t> charges;
     for (const TBERValue& line : lines) {
         if (IntOf(line, bt::T291, 0, kLineKeep) == kLineDelete) continue;
-        int64_t total = IntOf(line, bt::T291, 6, 0) * ProtocolHundredths(Get(line, bt::T291, 9));
+        int64_t total = home(IntOf(line, bt::T291, 6, 0), Get(line, bt::T291, 9));
         int64_t byParts = 0;
         for (const TBERValue& part : Get(line, bt::T291, 24).Items())
-            byParts += IntOf(part, bt::T261, 4, 0) * ProtocolHundredths(Get(part, bt::T261, 6));
+            byParts += home(IntOf(part, bt::T261, 4, 0), Get(part, bt::T261, 6));
         if (byParts != 0) total = byParts;
         if (total == 0) continue;
         for (const TBERValue& account : AccountsOf(db, line))
@@ -633,17 +648,23 @@ struct TBooking {
     int64_t Spent = 0;     // expenditure, hundredths
 };
 
+// Encumbrance given back on one account for one order line.
+struct TLineRelease {
+    int64_t Order = -1, Line = -1, Account = -1, Amount = 0;
+};
+
 // What an invoice books: each kept line spends what it charges (ChargesOf)
 // and gives back its order line's encumbrance for the copies it invoices,
 // beyond the copies other invoices took already. A cancelled invoice
 // (status type 6) books nothing.
 std::map<int64_t, TBooking> BookingOf(sqlite3* db, const TInvoiceDeskCaller& caller, int64_t invoiceId,
-                                      const TBERValue& header, const std::vector<TBERValue>& lines)
+                                      const TBERValue& header, const std::vector<TBERValue>& lines,
+                                      std::vector<TLineRelease>* releases = nullptr)
 {
     std::map<int64_t, TBooking> booking;
     if (InvoiceStatusType(caller.Parameters, caller.Profile, IntOf(header, bt::T292, 8, -1)) == kCancelledStatusType)
         return booking;
-    for (const auto& [account, amount] : ChargesOf(db, lines)) booking[account].Spent += amount;
+    for (const auto& [account, amount] : ChargesOf(db, caller.Parameters, lines)) booking[account].Spent += amount;
     for (const TBERValue& line : lines) {
         if (IntOf(line, bt::T291, 0, kLineKeep) == kLineDelete) continue;
         const int64_t orderId = IntOf(line, bt::T291, 1, -1), number = IntOf(line, bt::T291, 2, -1);
@@ -661,7 +682,10 @@ std::map<int64_t, TBooking> BookingOf(sqlite3* db, const TInvoiceDeskCaller& cal
             const auto upTo = [&](int64_t n) { return OrderLineEncumbrance(caller.Parameters, ol, n); };
             std::map<int64_t, int64_t> released = upTo(before + copies);
             for (const auto& [account, amount] : upTo(before)) released[account] -= amount;
-            for (const auto& [account, amount] : released) booking[account].Released += amount;
+            for (const auto& [account, amount] : released) {
+                booking[account].Released += amount;
+                if (releases && amount != 0) releases->push_back({orderId, number, account, amount});
+            }
         }
     }
     return booking;
@@ -676,8 +700,35 @@ std::map<int64_t, TBooking> StoredBooking(sqlite3* db, int64_t invoiceId)
     return booking;
 }
 
-// Moves the accounts from what the invoice booked to what it books now.
-void Book(sqlite3* db, int64_t invoiceId, const std::map<int64_t, TBooking>& now)
+void BookAccounts(sqlite3* db, int64_t invoiceId, const std::map<int64_t, TBooking>& now);
+
+// Moves the accounts from what the invoice booked to what it books now;
+// the orders it gave back on, before or now, follow (RebookOrderEncumbrance).
+void Book(sqlite3* db, const TParameterTable* parameters, int64_t invoiceId, const std::map<int64_t, TBooking>& now,
+          const std::vector<TLineRelease>& releases)
+{
+    std::set<int64_t> orders;
+    TStatement before(db, "SELECT DISTINCT order_id FROM invoice_line_releases WHERE invoice_id = ?");
+    before.Bind(1, invoiceId);
+    while (before.Step()) orders.insert(before.Int(0));
+    TStatement(db, "DELETE FROM invoice_line_releases WHERE invoice_id = ?").Bind(1, invoiceId).Run();
+    for (const TLineRelease& r : releases) {
+        TStatement(db, "INSERT INTO invoice_line_releases(invoice_id, order_id, line_number, account, amount) "
+                       "VALUES(?, ?, ?, ?, ?) ON CONFLICT DO UPDATE SET amount = amount + excluded.amount")
+            .Bind(1, invoiceId)
+            .Bind(2, r.Order)
+            .Bind(3, r.Line)
+            .Bind(4, r.Account)
+            .Bind(5, r.Amount)
+            .Run();
+        orders.insert(r.Order);
+    }
+    BookAccounts(db, invoiceId, now);
+    for (const int64_t order : orders) RebookOrderEncumbrance(db, order, parameters);
+}
+
+// The accounts part of Book.
+void BookAccounts(sqlite3* db, int64_t invoiceId, const std::map<int64_t, TBooking>& now)
 {
     std::map<int64_t, TBooking> delta = now;
     for (const auto& [account, booked] : StoredBooking(db, invoiceId)) {
@@ -804,7 +855,9 @@ TBERValue AddInvoice(sqlite3* db, const TInvoiceDeskCaller& caller, const TBERVa
     TStatement next(db, "SELECT COALESCE(MAX(id), 0) + 1 FROM invoices");
     next.Step();
     const int64_t id = next.Int(0);
-    const std::map<int64_t, TBooking> booking = BookingOf(db, caller, id, invoice.Header, SentLines(request));
+    std::vector<TLineRelease> releases;
+    const std::map<int64_t, TBooking> booking =
+        BookingOf(db, caller, id, invoice.Header, SentLines(request), &releases);
     std::map<int64_t, int64_t> spent;
     for (const auto& [account, booked] : booking) spent[account] = booked.Spent;
     const TBERValue funds = FundRefusal(db, SentLines(request), NetOf(booking), spent, OverrideWarnings(request));
@@ -823,7 +876,7 @@ TBERValue AddInvoice(sqlite3* db, const TInvoiceDeskCaller& caller, const TBERVa
         invoice.Lines.push_back(std::move(line));
     }
     StoreInvoice(db, invoice);
-    Book(db, invoice.Id, booking);
+    Book(db, caller.Parameters, invoice.Id, booking, releases);
     AppendAcqChange(db, 400, [&](TAcqTransLogRow& r) { r.InvoiceId = invoice.Number; r.Vendor = invoice.Vendor; });
     transaction.Commit();
     return AddBody(invoice.Id, invoice.Number);
@@ -874,13 +927,14 @@ TBERValue UpdateInvoice(sqlite3* db, const TInvoiceDeskCaller& caller, TInvoice 
     }
     std::vector<TBERValue> kept;
     for (auto& [key, line] : lines) kept.push_back(std::move(line));
-    const std::map<int64_t, TBooking> booking = BookingOf(db, caller, invoice.Id, invoice.Header, kept);
+    std::vector<TLineRelease> releases;
+    const std::map<int64_t, TBooking> booking = BookingOf(db, caller, invoice.Id, invoice.Header, kept, &releases);
     // What the stored invoice takes now: its booking, or, for an invoice
     // that never booked, what its lines charge.
     const std::map<int64_t, TBooking> booked = StoredBooking(db, invoice.Id);
     std::map<int64_t, int64_t> before = NetOf(booked), spentBefore;
     for (const auto& [account, entry] : booked) spentBefore[account] = entry.Spent;
-    if (booked.empty()) before = spentBefore = ChargesOf(db, stored);
+    if (booked.empty()) before = spentBefore = ChargesOf(db, caller.Parameters, stored);
     std::map<int64_t, int64_t> added = NetOf(booking), spentMore;
     for (const auto& [account, amount] : before) added[account] -= amount;
     for (const auto& [account, entry] : booking) spentMore[account] = entry.Spent;
@@ -890,7 +944,7 @@ TBERValue UpdateInvoice(sqlite3* db, const TInvoiceDeskCaller& caller, TInvoice 
     invoice.Lines = std::move(kept);
     TTransaction transaction(db);
     StoreInvoice(db, invoice);
-    Book(db, invoice.Id, booking);
+    Book(db, caller.Parameters, invoice.Id, booking, releases);
     AppendAcqChange(db, 401, [&](TAcqTransLogRow& r) { r.InvoiceId = invoice.Number; r.Vendor = invoice.Vendor; });
     transaction.Commit();
     return AddBody(invoice.Id, invoice.Number);
@@ -918,7 +972,7 @@ TBERValue Modify(sqlite3* db, TCatalogue& catalogue, const TInvoiceDeskCaller& c
     switch (action) {
     case kDelete: {
         TTransaction transaction(db);
-        Book(db, *id, {});
+        Book(db, caller.Parameters, *id, {}, {});
         TStatement(db, "DELETE FROM invoice_lines WHERE invoice_id = ?").Bind(1, *id).Run();
         TStatement(db, "DELETE FROM invoices WHERE id = ?").Bind(1, *id).Run();
         AppendAcqChange(db, 402, [&](TAcqTransLogRow& r) {

@@ -20,6 +20,7 @@
 #include "client/protocol/records/int_unit_ber.h"
 #include "client/protocol/xar_pdu.h"
 #include "server/acq_audit.h"
+#include "server/acq_currency.h"
 #include "server/acq_funds.h"
 #include "server/acq_wire.h"
 #include "server/circ_wire.h"
@@ -164,6 +165,37 @@ int64_t LineTotal(const TBERValue& line)
         if (byParts != 0) total = byParts;
     }
     return total - Hundredths(Get(line, bt::T276, 41)) + Hundredths(Get(line, bt::T276, 42));
+}
+
+// The currency of an amount on the wire; empty when absent.
+std::string CurrencyOf(const TBERValue& intUnit)
+{
+    if (!intUnit.IsPresent()) return std::string();
+    TIntUnitRecord record = IntUnitFromBER(intUnit);
+    return TCurrencyUnit(&record).GetCurrencyCode();
+}
+
+// What a line costs the funds: LineTotal with each amount in the home
+// currency the accounts keep (a dollar order on a euro fund is converted).
+int64_t LineHomeTotal(const TParameterTable* parameters, const TBERValue& line)
+{
+    const int64_t copies = IntOf(line, bt::T276, 27, 0);
+    const TBERValue& price = Get(line, bt::T276, 6);
+    int64_t total = HomeHundredths(parameters, Hundredths(price) * copies, CurrencyOf(price));
+    const TBERValue& parts = Get(line, bt::T276, 36);
+    if (parts.IsPresent()) {
+        int64_t byParts = 0;
+        for (const TBERValue& part : parts.Items()) {
+            const TBERValue& partPrice = Get(part, bt::T257, 3);
+            byParts += HomeHundredths(parameters, IntOf(part, bt::T257, 1, 0) * Hundredths(partPrice),
+                                      CurrencyOf(partPrice));
+        }
+        if (byParts != 0) total = byParts;
+    }
+    const TBERValue& discount = Get(line, bt::T276, 41);
+    const TBERValue& surcharge = Get(line, bt::T276, 42);
+    return total - HomeHundredths(parameters, Hundredths(discount), CurrencyOf(discount)) +
+           HomeHundredths(parameters, Hundredths(surcharge), CurrencyOf(surcharge));
 }
 
 // --- reference data -----------------------------------------------------------------------
@@ -370,12 +402,13 @@ bool LineEncumbers(const TBERValue& line, const std::vector<TOrderStatus>& statu
 
 // Account -> hundredths the active lines charge, by their accounts' percents
 // (percent times 10000, cut toward zero).
-std::map<int64_t, int64_t> EncumbranceOf(const std::vector<TBERValue>& lines, const std::vector<TOrderStatus>& statuses)
+std::map<int64_t, int64_t> EncumbranceOf(const std::vector<TBERValue>& lines, const std::vector<TOrderStatus>& statuses,
+                                         const TParameterTable* parameters)
 {
     std::map<int64_t, int64_t> amounts;
     for (const TBERValue& line : lines) {
         if (!LineEncumbers(line, statuses)) continue;
-        const int64_t total = LineTotal(line);
+        const int64_t total = LineHomeTotal(parameters, line);
         for (const TBERValue& account : Get(line, bt::T276, 13).Items())
             amounts[IntOf(account, bt::T255, 1, -1)] += total * IntOf(account, bt::T255, 2, 0) / kWholePercent;
     }
@@ -610,11 +643,46 @@ TBERValue EncumbranceRefusal(TEncumbranceCheck check)
     return Refusal(check.Condition, text, std::move(check.Failures));
 }
 
+// What invoices gave back (invoice_line_releases, the invoice desk's) of
+// the lines that encumber no more, cancelled or closed after billing: the
+// order keeps that much, so that ending a line gives back only what it
+// still encumbered.
+std::map<int64_t, int64_t> ReleasedOfEndedLines(sqlite3* db, int64_t orderId, const std::vector<TBERValue>& lines,
+                                                const std::vector<TOrderStatus>& statuses)
+{
+    std::map<int64_t, int64_t> amounts;
+    TStatement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'invoice_line_releases'");
+    if (!exists.Step()) return amounts;
+    int64_t position = 1;
+    for (const TBERValue& line : lines) {
+        const int64_t number = IntOf(line, bt::T276, 8, position++);
+        if (IntOf(line, bt::T276, 1, kLineUnchanged) == kLineDeleted || LineEncumbers(line, statuses)) continue;
+        TStatement released(db, "SELECT account, SUM(amount) FROM invoice_line_releases WHERE order_id = ? AND "
+                                "line_number = ? GROUP BY account");
+        released.Bind(1, orderId).Bind(2, number);
+        while (released.Step()) amounts[released.Int(0)] += released.Int(1);
+    }
+    return amounts;
+}
+
+// What the order encumbers now: its active lines, and what invoices gave
+// back of its ended ones.
+std::map<int64_t, int64_t> OrderEncumbranceNow(sqlite3* db, const TOrder& order,
+                                               const std::vector<TOrderStatus>& statuses,
+                                               const TParameterTable* parameters)
+{
+    std::map<int64_t, int64_t> now = EncumbranceOf(order.Lines, statuses, parameters);
+    for (const auto& [account, amount] : ReleasedOfEndedLines(db, order.Id, order.Lines, statuses))
+        now[account] += amount;
+    return now;
+}
+
 // Saves the order and moves the encumbrance in one transaction, unless an
 // account refuses.
-TBERValue Save(sqlite3* db, const TOrder& order, const std::vector<TOrderStatus>& statuses, bool confirmed)
+TBERValue Save(sqlite3* db, const TOrder& order, const std::vector<TOrderStatus>& statuses,
+               const TParameterTable* parameters, bool confirmed)
 {
-    const std::map<int64_t, int64_t> now = EncumbranceOf(order.Lines, statuses);
+    const std::map<int64_t, int64_t> now = OrderEncumbranceNow(db, order, statuses, parameters);
     TEncumbranceCheck check = CheckEncumbrance(db, order.Id, order.Lines, now, confirmed);
     if (check.Condition != 0) return EncumbranceRefusal(std::move(check));
     TTransaction transaction(db);
@@ -680,7 +748,7 @@ TBERValue AddOrder(sqlite3* db, TCatalogue& catalogue, const TOrderDeskCaller& c
     order.Header = StoredHeader(header);
     order.Lines = SentLines(request);
     order.States = StatesOfStatus(TypeOfStatus(statuses, IntOf(header, bt::T273, 8, -1)));
-    TBERValue body = Save(db, order, statuses, confirmed);
+    TBERValue body = Save(db, order, statuses, caller.Parameters, confirmed);
     if (action == kRenew && SlotOf(body, 0).GetInt() == 0)
         catalogue.GetLocks().Unlock(TRecordLocks::TKind::Order, IntOf(request, bt::T277, 0, -1), caller.Session);
     return body;
@@ -688,7 +756,7 @@ TBERValue AddOrder(sqlite3* db, TCatalogue& catalogue, const TOrderDeskCaller& c
 
 // Update (1) and limited update (7) of a stored order.
 TBERValue UpdateOrder(sqlite3* db, TOrder order, const TBERValue& request, bool limited, bool confirmed,
-                      const std::vector<TOrderStatus>& statuses)
+                      const std::vector<TOrderStatus>& statuses, const TParameterTable* parameters)
 {
     const TBERValue& header = Get(request, bt::T277, 1);
     if (header.IsPresent() && limited) Put(order.Header, bt::T273, 7) = Get(header, bt::T273, 7);
@@ -708,7 +776,7 @@ TBERValue UpdateOrder(sqlite3* db, TOrder order, const TBERValue& request, bool 
     }
     if (!order.States.count(kOrdered) && !order.States.count(kToBeCanceled))
         order.States = StatesOfStatus(TypeOfStatus(statuses, IntOf(order.Header, bt::T273, 8, -1)));
-    return Save(db, order, statuses, confirmed);
+    return Save(db, order, statuses, parameters, confirmed);
 }
 
 // Cancel (5): the lines the request gives a cancel status (all of them when
@@ -776,7 +844,7 @@ TBERValue CancelOrder(sqlite3* db, TOrder order, const TBERValue& request, const
         order.States = {all ? kCanceled : kPartiallyCanceled};
     }
     if (all && cancelStatus != -1) SetInt(order.Header, bt::T273, 8, cancelStatus);
-    return Save(db, order, statuses, true);
+    return Save(db, order, statuses, caller.Parameters, true);
 }
 
 // The test switch --order-diag: one condition kept for the next change.
@@ -845,7 +913,8 @@ TBERValue Modify(sqlite3* db, TCatalogue& catalogue, const TOrderDeskCaller& cal
     }
     case kUpdate:
     case kLimitedUpdate:
-        body = UpdateOrder(db, std::move(*order), request, action == kLimitedUpdate, confirmed, statuses);
+        body = UpdateOrder(db, std::move(*order), request, action == kLimitedUpdate, confirmed, statuses,
+                           caller.Parameters);
         break;
     case kCancel:
         body = CancelOrder(db, std::move(*order), request, caller, statuses);
@@ -1637,7 +1706,7 @@ void AddDemoOrders(sqlite3* db)
         for (const TDemoLine& line : demo.Lines) order.Lines.push_back(DemoLineValue(line, number++, demo.Day));
         DemoDetails(order);
         StoreOrder(db, order);
-        for (const auto& [account, amount] : EncumbranceOf(order.Lines, ended))
+        for (const auto& [account, amount] : EncumbranceOf(order.Lines, ended, nullptr))
             TStatement(db, "INSERT INTO order_encumbrances(order_id, account, amount) VALUES(?, ?, ?)")
                 .Bind(1, order.Id)
                 .Bind(2, account)
@@ -1830,7 +1899,7 @@ TOrderAccountCheck CheckOrderAccountsImpl(TCatalogue& catalogue, int64_t orderId
         const std::optional<TOrder> order = LoadOrder(db, orderId);
         if (!order) return;
         std::vector<TBERValue> disabled, low;
-        for (const auto& [id, amount] : EncumbranceOf(order->Lines, statuses)) {
+        for (const auto& [id, amount] : EncumbranceOf(order->Lines, statuses, parameters)) {
             if (amount <= 0) continue;
             const std::optional<TFundAccount> account = FundAccount(db, id);
             if (!account || account->Status == 0)
@@ -1912,7 +1981,7 @@ TOrderLineCancel CancelOrderLineImpl(TCatalogue& catalogue, const TOrderDeskCall
         if (cancelStatus == -1) return;
         SetInt(*line, bt::T276, 9, cancelStatus);
         order->States.insert(kToBeCanceled);
-        const TBERValue body = Save(db, *order, statuses, true);
+        const TBERValue body = Save(db, *order, statuses, caller.Parameters, true);
         if (SlotOf(body, 0).GetInt() != 0) return;
         result.ErrorCode = -1;
         result.Success = true;
@@ -2015,13 +2084,48 @@ std::map<int64_t, int64_t> OrderLineEncumbrance(const TParameterTable* parameter
     using namespace order_desk;
     std::map<int64_t, int64_t> amounts;
     const int64_t ordered = IntOf(line, bt::T276, 27, 0);
-    if (copies <= 0 || ordered <= 0 || !LineEncumbers(line, OrderStatuses(parameters))) return amounts;
-    const int64_t total = LineTotal(line);
+    // Whatever the line's status now: an invoice keeps giving back what the
+    // line encumbered for its copies when the line is cancelled or closed.
+    if (copies <= 0 || ordered <= 0 || IntOf(line, bt::T276, 1, kLineUnchanged) == kLineDeleted) return amounts;
+    const int64_t total = LineHomeTotal(parameters, line);
     for (const TBERValue& account : Get(line, bt::T276, 13).Items()) {
         const int64_t share = total * IntOf(account, bt::T255, 2, 0) / kWholePercent;
         amounts[IntOf(account, bt::T255, 1, -1)] += copies >= ordered ? share : share * copies / ordered;
     }
     return amounts;
+}
+
+void EnsureOrderTables(sqlite3* db) { order_desk::EnsureOrders(db); }
+
+void RebookOrderEncumbrance(sqlite3* db, int64_t orderId, const TParameterTable* parameters)
+{
+    using namespace order_desk;
+    TStatement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'orders'");
+    if (!exists.Step()) return;
+    const std::optional<TOrder> order = LoadOrder(db, orderId);
+    if (!order) return;
+    MoveEncumbrance(db, orderId, OrderEncumbranceNow(db, *order, OrderStatuses(parameters), parameters));
+}
+
+std::map<int64_t, int64_t> OrderLineShares(sqlite3* db, const std::string& orderNumber, int64_t lineNumber,
+                                           int64_t hundredths)
+{
+    using namespace order_desk;
+    std::map<int64_t, int64_t> shares;
+    if (orderNumber.empty() || lineNumber < 0) return shares;
+    TStatement find(db, "SELECT id, number FROM orders ORDER BY id");
+    while (find.Step()) {
+        if (!NumberMatches(find.Text(1), orderNumber)) continue;
+        const std::optional<TOrder> order = LoadOrder(db, find.Int(0));
+        if (!order) continue;
+        for (const TBERValue& line : order->Lines) {
+            if (IntOf(line, bt::T276, 8, -1) != lineNumber) continue;
+            for (const TBERValue& account : Get(line, bt::T276, 13).Items())
+                shares[IntOf(account, bt::T255, 1, -1)] += hundredths * IntOf(account, bt::T255, 2, 0) / kWholePercent;
+            return shares;
+        }
+    }
+    return shares;
 }
 
 bool SetOrderSentByJob(sqlite3* db, int64_t id, const TParameterTable* parameters)

@@ -126,9 +126,24 @@ TOrderAccountCheck CheckOrderAccounts(TCatalogue& catalogue, int64_t orderId, co
 // Test switch --order-diag: the next change of an order (any modify-order
 // request but an unlock) is refused with the condition, once; 0 clears it.
 // Kept in the data folder until that request comes.
+// The order desk's tables with their demo orders, made when missing (not
+// inside a transaction).
+void EnsureOrderTables(sqlite3* db);
+
+// Account -> hundredths of an amount spread over the accounts of line
+// `lineNumber` of the order numbered `orderNumber` ("AB/100", or "100"
+// without its prefix), by their percents; empty when there is no such line.
+std::map<int64_t, int64_t> OrderLineShares(sqlite3* db, const std::string& orderNumber, int64_t lineNumber,
+                                           int64_t hundredths);
+
+// The order's encumbrance moved to what it encumbers now (its active
+// lines, and what invoices gave back of its cancelled or closed ones), after
+// an invoice changed what it gives back; inside the caller's transaction.
+void RebookOrderEncumbrance(sqlite3* db, int64_t orderId, const TParameterTable* parameters);
+
 // Account -> hundredths an order line encumbers for `copies` of its copies
-// (all of its encumbrance at or beyond its own copies; none for a line
-// that encumbers nothing).
+// (all of its encumbrance at or beyond its own copies), whatever its status
+// now; none for a deleted line.
 std::map<int64_t, int64_t> OrderLineEncumbrance(const TParameterTable* parameters, const TBERValue& line,
                                                 int64_t copies);
 

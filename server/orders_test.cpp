@@ -65,11 +65,11 @@ int64_t Hundredths(const TBERValue& intUnit)
     return digits;
 }
 
-TBERValue Money(int64_t hundredths)
+TBERValue Money(int64_t hundredths, const std::string& currency = "EUR")
 {
     TCurrencyUnit amount;
     amount.SetValue(TDecimalAmount{hundredths, 2});
-    amount.SetCurrencyCode("EUR");
+    amount.SetCurrencyCode(currency);
     return IntUnitToBER(*amount.GetIntUnitRecord());
 }
 
@@ -326,6 +326,48 @@ TEST_F(OrderDesk, EncumbranceRules)
             EXPECT_EQ(needed.IsPresent() ? Hundredths(needed) : 0, c.Needed);
         }
         EXPECT_EQ(Encumbrance(c.Account), before + (c.Status == 0 ? c.Price : 0));
+    }
+}
+
+// The funds keep euros: a line priced in another currency encumbers its
+// amount at the demo's conversion values (USD 0.92, SEK 0.088), its
+// discount converted too, half to even on the cent.
+TEST_F(OrderDesk, ALineInAnotherCurrencyEncumbersTheFundInEuros)
+{
+    const struct {
+        const char* Currency;
+        int64_t Price, Discount;
+        int64_t Encumbered;
+    } cases[] = {
+        {"EUR", 2500, 250, 2250},
+        {"USD", 2500, 250, 2070},   // 23.00 - 2.30
+        {"USD", 1840, 0, 1693},     // 16.928
+        {"SEK", 10000, 0, 880},
+        {"USD", 1, 0, 1},           // 0.0092
+        {"XYZ", 1234, 0, 1234},     // unknown: one to one
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Currency) + " " + std::to_string(c.Price));
+        store_ = std::make_unique<TCatalogue>(":memory:");
+        const std::string number = "C-" + std::to_string(++n);
+        ASSERT_GT(Reserve(number), 0);
+        const int64_t before = Encumbrance(kBooks);
+        TBERValue header = Header(5002);
+        F(header, bt::T273, 11) = TBERValue::Text("AB/" + number);
+        F(header, bt::T273, 28) = TBERValue::Integer(1);
+        F(header, bt::T273, 26) = TBERValue::Text(c.Currency);
+        TBERValue line = Lines(5002)[0];
+        F(line, bt::T276, 1) = TBERValue::Integer(0);
+        F(line, bt::T276, 6) = Money(c.Price, c.Currency);
+        F(line, bt::T276, 41) = Money(c.Discount, c.Currency);
+        F(line, bt::T276, 42) = TBERValue();
+        F(line, bt::T276, 27) = TBERValue::Integer(1);
+        F(F(line, bt::T276, 13)[0], bt::T255, 1) = TBERValue::Integer(kBooks);
+        const std::vector<TBERValue> lines = {line};
+        const TBERValue body = Ask(kModify, Modify(-1, 0, &header, &lines, true));
+        ASSERT_EQ(Status(body), 0);
+        EXPECT_EQ(Encumbrance(kBooks), before + c.Encumbered);
     }
 }
 

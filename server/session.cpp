@@ -542,7 +542,7 @@ TSessionReply TServerSession::Handle(const TBERValue& pdu)
             TBERValue numbered = OrderDeskReply(catalogue_, {this, user_, profile_, parameters_}, pdu);
             if (!numbered.IsPresent()) numbered = InvoiceDeskReply(catalogue_, {this, user_, profile_, parameters_}, pdu);
             if (!numbered.IsPresent()) numbered = PaymentDeskReply(catalogue_, {this, user_}, pdu);
-            if (!numbered.IsPresent()) numbered = CreditDeskReply(catalogue_, {this, user_}, pdu);
+            if (!numbered.IsPresent()) numbered = CreditDeskReply(catalogue_, {this, user_, profile_, parameters_}, pdu);
             // General parameter 156 of the profile: the customer database mode.
             const bool customerMode = IsFlagValue(parameters_ ? parameters_->Find(0, 156, profile_) : nullptr);
             if (!numbered.IsPresent()) numbered = ReceiptDeskReply(catalogue_, {this, user_, parameters_, customerMode}, pdu);

@@ -16,6 +16,8 @@
 #include "client/acqz/invoices/invoice_record.h"
 #include "client/acqz/invoices/invoice_requests.h"
 #include "client/acqz/invoices/invoice_test_support.h"
+#include "client/acqz/orders/po_modify_request.h"
+#include "client/acqz/orders/po_record.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/present_messages.h"
@@ -24,6 +26,7 @@
 #include "client/protocol/search_messages.h"
 #include "platform/ui/ui_testing.h"
 #include "server/invoices.h"
+#include "server/orders.h"
 #include "server/record_locks.h"
 #include "server/server_test_support.h"
 #include "server/sql_statement.h"
@@ -96,7 +99,7 @@ protected:
     }
     // A new invoice of vendor 185 billing one copy of AB/IN-5224's line at the price.
     static ::testing::AssertionResult AddOneCopyOf5224(TConnection& connection, const std::string& number,
-                                                       const char* price)
+                                                       const char* price, const char* currency = nullptr)
     {
         TXarRecAcqzInvoice invoice(kInvoiceSyntax, TBERValue());
         invoice.InvoiceNumber = number;
@@ -112,6 +115,7 @@ protected:
         invoice.AddPOLines(order, 3, 1, false, false, &connection, false);
         invoice.LineItems->GetLine(0).Quantity = 1;
         invoice.LineItems->GetLine(0).UnitPrice->SetValue(D(price));
+        if (currency) invoice.LineItems->GetLine(0).UnitPrice->SetCurrencyCode(currency);
         auto answer = Send(connection, invoice, kModifyInvoiceAdd);
         if (!answer || !answer->Succeeded()) return ::testing::AssertionFailure() << "invoice " << number << " not added";
         return ::testing::AssertionSuccess();
@@ -320,6 +324,59 @@ TEST_F(InvoiceDeskRulesTest, AnInvoiceBooksItsLinesFromEncumbranceToExpenditure)
     TPartialPtr<TXarRecAcqzInvoice> stored = Read(alice, "INV-7239", 185);
     ASSERT_TRUE(Send(alice, *stored, kModifyInvoiceDelete)->Succeeded());
     EXPECT_EQ(Figures(1), std::make_pair(encumbered, spent));
+}
+
+// The funds keep euros: a line billed in dollars spends its amount at the
+// demo's rate (USD 0.92), and gives back the euro encumbrance of its copy.
+TEST_F(InvoiceDeskRulesTest, ALineInDollarsIsBookedInTheFundsEuros)
+{
+    TConnection& alice = As("alice");
+    const auto [encumbered, spent] = Figures(1);
+    ASSERT_TRUE(AddOneCopyOf5224(alice, "INV-7237", "12.34", "USD"));
+    EXPECT_EQ(Figures(1), std::make_pair(encumbered - 1000, spent + 1135));  // 11.3528
+}
+
+// Cancelling an order line that an invoice billed in part gives back only
+// what it still encumbered: the order's whole charge is gone from the
+// fund, never more; deleting the invoice afterwards leaves it so.
+TEST_F(InvoiceDeskRulesTest, CancellingABilledLineGivesBackOnlyWhatItStillEncumbered)
+{
+    RegisterPurchaseOrderRecordClass();
+    TConnection& alice = As("alice");
+    const auto [encumbered, spent] = Figures(1);
+    ASSERT_TRUE(AddOneCopyOf5224(alice, "INV-7236", "10.00"));
+    ASSERT_EQ(Figures(1), std::make_pair(encumbered - 1000, spent + 1000));
+
+    auto search = TAPISearch::CreateForDatabase(SearchConnectionOf(alice), server::kOrdersDatabase);
+    search->SetWindowCount(1);
+    auto leaf = TXarAttrTermQueryNode::Create();
+    leaf->GetTerm().GetAttributes().Add(TXarAttribute::CreateNumeric(1, server::kUseOrderId));
+    leaf->GetTerm().GetAttributes().Add(TXarAttribute::CreateNumeric(7, 1));  // locked for the change
+    leaf->GetTerm().GetTerm().SetText("5224");
+    search->GetSearchRequest().GetQuery().AddNode(kOperatorAnd, std::move(leaf));
+    search->GetSearchRequest().SetString(5, server::kOrderRecordOid);
+    search->GetPresentRequest().SetPreferredRecordSyntax(server::kOrderRecordOid);
+    search->Execute();
+    ASSERT_FALSE(search->Failed());
+    auto* order = dynamic_cast<TXarRecAcqzPO*>(search->FindRecord(1));
+    ASSERT_NE(order, nullptr);
+    TXarAcqzPODetail& line = order->GetLines()->GetDetail(0);
+    line.StatusId = 7;  // "Cancelled", type 6
+    line.ActionCode = kPOActionModified;
+    TXarAcqzModifyPORequest cancel(&alice);
+    cancel.SetOrderId(order->OrderId);
+    cancel.SetAction(kModifyOrderCancel);
+    cancel.SetOrder(order);
+    auto reply = alice.SendRequest(cancel);
+    auto* answer = dynamic_cast<TXarAddResponse*>(reply.get());
+    ASSERT_NE(answer, nullptr);
+    ASSERT_TRUE(answer->Succeeded()) << answer->GetDiagnosticText();
+    EXPECT_EQ(Figures(1), std::make_pair(encumbered - 10000, spent + 1000));
+
+    TPartialPtr<TXarRecAcqzInvoice> stored = Read(alice, "INV-7236", 185);
+    ASSERT_NE(stored, nullptr);
+    ASSERT_TRUE(Send(alice, *stored, kModifyInvoiceDelete)->Succeeded());
+    EXPECT_EQ(Figures(1), std::make_pair(encumbered - 10000, spent));
 }
 
 // Updating counts only what the save adds: an invoice charged near the

@@ -937,6 +937,10 @@ void TAcqzInvoiceForm::StatusChange()
         line->StatusId = status->Id;
         if (line->LineAction == kInvoiceLineUnchanged) line->LineAction = kInvoiceLineChanged;
     }
+    // The invoice's own status is the one its lines now share: saved with
+    // the old one, the invoice came back under it (an invoice made ready to
+    // pay read "Open" again and could not go on to its payment).
+    Invoice->StatusId = status->Id;
     HeaderChanged = true;
     AutoPaymentEnablement(status->StatusType);
     RefreshLines();
@@ -1085,7 +1089,6 @@ std::string TAcqzInvoiceForm::CellText(const TXarAcqzInvoiceLineItem& line, int 
         return controller ? controller->FormatAmount(currency, InvFormFixed(value)) : value.ToString();
     };
     const std::string priceCurrency = line.UnitPrice ? line.UnitPrice->GetCurrencyCode() : CurrencyCode;
-    const bool parts = line.VolumeParts && line.VolumeParts->GetCount() > 0;
     switch (column) {
     case 0:
         return (line.PONumber.empty() ? std::to_string(line.POId) : line.PONumber) + "-" +
@@ -1099,7 +1102,9 @@ std::string TAcqzInvoiceForm::CellText(const TXarAcqzInvoiceLineItem& line, int 
     case 4:
         if (line.Issues && line.Issues->GetCount() > 0)
             return FreightInvoice == 1 ? money(AmountsState.FreightPerUnit, priceCurrency) : "0.0";
-        if (!parts) return money(InvFormValue(line.UnitPrice.get()), priceCurrency);
+        // Any volume list, even one left empty, puts the price on its parts
+        // (the save sends the line at 0).
+        if (!line.VolumeParts) return money(InvFormValue(line.UnitPrice.get()), priceCurrency);
         return "0.0";
     case 5:
         return std::to_string(line.Quantity);

@@ -28,6 +28,7 @@
 #include "client/protocol/present_messages.h"
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/search_messages.h"
+#include "components/currency_edit.h"
 #include "components/ovel_combo_box.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
@@ -376,6 +377,72 @@ TEST_F(InvoiceFormAnswersTest, OnlyAnInvoiceReadyToPayGoesOnToThePaymentRequest)
                                                          : std::vector<std::string>{};
         EXPECT_EQ(seams.Payments, expected);
     }
+}
+
+// A price typed in the line window whose Post is refused, then Cancel:
+// the line keeps its price, the grid shows it and the save sends it.
+TEST_F(InvoiceFormAnswersTest, ALineCancelledAfterARefusedPostKeepsItsPriceInTheGridAndTheSave)
+{
+    TRecordingInvoiceSeams seams;
+    Request("alice", TAcqzInvoiceRequestForm::kAdd, "INV-7212", 101, "5001");
+    TAcqzInvoiceForm* window = Window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_FALSE(window->DisplayedLines.empty());
+    window->LineItemTree->SetFocusedNode(window->LineItemTree->GetRoot(0));
+    window->LineItemTree->SetSelected(window->LineItemTree->GetRoot(0), true);
+    TXarAcqzInvoiceLineItem& line = *window->DisplayedLines.front();
+    const TDecimalAmount before = line.UnitPrice->GetValue();
+    const std::string shown = window->LineItemTree->GetText(window->LineItemTree->GetRoot(0), 4);
+    const TDecimalAmount total = window->Invoice->GetTotal().GetValue();
+
+    Responder().ExpectForm(
+        "TAcqzInvoiceLineForm",
+        [&](ui::TForm& form) {
+            auto& edit = dynamic_cast<TAcqzInvoiceLineForm&>(form);
+            edit.PriceEdit->SetText("19.75");  // below the order price: no variance question
+            edit.QuantityEdit->SetText("0");
+            Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "Invalid quantity was entered.");
+            edit.PostBtn->Click();
+        },
+        ui::mrCancel);
+    window->EditClick();
+    Responder().VerifyAndClear();
+    EXPECT_EQ(line.UnitPrice->GetValue(), before);
+    EXPECT_EQ(window->LineItemTree->GetText(window->LineItemTree->GetRoot(0), 4), shown);
+    EXPECT_EQ(window->Invoice->GetTotal().GetValue(), total);
+}
+
+// An invoice saved ready to pay comes back ready to pay; opened again and
+// OK pressed without a change, it is released and goes on to its payment
+// all the same.
+TEST_F(InvoiceFormAnswersTest, AnUnchangedInvoiceReadyToPayGoesOnToThePaymentRequestToo)
+{
+    TRecordingInvoiceSeams seams;
+    Request("alice", TAcqzInvoiceRequestForm::kAdd, "INV-7217", 185, "5222");
+    TAcqzInvoiceForm* window = Window();
+    ASSERT_NE(window, nullptr);
+    window->StatusValueCombo->SetItemIndex(window->StatusValueCombo->GetItems().IndexOf("Ready to Pay"));
+    window->StatusValueCombo->OnChange(window->StatusValueCombo);
+    window->ExitRadioButton->SetChecked(true);
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "The invoice was added successfully. INV-7217");
+    window->OKBtn->Click();
+    Responder().VerifyAndClear();
+    ui::testing::ProcessEvents();
+    ASSERT_TRUE(seams.Payments.empty());
+
+    Request("alice", TAcqzInvoiceRequestForm::kUpdate, "INV-7217", 185);
+    window = Window();
+    ASSERT_NE(window, nullptr);
+    // Saved under the status chosen for it, not the one its lines came with.
+    EXPECT_EQ(window->StatusValueCombo->GetText(), "Ready to Pay");
+    ASSERT_TRUE(window->PayRadioButton->GetEnabled());
+    window->PayRadioButton->SetChecked(true);
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "No change has been made to the invoice.");
+    window->OKBtn->Click();
+    Responder().VerifyAndClear();
+    ui::testing::ProcessEvents();
+    EXPECT_EQ(seams.Payments, std::vector<std::string>{"INV-7217 185"});
+    EXPECT_EQ(Window(), nullptr);
 }
 
 TEST_F(InvoiceFormAnswersTest, AStatusThatCannotBeAppliedIsRefusedAndTheFormerOneKept)

@@ -405,7 +405,9 @@ void TAcqzInvoiceForm::HandleAddResponse(TXarAddResponse& response)
     Unlocking = false;
     if (response.Succeeded()) {
         if (!unlocking) SuccessMessage(response);
-        if (OkPressed && !unlocking) {
+        // OK on an unchanged invoice only releases it, and still goes on
+        // where the user chose (payments, another request).
+        if (OkPressed) {
             StoreSaveChoice();
             AfterSave();
         }

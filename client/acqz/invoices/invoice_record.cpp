@@ -233,7 +233,14 @@ std::unique_ptr<TXarAcqzInvoiceLineItem> TXarAcqzInvoiceLineItem::CreateFromPO(
     item->EnrichedInvoiceValues = InvCopyEnriched(line.EnrichedInvoiceValues.get());
     item->LineSAPCode = -1;
     item->DiscountSAPCode = -1;
-    if (line.VolumeParts) {
+    // A volume list that orders no copies is the placeholder of an empty
+    // list (its single entry marked -1): the line bills its unit price, as
+    // a line without volumes, not the nothing its parts would add up to.
+    bool ordersVolumes = false;
+    if (line.VolumeParts)
+        for (int i = 0; i < line.VolumeParts->GetCount(); ++i)
+            ordersVolumes = ordersVolumes || line.VolumeParts->GetPart(i).OrderedQuantity > 0;
+    if (ordersVolumes) {
         item->VolumeParts = TXarInvoiceVolumePartList::CreateFiltered(line.VolumeParts.get(), supplemental, false);
         if (supplemental) {
             item->Quantity = 0;

@@ -382,5 +382,27 @@ TEST_F(POForInvoiceTest, IncludedOrderLinesBecomeNewInvoiceLines)
     }
 }
 
+// An order line whose volume list is the placeholder of an empty list (its
+// single entry ordering -1 copies) has no part to invoice: the invoice line
+// bills its unit price, its total counts it and the save sends it.
+TEST_F(POForInvoiceTest, AnEmptyVolumeListBillsTheLinesUnitPrice)
+{
+    TBERValue line = InvPOLine({1, 2});
+    line[16] = TBERValue::SequenceOf({invoice_test::Part(-1, 0, 0, "0")});
+    const auto po = InvOrder(0, 0, {line}, &Source);
+    ASSERT_NE(po->Lines->GetLine(0).VolumeParts, nullptr);
+    TXarRecAcqzInvoice invoice(kInvoiceSyntax, TBERValue());
+    invoice.AddPOLines(po.get(), -1, 1, false, false, &Source, false);
+    ASSERT_NE(invoice.LineItems, nullptr);
+    const TXarAcqzInvoiceLineItem& item = invoice.LineItems->GetLine(0);
+    EXPECT_EQ(item.VolumeParts, nullptr);
+    EXPECT_EQ(item.UnitPrice->GetValue(), D("25"));
+    EXPECT_EQ(invoice.LineItems->GetTotal().GetValue(), D("50"));
+    const TBERValue written = item.Write(false);
+    ASSERT_TRUE(written[9].IsPresent());
+    TIntUnitRecord price = IntUnitFromBER(written[9]);
+    EXPECT_EQ(TCurrencyUnit(&price).GetValue(), D("25"));
+}
+
 }  // namespace
 }  // namespace halvex

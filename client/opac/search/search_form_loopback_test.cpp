@@ -30,6 +30,7 @@
 #include "platform/ui/ui_testing.h"
 #include "server/circulation.h"
 #include "server/server_test_support.h"
+#include "utilities/boxed.h"
 
 namespace halvex {
 namespace {
@@ -159,6 +160,24 @@ TEST_F(SearchFormLoopbackTest, EveryPageReachesTheWindowItsSearchLeadsTo)
     form->PatronTermCombos[0]->SetText("555-020 2");
     Search(form);
     EXPECT_EQ(LastCall().rfind("ShowPatron", 0), 0u) << LastCall() << " " << Messages();
+}
+
+// Search > Vendor Search (command 107): the Browse page on its Vendor type,
+// which browses the vendors by the name typed.
+TEST_F(SearchFormLoopbackTest, VendorSearchBrowsesTheVendorsByName)
+{
+    ASSERT_NE(LogIn("alice", "secret"), nullptr);
+    TOPACSearchForm* form = Page(107);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->SearchPageBook->GetActivePage(), form->BrowseTab);
+    const int index = form->BrowseTypeCombo->GetItemIndex();
+    ASSERT_GE(index, 0);
+    const auto* use = dynamic_cast<const TInteger*>(form->BrowseTypeCombo->GetItems().GetObject(index));
+    ASSERT_NE(use, nullptr);
+    EXPECT_EQ(use->GetValue(), 2005);
+    form->SetSearchTerm("demo");
+    Search(form);
+    EXPECT_EQ(LastCall(), "OpenBrowse demo 2005");
 }
 
 TEST_F(SearchFormLoopbackTest, AServerWithoutScanOpensOnTheKeywordPage)
