@@ -332,21 +332,21 @@ TEST(AcquisitionsDayRoad, AnOrderIsSentReceivedClaimedInvoicedApprovedAndPaidWit
     road.Keys("Return");
     ASSERT_TRUE(WaitForFocus(road, "Add Invoice Request", "InvoiceEdit")) << road.Why() << Shown(road);
     ASSERT_TRUE(road.WaitForShown("Add Invoice Request", "DY-5302-1")) << road.Why() << Shown(road);
-    if (road.WaitForShown("Add Invoice Request", "DY-5302-2", 2000)) {
-        // The line not received leaves the invoice.
-        STEP(FocusControl(road, "LineItemTree"));
-        road.Keys("Home");
-        road.Keys("Down");
-        STEP(FocusControl(road, "OrderDeleteBtn"));
-        road.Keys("space");
-        ASSERT_TRUE(road.WaitForShown("Warning", "The line item will be deleted. Are you sure?")) << Shown(road);
-        road.Keys("Return");
-        ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
-            for (const auto& w : windows)
-                if (w.Shows("DY-5302-2")) return false;
-            return true;
-        })) << Shown(road);
-    }
+    // The order's line not received comes with its two copies: it leaves
+    // the invoice.
+    ASSERT_TRUE(road.WaitForShown("Add Invoice Request", "DY-5302-2")) << road.Why() << Shown(road);
+    STEP(FocusControl(road, "LineItemTree"));
+    road.Keys("Home");
+    road.Keys("Down");
+    STEP(FocusControl(road, "OrderDeleteBtn"));
+    road.Keys("space");
+    ASSERT_TRUE(road.WaitForShown("Warning", "The line item will be deleted. Are you sure?")) << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Shows("DY-5302-2")) return false;
+        return true;
+    })) << Shown(road);
     STEP(FocusControl(road, "InvFeesBtn"));
     road.Keys("space");
     ASSERT_TRUE(TabUntilFocus(road, "InsertButton")) << Shown(road);
