@@ -260,6 +260,7 @@ TEST(AcquisitionsDayRoad, AnOrderIsSentReceivedClaimedInvoicedApprovedAndPaidWit
     ASSERT_TRUE(Gone(road, "Send Orders Summary")) << Shown(road);
     EXPECT_EQ(ServerScalar(road, "SELECT states FROM orders WHERE id = 5302"), 0);
     EXPECT_EQ(Books(road), ordered);
+
     // The first line received whole by Express Receive; the fund stays.
     STEP(MainMenuEntry(road, "a", "&Receipts"));
     STEP(RunOpenMenuEntry(road, "&Add/Update..."));
@@ -276,8 +277,10 @@ TEST(AcquisitionsDayRoad, AnOrderIsSentReceivedClaimedInvoicedApprovedAndPaidWit
     ASSERT_TRUE(road.WaitForShown("", "The receipts have been updated.")) << road.Why() << Shown(road);
     road.Keys("Return");
     ASSERT_TRUE(Gone(road, "Receipts")) << Shown(road);
-    EXPECT_EQ(ServerScalar(road, "SELECT COALESCE(SUM(quantity), 0) FROM receipt_copies WHERE order_id = 5302 AND line = 1"), 1);
-    EXPECT_EQ(ServerScalar(road, "SELECT COALESCE(SUM(quantity), 0) FROM receipt_copies WHERE order_id = 5302 AND line = 2"), 0);
+    const std::string received =
+        "SELECT COALESCE(SUM(quantity), 0) FROM receipt_copies WHERE order_id = 5302 AND line = ";
+    EXPECT_EQ(ServerScalar(road, received + "1"), 1);
+    EXPECT_EQ(ServerScalar(road, received + "2"), 0);
     EXPECT_EQ(Books(road), ordered);
 
     // The two copies still to come are claimed from the sent order's Claims.
@@ -430,8 +433,9 @@ TEST(AcquisitionsDayRoad, AnOrderIsSentReceivedClaimedInvoicedApprovedAndPaidWit
     const std::string voucher = PrintedHolding(road, pdftotext, pdf, "V-5302", lines);
     ASSERT_NE(voucher.find("V-5302"), std::string::npos) << voucher;
     EXPECT_NE(voucher.find("INV-5302"), std::string::npos) << voucher;
-    const std::string paid = "SELECT COALESCE(SUM(p.amount), 0) FROM voucher_payments p JOIN vouchers v ON v.id = p.voucher_id"
-                             " WHERE v.voucher = ?";
+    const std::string paid =
+        "SELECT COALESCE(SUM(p.amount), 0) FROM voucher_payments p JOIN vouchers v ON v.id = p.voucher_id"
+        " WHERE v.voucher = ?";
     EXPECT_EQ(ServerScalar(road, paid, "V-5302"), 1750);
     EXPECT_EQ(ServerScalar(road, paid + " AND p.account != 2", "V-5302"), 0);
     EXPECT_EQ(Books(road), invoiced);
