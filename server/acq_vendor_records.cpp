@@ -679,6 +679,9 @@ void AddDemoVendorRecords(sqlite3* db)
     DemoRecord(db, 262, [](TXarTaggedElement* root) {
         AddAddress(root, 1, "Orders, 3 Paper Lane", "Millbrook", "33300", "USA");
     });
+    DemoRecord(db, 264, [](TXarTaggedElement* root) {
+        AddAddress(root, 1, "Orders, 5 Meadow Row", "Millbrook", "33300", "USA");
+    });
     DemoRecord(db, 263, [](TXarTaggedElement* root) {
         Write(root, 17, ElementValue(1));
         Write(root, 106, ElementValue(0));

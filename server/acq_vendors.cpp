@@ -49,6 +49,8 @@ const TVendorRow kDemoVendors[] = {
     {261, 1, "Lakeside Mail Books", "lakeside mail books", true, false, false, false},
     {262, 1, "Paper Lane Books", "paper lane books", true, false, false, false},
     {263, 1, "Tidewater EDI Books", "tidewater edi books", true, false, false, false},
+    // The acquisitions day's paper vendor, with no other order.
+    {264, 1, "Meadow Day Books", "meadow day books", true, false, false, false},
 };
 
 }  // namespace

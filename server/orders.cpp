@@ -1267,6 +1267,12 @@ const std::vector<TDemoOrder>& DemoOrders()
           {"Collected Poems", "Larkin, Philip", "9780571216543", 2, 0, 1, 3, kBooks, 10000}}},
         {5301, 1, "PF-5301", 0, 101, 4, {kNeedsApproval}, 20261120,
          {{"The Old Man and the Sea", "Hemingway, Ernest", "9780684801223", 3, 0, 1, 3, kBooks, 10000}}},
+        // The acquisitions day's: an approved paper order of its own vendor,
+        // two lines priced 0 (one copy, two copies) for the day to price,
+        // send, receive, claim, invoice and pay.
+        {5302, 1, "DY-5302", 0, 264, 3, {kApproved}, 20261121,
+         {{"Dune", "Herbert, Frank", "9780441013593", 1, 0, 1, 3, kBooks, 10000},
+          {"Collected Poems", "Larkin, Philip", "9780571216543", 2, 0, 2, 3, kBooks, 10000}}, 0},
         // Sending orders: two approved orders of one e-mail vendor and one of
         // another, an approved paper order, an EDIFACT vendor's order whose
         // cancelled line waits to be sent (its cancellations are printed),
@@ -1343,6 +1349,7 @@ const char* DemoVendorName(int64_t vendor)
     case 260: return "Quayside Mail Books";
     case 261: return "Lakeside Mail Books";
     case 262: return "Paper Lane Books";
+    case 264: return "Meadow Day Books";
     case 263: return "Tidewater EDI Books";
     case kPagingVendor: return "Paging Press";
     default: return "Acme Library Supply";
@@ -1659,7 +1666,7 @@ void DemoDetails(TOrder& order)
         Put(order.Lines[0], bt::T276, 15) = ProtocolDay(20260101);
         Put(order.Lines[0], bt::T276, 16) = ProtocolDay(20261231);
     }
-    if ((order.Id >= 5140 && order.Id <= 5144) || order.Id == 5300 || order.Id == 5301 ||
+    if ((order.Id >= 5140 && order.Id <= 5144) || order.Id == 5300 || order.Id == 5301 || order.Id == 5302 ||
         order.Id == 5461 || (order.Id >= 5680 && order.Id <= 5683) ||
         (order.Id >= 5820 && order.Id <= 5824) ||
         (order.Id >= 5910 && order.Id <= 5929))  // the required Binding set (Hardback) on every line
@@ -1669,7 +1676,7 @@ void DemoDetails(TOrder& order)
             SetInt(binding, bt::T256, 2, 1);
             Put(line, bt::T276, 31) = TBERValue::SequenceOf({std::move(binding)});
         }
-    if (order.Id == 5300 || order.Id == 5301)  // the copies at Main, as lines over several locations carry them
+    if (order.Id == 5300 || order.Id == 5301 || order.Id == 5302)  // the copies at Main, as lines over several locations carry them
         for (TBERValue& line : order.Lines)
             Put(line, bt::T276, 46) = TBERValue::SequenceOf({LocationEntry(kMainLocation, IntOf(line, bt::T276, 27, 1))});
     if (order.Id == 5143) {  // charged to the disabled 2025 year of the county; the second line is exempt

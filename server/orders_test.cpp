@@ -475,9 +475,9 @@ TEST_F(OrderDesk, SendsApprovedOrdersAndMarksThemOrdered)
 {
     const TBERValue all = Ask(kSend, SendRequest(0, 1, TBERValue::Choice(1, TBERValue::Integer(0))));
     ASSERT_EQ(all[0].GetInt(), 0);
-    // The approved demo orders, the order request window's 5023 and the
-    // send-orders demo's 5400-5403 too.
-    EXPECT_EQ(SentIds(all), (std::vector<int64_t>{5001, 5016, 5023, 5400, 5401, 5402, 5403}));
+    // The approved demo orders, the order request window's 5023, the
+    // acquisitions day's 5302 and the send-orders demo's 5400-5403 too.
+    EXPECT_EQ(SentIds(all), (std::vector<int64_t>{5001, 5016, 5023, 5302, 5400, 5401, 5402, 5403}));
     const TBERValue& first = all[1][0];
     EXPECT_EQ(R(first, bt::T279, 5).GetText(), "AB/100");
     EXPECT_EQ(R(first, bt::T279, 6).GetInt(), 101);

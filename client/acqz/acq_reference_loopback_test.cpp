@@ -185,7 +185,7 @@ TEST_F(AcqReferenceLoopbackTest, TheVendorsOfTheDemoLibrary)
                        "(HCL) Kestrel EDI Books",
                        "(HCL) Riverside Paper Books",
                        "(HCL) Quayside Mail Books", "(HCL) Lakeside Mail Books", "(HCL) Paper Lane Books",
-                       "(HCL) Tidewater EDI Books"}));
+                       "(HCL) Tidewater EDI Books", "(HCL) Meadow Day Books"}));
     EXPECT_EQ(Names(vendors->GetActiveInstitutionVendors(2)), Strings{"Baltic Book Distributors"});
     EXPECT_EQ(Names(vendors->GetBinderVendors()), (Strings{"Baltic Book Distributors", "Riverside Bindery"}));
     EXPECT_EQ(Names(vendors->GetShipperVendors()), Strings{"Harbour Freight Forwarding"});
@@ -206,7 +206,7 @@ TEST_F(AcqReferenceLoopbackTest, TheVendorsOfTheDemoLibrary)
     EXPECT_EQ(chooser->GetItems().ToVector(),
               (Strings{"Acme Library Supply", "Baltic Book Distributors", "Closed Vendor", "Demo Books Ltd",
                        "Demo Books Ltd", "Harbour Freight Forwarding", "Harbour Lane Books", "Kestrel EDI Books",
-                       "Lakeside Mail Books",
+                       "Lakeside Mail Books", "Meadow Day Books",
                        "None", "Nordic Subscription Agency", "Old Town Binders", "Paging Press", "Paper Lane Books",
                        "Quayside Books", "Quayside Mail Books", "Riverside Bindery", "Riverside Paper Books",
                        "Riverside Receiving Books", "Tidewater EDI Books", "Verso Serials Agency", "Vista Periodicals",
@@ -230,9 +230,9 @@ TEST_F(AcqReferenceLoopbackTest, TheVendorParameterFollowsTheTableAndAgreesWithT
     connection_->GetAcquisitionsParameters().RequestVendors();
     const Strings all = Names(vendors->GetVendors());
     EXPECT_EQ(all.front(), "Acme Library Supply Group");
-    // In row order: the demo's 263, then the new vendor 299.
+    // In row order: the demo's 264, then the new vendor 299.
     ASSERT_GE(all.size(), 2u);
-    EXPECT_EQ(all[all.size() - 2], "Tidewater EDI Books");
+    EXPECT_EQ(all[all.size() - 2], "Meadow Day Books");
     EXPECT_EQ(all.back(), "Riverside Books");
     EXPECT_EQ(Names(vendors->GetActiveInstitutionVendors(2)), (Strings{"Baltic Book Distributors", "Riverside Books"}));
 

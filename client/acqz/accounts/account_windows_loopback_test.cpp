@@ -409,7 +409,7 @@ TEST_F(AccountWindowsTest, TheChosenVendorAndAccountAreSentAndKeptOutOfTheTreeUn
     EXPECT_EQ(Items(editor->VendorCombo),
               (std::vector<std::string>{"Acme Library Supply", "Demo Books Ltd", "Demo Books Ltd",
                                         "Harbour Freight Forwarding", "Harbour Lane Books", "Kestrel EDI Books",
-                                        "Lakeside Mail Books", "None",
+                                        "Lakeside Mail Books", "Meadow Day Books", "None",
                                         "Nordic Subscription Agency", "Paging Press", "Paper Lane Books", "Quayside Books",
                                         "Quayside Mail Books", "Riverside Bindery", "Riverside Paper Books", "Riverside Receiving Books",
                                         "Tidewater EDI Books", "Verso Serials Agency", "Vista Periodicals",

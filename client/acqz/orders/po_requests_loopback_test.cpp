@@ -214,8 +214,9 @@ TEST_F(OrderNumberLoopbackTest, SendingOrdersIsAnsweredByASendOrdersResponse)
     ASSERT_NE(sent, nullptr);
     EXPECT_TRUE(sent->Succeeded());
     ASSERT_NE(sent->OrdersSent(), nullptr);
-    // 5001, 5016, 5023, and the send-orders demo's 5400 to 5403.
-    ASSERT_EQ(sent->OrdersSent()->Count(), 7);
+    // 5001, 5016, 5023, the acquisitions day's 5302 and the send-orders
+    // demo's 5400 to 5403.
+    ASSERT_EQ(sent->OrdersSent()->Count(), 8);
     TXarOrdersSentData* first = sent->OrdersSent()->GetOrder(0);
     EXPECT_EQ(first->GetOrderId(), 5001);
     EXPECT_EQ(first->GetOrderNumber(), "AB/100");
@@ -224,7 +225,8 @@ TEST_F(OrderNumberLoopbackTest, SendingOrdersIsAnsweredByASendOrdersResponse)
     EXPECT_EQ(first->GetOrderTotal()->GetValue(), TDecimalAmount::Parse("68.50"));
     EXPECT_EQ(sent->OrdersSent()->GetOrder(1)->GetOrderId(), 5016);
     EXPECT_EQ(sent->OrdersSent()->GetOrder(2)->GetOrderId(), 5023);
-    EXPECT_EQ(sent->OrdersSent()->GetOrder(6)->GetOrderId(), 5403);
+    EXPECT_EQ(sent->OrdersSent()->GetOrder(3)->GetOrderId(), 5302);
+    EXPECT_EQ(sent->OrdersSent()->GetOrder(7)->GetOrderId(), 5403);
 }
 
 }  // namespace

@@ -359,7 +359,7 @@ TEST_F(BrowseLoopbackTest, PatronVendorAndCourseReserveListsOpenTheirWindows)
         {2005, " ",
          {"Acme Library Supply", "Baltic Book Distributors", "Demo Books Ltd", "Demo Books Ltd",
           "Harbour Freight Forwarding", "Harbour Lane Books", "Kestrel EDI Books", "Lakeside Mail Books",
-          "Nordic Subscription Agency", "Paging Press"},  // a page of ten
+          "Meadow Day Books", "Nordic Subscription Agency"},  // a page of ten
          "Acme Library Supply", "OpenVendor 1 0"},
         {2010, "old", {}, "Old Town Binders", "OpenVendor 4 0"},
         {2013, "lis", {"LIS101", "LIS205"}, "LIS101", "ShowCourseReserves LIS101 210"},
