@@ -59,6 +59,28 @@ TDecimalAmount PayMin(const TDecimalAmount& a, const TDecimalAmount& b) { return
 
 }  // namespace
 
+// ---- amounts
+
+void TXarAcqzPayAmount::CopyFrom(const TCurrencyUnit& source)
+{
+    // The copy replaces the whole record, whatever this one held.
+    CopyIntUnitRecord(&record_, source.GetIntUnitRecord());
+}
+
+void TXarAcqzPayAmount::Read(const TBERValue* element, size_t slot)
+{
+    if (const TBERValue* value = iw::At(element, slot)) {
+        const TIntUnitRecord record = IntUnitFromBER(*value);
+        CopyIntUnitRecord(&record_, &record);
+    }
+}
+
+void TXarAcqzPayAmount::MakeZero(const std::string& currencyCode)
+{
+    unit_.SetCurrencyCode(currencyCode);
+    unit_.SetValue(TDecimalAmount{});
+}
+
 // ---- credits
 
 TXarAcqzPaymentCreditRecord::TXarAcqzPaymentCreditRecord(const TBERValue* data)
@@ -215,7 +237,7 @@ TXarAcqzAppliedCreditRecord::TXarAcqzAppliedCreditRecord(TXarAcqzCreditPtr credi
     : credit_(std::move(credit))
 {
     if (!credit_) throw EInvalidPointer("TXarAcqzAppliedCreditRecord: nil constructor data");
-    applied_ = invoice_money::Zero(credit_->GetAmount().GetCurrencyCode());
+    applied_.MakeZero(credit_->GetAmount().GetCurrencyCode());
     if (takeUsed && !pm::IsZero(credit_->GetUsed().GetValue())) applied_->SetValue(credit_->GetUsed().GetValue());
 }
 
@@ -225,7 +247,7 @@ std::unique_ptr<TXarAcqzAppliedCreditRecord> TXarAcqzAppliedCreditRecord::Create
     const TXarAcqzAppliedCreditRecord& source)
 {
     auto copy = std::make_unique<TXarAcqzAppliedCreditRecord>(source.credit_, false);
-    copy->applied_ = invoice_money::Copy(source.applied_.get());
+    copy->applied_.CopyFrom(*source.applied_);
     return copy;
 }
 
@@ -310,9 +332,11 @@ TXarAcqzPaymentAccountRecord::TXarAcqzPaymentAccountRecord(const TBERValue* data
     if (!data || !data->IsPresent()) throw EInvalidPointer("TXarAcqzPaymentAccountRecord: nil constructor data");
     accountId_ = iw::Int(data, kPayAcAccount, 0);
     fiscalYearId_ = iw::Int(data, kPayAcYear, 0);
-    amount_ = iw::Money(data, kPayAcAmount);
-    payment_ = iw::OptionalMoney(data, kPayAcPayment);
-    if (!payment_) payment_ = invoice_money::Zero(amount_->GetCurrencyCode());
+    amount_.Read(data, kPayAcAmount);
+    if (iw::At(data, kPayAcPayment))
+        payment_.Read(data, kPayAcPayment);
+    else
+        payment_.MakeZero(amount_->GetCurrencyCode());
 
     bool explicitCredits = false;
     if (const TBERValue* credits = iw::At(data, kPayAcCredits)) {
@@ -355,8 +379,8 @@ std::unique_ptr<TXarAcqzPaymentAccountRecord> TXarAcqzPaymentAccountRecord::Crea
     std::unique_ptr<TXarAcqzPaymentAccountRecord> copy(new TXarAcqzPaymentAccountRecord());
     copy->accountId_ = source->accountId_;
     copy->fiscalYearId_ = source->fiscalYearId_;
-    copy->amount_ = invoice_money::Copy(source->amount_.get());
-    copy->payment_ = invoice_money::Copy(source->payment_.get());
+    copy->amount_.CopyFrom(*source->amount_);
+    copy->payment_.CopyFrom(*source->payment_);
     if (source->previouslyPaid_) copy->previouslyPaid_ = invoice_money::Copy(source->previouslyPaid_.get());
     if (source->appliedCredits_) copy->appliedCredits_ = TXarAcqzAppliedCredits::CreateCopy(source->appliedCredits_.get());
     return copy;

@@ -48,6 +48,32 @@ inline bool IsZero(const TDecimalAmount& a) { return a.Digits == 0; }
 
 }  // namespace payment_money
 
+// An amount held in place with its record: a vendor's reply holds tens of
+// thousands of them, and a unit made on its own costs three allocations.
+// Starts as a unit made with no record (the defaults).
+class TXarAcqzPayAmount {
+public:
+    TXarAcqzPayAmount() : unit_(&record_) {}
+    TXarAcqzPayAmount(const TXarAcqzPayAmount&) = delete;
+    TXarAcqzPayAmount& operator=(const TXarAcqzPayAmount&) = delete;
+
+    TCurrencyUnit& operator*() { return unit_; }
+    const TCurrencyUnit& operator*() const { return unit_; }
+    TCurrencyUnit* operator->() { return &unit_; }
+    const TCurrencyUnit* operator->() const { return &unit_; }
+
+    // What invoice_money::Copy of the source holds.
+    void CopyFrom(const TCurrencyUnit& source);
+    // On a new amount: what invoice_wire::Money of the slot holds.
+    void Read(const TBERValue* element, size_t slot);
+    // On a new amount: what invoice_money::Zero of the code holds.
+    void MakeZero(const std::string& currencyCode);
+
+private:
+    TIntUnitRecord record_;
+    TCurrencyUnit unit_;
+};
+
 class TXarAcqzPaymentCreditRecord;
 class TXarAcqzAppliedCredits;
 using TXarAcqzCreditPtr = std::shared_ptr<TXarAcqzPaymentCreditRecord>;
@@ -149,7 +175,7 @@ public:
 
 private:
     TXarAcqzCreditPtr credit_;
-    std::unique_ptr<TCurrencyUnit> applied_;
+    TXarAcqzPayAmount applied_;
 };
 
 // The credits of one account entry, in the order of their dates (undated
@@ -212,8 +238,8 @@ private:
 
     int32_t accountId_ = 0;
     int32_t fiscalYearId_ = 0;
-    std::unique_ptr<TCurrencyUnit> amount_;
-    std::unique_ptr<TCurrencyUnit> payment_;
+    TXarAcqzPayAmount amount_;
+    TXarAcqzPayAmount payment_;
     std::unique_ptr<TCurrencyUnit> previouslyPaid_;
     std::unique_ptr<TXarAcqzAppliedCredits> appliedCredits_;
 };

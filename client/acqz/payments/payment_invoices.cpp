@@ -103,7 +103,7 @@ TXarAcqzPaymentDetailRecord::TXarAcqzPaymentDetailRecord(const TBERValue* data,
     title_ = iw::Text(data, kPayDtTitle);
     orderNumber_ = iw::Text(data, kPayDtOrderNumber);
     shipmentId_ = iw::Text(data, kPayDtShipment);
-    lineAmount_ = iw::Money(data, kPayDtLineAmount);
+    lineAmount_.Read(data, kPayDtLineAmount);
     if (const TBERValue* credits = iw::At(data, kPayDtFeeCredits)) feeCredits_ = TXarAcqzPaymentCredits::Create(credits);
     if (const TBERValue* credits = iw::At(data, kPayDtItemCredits))
         itemCredits_ = TXarAcqzPaymentCredits::Create(credits);
@@ -130,7 +130,7 @@ std::unique_ptr<TXarAcqzPaymentDetailRecord> TXarAcqzPaymentDetailRecord::Create
     copy->title_ = source->title_;
     copy->orderNumber_ = source->orderNumber_;
     copy->shipmentId_ = source->shipmentId_;
-    copy->lineAmount_ = invoice_money::Copy(source->lineAmount_.get());
+    copy->lineAmount_.CopyFrom(*source->lineAmount_);
     copy->feeAccounts_ = PayCopyAccounts(source->feeAccounts_);
     copy->taxAccounts_ = PayCopyAccounts(source->taxAccounts_);
     copy->itemAccounts_ = TXarAcqzPaymentAccounts::CreateCopy(source->itemAccounts_.get());

@@ -107,7 +107,7 @@ private:
     std::string title_;
     std::string orderNumber_;
     std::string shipmentId_;
-    std::unique_ptr<TCurrencyUnit> lineAmount_;
+    TXarAcqzPayAmount lineAmount_;
     std::unique_ptr<TXarAcqzPaymentAccounts> feeAccounts_;
     std::unique_ptr<TXarAcqzPaymentAccounts> itemAccounts_;
     std::unique_ptr<TXarAcqzPaymentAccounts> taxAccounts_;

@@ -83,6 +83,15 @@ void PayWriteNotes(TBERValue& element, size_t slot, const TXarAcqzAttachedNotes*
     element[slot] = std::move(data);
 }
 
+// An empty SEQUENCE OF with room for count items, filled in place: an item
+// built where it stays is not built in a vector of its own and moved over.
+TBERValue PayListWithRoom(size_t count)
+{
+    TBERValue list = TBERValue::SequenceOf();
+    list.Items().reserve(count);
+    return list;
+}
+
 void PayShowException(const Exception& e)
 {
     ui::MessageDlg("Exception " + std::string(e.ClassName()) + " has been raised: " + e.what(),
@@ -361,22 +370,23 @@ void TXarAcqzAddVoucherRequest::SetPayment(const TXarAcqzPaymentRecord* record)
 TBERValue TXarAcqzAddVoucherRequest::BuildCreditList(const TXarAcqzAppliedCredits* credits)
 {
     if (!credits || !pm::Positive(credits->GetTotal())) return TBERValue();
-    std::vector<TBERValue> elements;
+    TBERValue list = PayListWithRoom(static_cast<size_t>(credits->GetCount()));
+    TBERValue::TItems& elements = list.Items();
     for (int i = 0; i < credits->GetCount(); ++i) {
         const TXarAcqzAppliedCreditRecord& applied = credits->GetEntry(i);
         const TXarAcqzPaymentCreditRecord& credit = *applied.GetCredit();
         const int32_t decimals = pm::CurrencyDecimals(applied.GetApplied().GetCurrencyCode());
         if (!pm::Positive(pm::RoundHalfEven(applied.GetApplied().GetValue(), decimals))) continue;
-        TBERValue element = TBERValue::Sequence(bt::T295);
+        TBERValue& element = elements.emplace_back(TBERValue::Sequence(bt::T295));
         element[0] = TBERValue::Integer(credit.GetRecordId());
         element[1] = TBERValue::Text(credit.GetCreditId());
         PayPutDate(element, 2, credit.GetDate());
         iw::PutMoney(element, 3, &applied.GetApplied());
         if (pm::Positive(credit.GetUsed().GetValue())) iw::PutMoney(element, 4, &credit.GetUsed());
         if (credit.GetAccountId() != -1) element[5] = TBERValue::Integer(credit.GetAccountId());
-        elements.push_back(std::move(element));
     }
-    return elements.empty() ? TBERValue() : TBERValue::SequenceOf(std::move(elements));
+    if (elements.empty()) return TBERValue();
+    return list;
 }
 
 TBERValue TXarAcqzAddVoucherRequest::BuildAccountList(const TXarAcqzPaymentAccounts* accounts)
@@ -384,22 +394,21 @@ TBERValue TXarAcqzAddVoucherRequest::BuildAccountList(const TXarAcqzPaymentAccou
     if (!accounts) return TBERValue();
     // The list's payment is added up on the way, not in a walk of its own.
     TDecimalAmount payment;
-    std::vector<TBERValue> elements;
-    elements.reserve(static_cast<size_t>(accounts->GetCount()));
+    TBERValue list = PayListWithRoom(static_cast<size_t>(accounts->GetCount()));
+    TBERValue::TItems& elements = list.Items();
     for (int i = 0; i < accounts->GetCount(); ++i) {
         const TXarAcqzPaymentAccountRecord& entry = accounts->GetEntry(i);
         const TDecimalAmount entryPayment = entry.GetPayment().GetValue();
         payment = pm::Add(payment, entryPayment);
         if (!pm::Positive(entryPayment)) continue;
-        TBERValue element = TBERValue::Sequence(bt::T296);
+        TBERValue& element = elements.emplace_back(TBERValue::Sequence(bt::T296));
         element[0] = TBERValue::Integer(entry.GetAccountId());
         element[1] = TBERValue::Integer(entry.GetFiscalYearId());
         iw::PutMoney(element, 2, &entry.GetAmount());
         element[3] = BuildCreditList(entry.GetAppliedCredits());
-        elements.push_back(std::move(element));
     }
     if (!pm::Positive(payment)) return TBERValue();
-    return TBERValue::SequenceOf(std::move(elements));
+    return list;
 }
 
 TBERValue TXarAcqzAddVoucherRequest::BuildDetailList(const TXarAcqzPaymentDetails* details)
@@ -407,14 +416,14 @@ TBERValue TXarAcqzAddVoucherRequest::BuildDetailList(const TXarAcqzPaymentDetail
     if (!details) return TBERValue();
     // As for the accounts: the payment added up on the way.
     TDecimalAmount payment;
-    std::vector<TBERValue> elements;
-    elements.reserve(static_cast<size_t>(details->GetCount()));
+    TBERValue list = PayListWithRoom(static_cast<size_t>(details->GetCount()));
+    TBERValue::TItems& elements = list.Items();
     for (int i = 0; i < details->GetCount(); ++i) {
         const TXarAcqzPaymentDetailRecord& detail = details->GetDetail(i);
         const TDecimalAmount detailPayment = detail.GetPayment();
         payment = pm::Add(payment, detailPayment);
         if (!pm::Positive(detailPayment)) continue;
-        TBERValue element = TBERValue::Sequence(bt::T297);
+        TBERValue& element = elements.emplace_back(TBERValue::Sequence(bt::T297));
         element[0] = TBERValue::Integer(detail.GetOrderId());
         element[1] = TBERValue::Integer(detail.GetLineNumber());
         element[2] = TBERValue::Integer(detail.GetValue3());
@@ -426,18 +435,21 @@ TBERValue TXarAcqzAddVoucherRequest::BuildDetailList(const TXarAcqzPaymentDetail
         element[10] = TBERValue::Integer(detail.GetValue11());
         const TDecimalAmount paid = detail.GetPreviouslyPaid();
         if (pm::Positive(paid)) {
-            std::unique_ptr<TCurrencyUnit> unit = invoice_money::Zero(detail.GetLineAmount().GetCurrencyCode());
-            unit->SetValue(paid);
-            iw::PutMoney(element, 11, unit.get());
+            // A zero unit of the line's currency, as invoice_money::Zero makes
+            // one, but on the stack: it lives only to be written.
+            TIntUnitRecord record;
+            TCurrencyUnit unit(&record);
+            unit.SetCurrencyCode(detail.GetLineAmount().GetCurrencyCode());
+            unit.SetValue(paid);
+            iw::PutMoney(element, 11, &unit);
         }
         element[14] = TBERValue::Text(detail.GetOrderNumber());
         iw::PutMoney(element, 15, &detail.GetLineAmount());
         element[16] = TBERValue::Integer(detail.GetValue17());
         element[17] = TBERValue::Text(detail.GetShipmentId());
-        elements.push_back(std::move(element));
     }
     if (!pm::Positive(payment)) return TBERValue();
-    return TBERValue::SequenceOf(std::move(elements));
+    return list;
 }
 
 void TXarAcqzAddVoucherRequest::SetInvoices(const TXarAcqzPaymentInvoices* invoices)
@@ -446,12 +458,12 @@ void TXarAcqzAddVoucherRequest::SetInvoices(const TXarAcqzPaymentInvoices* invoi
     TBERValue& body = GetOperationRecord()[kPayRqPayment];
     // Room for all at once: growing in steps made malloc sort its free
     // lists at each larger step.
-    std::vector<TBERValue> elements;
-    elements.reserve(static_cast<size_t>(invoices->GetCount()));
+    TBERValue list = PayListWithRoom(static_cast<size_t>(invoices->GetCount()));
+    TBERValue::TItems& elements = list.Items();
     for (int i = 0; i < invoices->GetCount(); ++i) {
         const TXarAcqzPaymentInvoiceRecord& invoice = invoices->GetInvoice(i);
         if (!pm::Positive(invoice.GetPayment())) continue;
-        TBERValue element = TBERValue::Sequence(bt::T298);
+        TBERValue& element = elements.emplace_back(TBERValue::Sequence(bt::T298));
         element[0] = TBERValue::Text(invoice.GetInvoiceId());
         element[1] = BuildAccountList(invoice.GetFeeAccounts());
         element[2] = BuildDetailList(invoice.GetDetails());
@@ -461,9 +473,8 @@ void TXarAcqzAddVoucherRequest::SetInvoices(const TXarAcqzPaymentInvoices* invoi
         element[7] = TBERValue::Integer(invoice.GetValue8());
         if (invoice.GetFurtherAmount1()) iw::PutMoney(element, 8, invoice.GetFurtherAmount1());
         if (invoice.GetFurtherAmount2()) iw::PutMoney(element, 9, invoice.GetFurtherAmount2());
-        elements.push_back(std::move(element));
     }
-    body[kPayWrPayments] = TBERValue::Choice(1, TBERValue::SequenceOf(std::move(elements)));
+    body[kPayWrPayments] = TBERValue::Choice(1, std::move(list));
 }
 
 void TXarAcqzAddVoucherRequest::SetPaymentWithoutInvoices(const TXarAcqzPayWithoutInvoices* payment,
