@@ -15,6 +15,7 @@
 #include "components/variant.h"
 #include "components/multi_column_list_box.h"
 #include "client/protocol/records/typed_tags.h"
+#include "server/archive_levels.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/menus.h"
@@ -103,6 +104,25 @@ TEST_F(HoldingsViewLoopback, TheHoldingsRecordOpensOnItsItemsWithItsStatementAnd
     ui::SetClipboardText("");
     form->ItemFrame->CopyBriefLine();
     EXPECT_EQ(ui::GetClipboardText(), "Holdings quarterly review.");
+}
+
+// The film archive's reel holdings name their location as the demo's
+// other holdings do: by the view's list of location names.
+TEST_F(HoldingsViewLoopback, AReelsHoldingsNameTheFilmArchive)
+{
+    const server::TDemoArchiveLevels archive = server::AddDemoArchiveLevels(server_->Catalogue());
+    TOPACHoldingsViewForm* form = OpenHoldings(archive.ReelHoldings);
+    ASSERT_NE(form, nullptr);
+    std::vector<std::string> locations;
+    for (int row = 0; row < form->FullGrid->GetRowCount(); ++row) {
+        TVariant label, data;
+        form->FullGrid->GetValue(0, row, label);
+        form->FullGrid->GetValue(1, row, data);
+        if (!label.IsEmpty() && !label.IsNull() && label.AsString() == "Location:")
+            locations.push_back(data.IsEmpty() || data.IsNull() ? std::string() : data.AsString());
+    }
+    // The reel's own 852 and its holdings record's.
+    EXPECT_EQ(locations, (std::vector<std::string>{"Film Archive", "Film Archive"}));
 }
 
 // Print, Save and E-mail hand the holdings record over: with its items on
