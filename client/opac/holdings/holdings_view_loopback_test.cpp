@@ -11,6 +11,7 @@
 #include "client/opac/holdings/holdings_link_test_support.h"
 #include "client/opac/holdings/holdings_test_support.h"
 #include "client/opac/search/titles_search_manager.h"
+#include "client/shell/halvex_form.h"
 #include "components/halvex_grid.h"
 #include "components/variant.h"
 #include "components/multi_column_list_box.h"
@@ -104,6 +105,21 @@ TEST_F(HoldingsViewLoopback, TheHoldingsRecordOpensOnItsItemsWithItsStatementAnd
     ui::SetClipboardText("");
     form->ItemFrame->CopyBriefLine();
     EXPECT_EQ(ui::GetClipboardText(), "Holdings quarterly review.");
+}
+
+// The window opens under the main window's strip of menus and tool bars,
+// not over it.
+TEST_F(HoldingsViewLoopback, TheWindowOpensUnderTheMainWindowsStrip)
+{
+    const ui::TRect strip = ui::Bounds(0, 0, 1024, 140);
+    SetMainStripProvider([strip] { return strip; });
+    const ui::TPoint cascade = GetCascadePosition();
+    SetCascadePosition({0, 0});
+    TOPACHoldingsViewForm* form = OpenHoldings(demo_.Main);
+    SetMainStripProvider(nullptr);
+    SetCascadePosition(cascade);
+    ASSERT_NE(form, nullptr);
+    EXPECT_GE(form->GetTop(), strip.Bottom);
 }
 
 // The film archive's reel holdings name their location as the demo's
