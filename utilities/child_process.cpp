@@ -1,5 +1,6 @@
 #include "utilities/child_process.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -28,7 +29,7 @@ void ShortPause()
 
 }  // namespace
 
-std::unique_ptr<TChildProcess> TChildProcess::Start(const std::vector<std::string>& argv)
+std::unique_ptr<TChildProcess> TChildProcess::Start(const std::vector<std::string>& argv, bool noInput)
 {
     if (argv.empty()) throw EOSError(std::strerror(ENOENT));
     const std::string program = FindExecutable(argv[0]);
@@ -37,7 +38,11 @@ std::unique_ptr<TChildProcess> TChildProcess::Start(const std::vector<std::strin
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     pid_t pid = 0;
-    const int rc = ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, args.data(), environ);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    if (noInput) ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    const int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, args.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) throw EOSError(std::strerror(rc));
     return std::unique_ptr<TChildProcess>(new TChildProcess(pid));
 }

@@ -15,7 +15,10 @@ class TChildProcess {
 public:
     // Starts argv[0] (found as StartProgram finds it) with argv. EOSError with
     // the system's text when it cannot be started.
-    static std::unique_ptr<TChildProcess> Start(const std::vector<std::string>& argv);
+    // noInput: its standard input is /dev/null, so that a program that
+    // asks something reads the end at once instead of waiting on the
+    // terminal the client was started from.
+    static std::unique_ptr<TChildProcess> Start(const std::vector<std::string>& argv, bool noInput = false);
     // A child still running is left to run; a waiting thread reaps it.
     ~TChildProcess();
     TChildProcess(const TChildProcess&) = delete;

@@ -1,9 +1,11 @@
 #include "client/cat/marc_label_editor.h"
 
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "client/cat/marc_label_language_editor.h"
@@ -410,6 +412,49 @@ TEST_F(LabelEditorTest, CancelWithChangesAsksToSave) {
     auto* form = Open();
     EXPECT_EQ(form->ShowModal(), mrCancel);
     TComponent::Free(form);
+}
+
+// Looking around changes nothing: choosing a language or a format, opening
+// a label and leaving its boxes as they are; Cancel then asks nothing.
+TEST_F(LabelEditorTest, CancelAfterLookingAroundAsksNothing) {
+    const std::vector<std::pair<const char*, std::function<void(TMARCLabelEditor&)>>> cases = {
+        {"the language chosen again", [](TMARCLabelEditor& form) { ChooseLanguage(&form, 0); }},
+        {"the format chosen again", [](TMARCLabelEditor& form) { form.MARCFormatRadioGroupBoxClick(); }},
+        {"a label's text left", [](TMARCLabelEditor& form) {
+             Select(&form, "Title");
+             form.LabelEditExit();
+         }},
+        {"a label's tag and subfield left", [](TMARCLabelEditor& form) {
+             Select(&form, "Subject");
+             form.TagNumEditExit();
+             form.SubFieldCharEditExit();
+             form.RepeatableCheckBoxChange();
+         }},
+        {"a label's indicator names and values left", [](TMARCLabelEditor& form) {
+             Select(&form, "Title");
+             form.FirstIndicatorNameEditChange();
+             form.SecondIndicatorNameEditChange();
+             form.FirstIndicatorValuesMemoExit();
+             form.SecondIndicatorValuesMemoExit();
+         }},
+    };
+    for (const auto& [name, look] : cases) {
+        SCOPED_TRACE(name);
+        const std::string path = Use("Labels.rec");
+        const std::string before = ReadAll(path);
+        Responder().ExpectForm("TMARCLabelEditor", [look = look](TForm& f) {
+            auto& form = static_cast<TMARCLabelEditor&>(f);
+            look(form);
+            form.CancelBtn->Click();
+        });
+        auto* form = Open();
+        EXPECT_EQ(form->ShowModal(), mrCancel);
+        TComponent::Free(form);
+        Responder().VerifyAndClear();
+        EXPECT_TRUE(Responder().Messages().empty());
+        Responder().ClearMessages();
+        EXPECT_EQ(ReadAll(path), before);
+    }
 }
 
 TEST_F(LabelEditorTest, AProblemFoundOnClosingKeepsTheEditorOpen) {

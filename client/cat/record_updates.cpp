@@ -280,7 +280,7 @@ int GetUpdateResultKey(const TExtendedServicesValidator& validator, std::string&
     return validator.GetSuccess() ? 0 : 1;
 }
 
-void ShowUpdateResult(TXarPDU& response, bool purchaseOrder) {
+void ShowUpdateResult(TXarPDU& response, bool purchaseOrder, const std::string& confirmation) {
     CatalogueServices().SetCatalogingRequestConnection(nullptr);
     try {
         TExtendedServicesValidator validator(&response);
@@ -311,7 +311,9 @@ void ShowUpdateResult(TXarPDU& response, bool purchaseOrder) {
             state.LastCopyConnection = nullptr;
             state.LastCopyKey.clear();
         }
-        CatalogueServices().ShowMessages(validator.GetMessages());
+        std::vector<std::string> lines = validator.GetMessages();
+        if (!confirmation.empty()) lines.insert(lines.begin(), confirmation);
+        CatalogueServices().ShowMessages(lines);
     } catch (const EAssertionFailed&) {
         throw;
     } catch (const std::exception& e) {

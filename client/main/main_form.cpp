@@ -168,7 +168,7 @@ const TItemRow kSearchItems[] = {
     {"SubjectSearchMenuItem", "&Subject", 103, ""},
     {"CallNumberSearchMenuItem", "&Call Number", 104, ""},
     {"KeywordSearchMenuItem", "&Keyword", 120, "F12"},
-    {"NameSearchMenuItem", "Patron &Name", 106, ""},
+    {"NameSearchMenuItem", "Patron Name &Browse", 106, ""},
     {"VendorSearchMenuItem", "Vendor &Search", 107, ""},
     {"CourseIDSearchMenuItem", "Cou&rse ID", 108, ""},
     {"InstructorSearchMenuItem", "I&nstructor", 109, ""},

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -131,6 +132,21 @@ TEST_F(MainFormTest, OrdersAloneTakeOInTheAcquisitionsMenu)
             withO.push_back(caption);
     }
     EXPECT_EQ(withO, std::vector<std::string>{"&Orders"});
+}
+
+// No two entries of the Search menu read the same: the patron browse and
+// the circulation's patron name search are told apart.
+TEST_F(MainFormTest, NoTwoSearchEntriesReadTheSame)
+{
+    THalvexMainForm* form = MakeMainForm();
+    std::map<std::string, int> seen;
+    for (int i = 0; i < form->SearchMenu->GetCount(); ++i) {
+        std::string caption = form->SearchMenu->GetItem(i)->GetCaption();
+        std::erase(caption, '&');
+        if (caption != "-") ++seen[caption];
+    }
+    for (const auto& [caption, count] : seen) EXPECT_EQ(count, 1) << caption;
+    EXPECT_EQ(seen.count("Patron Name"), 1u);
 }
 
 TEST_F(MainFormTest, IsAStripWithElevenMenusFourToolBarsAndThreePanels)

@@ -40,6 +40,8 @@ public:
     // or when records are still missing.
     bool IsComplete() override;
 
+    // One record (of a search or free), not a whole result set.
+    bool IsSingleRecord() const { return record_ || position_ > 0; }
     TAPISearch* GetSearch() const { return search_; }
     int GetPosition() const { return position_; }
 

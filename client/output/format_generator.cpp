@@ -4,7 +4,9 @@
 #include <optional>
 #include <typeinfo>
 
+#include "client/output/export_records.h"
 #include "client/output/generation_progress.h"
+#include "client/output/pse_module.h"
 #include "client/protocol/new_messages.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/std_ctrls.h"
@@ -45,7 +47,13 @@ TFormatGenerator::~TFormatGenerator() { CloseProgressWindow(); }
 
 std::string TFormatGenerator::ClassName() const { return NameOf(typeid(*this)); }
 
-std::string TFormatGenerator::GetSelectionText() const { return GetNewMessage("AllRecords"); }
+std::string TFormatGenerator::GetSelectionText() const
+{
+    // A record printed on its own is no whole set.
+    if (const auto* records = dynamic_cast<const TExportRecords*>(dataSet_); records && records->IsSingleRecord())
+        return GetPSEText("PSESelectedRecordsFormat");
+    return GetNewMessage("AllRecords");
+}
 
 void TFormatGenerator::SetDataSet(TExportDataSet* dataSet)
 {

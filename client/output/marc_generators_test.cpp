@@ -109,6 +109,21 @@ TEST_F(MarcGeneratorsTest, MarcAsTextGoldenLines)
               (std::vector<std::string>{"Record is missing from the print dataset!", ""}));
 }
 
+// The heading's selection line: one record printed on its own is a
+// selection, a whole result set all records.
+TEST_F(MarcGeneratorsTest, ARecordOnItsOwnIsHeadedAsASelection)
+{
+    TPartialPtr<TMARCRec> record = Title("n78-890351");
+    TExportSingleBibRecords one(record.get(), nullptr);
+    TExportSingleBibRecords set(static_cast<TAPISearch*>(nullptr));
+    const std::pair<TExportDataSet*, const char*> cases[] = {{&one, "Selected Records"}, {&set, "All Records"}};
+    for (const auto& [data, text] : cases) {
+        TMARCTextGenerator generator;
+        generator.SetDataSet(data);
+        EXPECT_EQ(generator.GetSelectionText(), text);
+    }
+}
+
 TEST_F(MarcGeneratorsTest, APatronsSecretsNeverLeave)
 {
     TPartialPtr<TMARCRec> patron = Patron();

@@ -18,6 +18,7 @@ namespace {
 
 constexpr int32_t kShelfLocationsParameter = 101;
 constexpr int32_t kCollectionCodesParameter = 23;
+constexpr int32_t kLocationsParameter = 2;
 
 // The legacy message module's card-view texts.
 const TMessageTable& OldMessages() {
@@ -65,6 +66,19 @@ std::string Trim(const std::string& text) {
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string::npos) return "";
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// A location element (2 the location, 4 the shelf location) by the name the
+// connection's location list gives it, as the holdings lines name theirs;
+// the number itself when the list lacks it.
+std::string LocationText(TConnection* connection, const std::string& text) {
+    const std::string number = Trim(text);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return text;
+    try {
+        return ParameterText(connection, kLocationsParameter, std::stoi(number), 1).value_or(text);
+    } catch (const std::exception&) {
+        return text;
+    }
 }
 
 std::vector<std::shared_ptr<IViewGRS1Column>> ColumnsOf(IViewGRS1ColumnIterator* columns) {
@@ -149,6 +163,8 @@ void TItemRecordFormatter::FormatItem(TXarOvelItemRecord& item) {
                 if (Trim(text) == "-1") text.clear();
                 break;
             case 168: text = Services()->GetCollectionCodeName(connection_, item.GetCollectionCode()); break;
+            case 2:
+            case 4: text = LocationText(connection_, item.GetElementText(element)); break;
             default: text = item.GetElementText(element); break;
         }
         presentation_->WriteValueWithAttachment(Trim(text), &item);

@@ -19,6 +19,7 @@
 #include "client/views/marc_combiners.h"
 #include "client/views/view.h"
 #include "client/views/view_combiner_test_support.h"
+#include <map>
 #include <set>
 
 #include "components/halvex_list_view.h"
@@ -174,6 +175,39 @@ TEST_F(ViewCombinerLoopbackTest, ItemsThroughView20009CarryTheirRecordsAndTheSym
         }
         EXPECT_EQ(row->GetSubItems()[3], status);
     }
+}
+
+// The item list's Location column names each copy's shelf location by the
+// connection's location list, as the holdings lines do, not by its number.
+TEST_F(ViewCombinerLoopbackTest, TheItemsLocationColumnNamesTheLocation) {
+    ASSERT_TRUE(connection_->IsInitialized());
+    const std::map<int32_t, std::string> names = {
+        {10000, "Main Library"}, {10001, "Branch Library"}, {20000, "County Library"}};
+    std::set<std::string> seen;
+    for (int position = 1; position <= 40 && seen.size() < 2; ++position) {
+        TXarOvelOPACRecord* opac = Title("", position);
+        if (!opac) break;
+        std::shared_ptr<IView> view = TViewFactory::CreateView(connection_, 20009, ' ', ' ');
+        auto* list = new THalvexListView(form_);
+        auto presentation = TViewPresentationFactory::CreatePresentation(list, 0);
+        TViewGRS1ItemCombiner(view->GetGRS1Columns(), presentation, connection_, opac->GetItemIterator()).Write(0);
+        int column = -1;
+        for (int c = 0; c < list->GetColumnCount(); ++c)
+            if (list->GetColumn(c).Caption == "Location") column = c;
+        ASSERT_GT(column, 0);
+        ASSERT_EQ(list->GetItems().GetCount(), opac->GetItemCount());
+        for (int n = 1; n <= opac->GetItemCount(); ++n) {
+            const std::string number = opac->GetItem(n)->GetElementText(4);
+            const auto name = names.find(std::atoi(number.c_str()));
+            ASSERT_NE(name, names.end()) << number;
+            TListItem* row = list->GetItems().GetItem(n - 1);
+            ASSERT_GE(row->GetSubItems().GetCount(), column);
+            EXPECT_EQ(row->GetSubItems()[column - 1], name->second);
+            seen.insert(name->second);
+        }
+        TComponent::Free(list);
+    }
+    EXPECT_GE(seen.size(), 2u);
 }
 
 TEST_F(ViewCombinerLoopbackTest, CardView20003WritesTheSameLinesIntoEveryPresentation) {

@@ -2,7 +2,8 @@
 // Test helpers of the desktop mail road: a fake xdg-email for PATH that
 // records its arguments (NUL-separated, in $HALVEX_FAKE_MAIL_OUT) and the
 // modes of an attached file and its folder ($HALVEX_FAKE_MAIL_OUT.modes),
-// sleeps $HALVEX_FAKE_MAIL_SLEEP seconds and exits with
+// sleeps $HALVEX_FAKE_MAIL_SLEEP seconds, with $HALVEX_FAKE_MAIL_ASK reads a
+// line of its input (exit 4 at its end) and exits with
 // $HALVEX_FAKE_MAIL_EXIT (0). Header only: for *_test.cpp files.
 
 #include <cstdlib>
@@ -57,6 +58,8 @@ inline void WriteFakeXdgEmail(const std::string& folder)
                              "  shift\n"
                              "done\n"
                              "[ -n \"$HALVEX_FAKE_MAIL_SLEEP\" ] && sleep \"$HALVEX_FAKE_MAIL_SLEEP\"\n"
+                             // Asks, as xdg-email does without a mail program; no answer: exit 4.
+                             "[ -n \"$HALVEX_FAKE_MAIL_ASK\" ] && { read -r answer || exit 4; }\n"
                              "exit ${HALVEX_FAKE_MAIL_EXIT:-0}\n";
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
 }

@@ -85,7 +85,9 @@ TMailResult TDesktopMailTransport::Send(const TMailMessage& message)
 
     std::unique_ptr<TChildProcess> child;
     try {
-        child = TChildProcess::Start(argv);
+        // Without a mail program xdg-email may ask on the terminal: nobody
+        // answers there, so it reads the end and says it could not send.
+        child = TChildProcess::Start(argv, true);
     } catch (const std::exception& e) {
         return TMailResult::Failure(TMailError::meSoftwareMissing, std::string("xdg-email could not start: ") + e.what());
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -117,6 +118,30 @@ TEST_F(DesktopTransport, NoProgramAFailingOneOrOneThatHangsIsNotSent)
     TMailMessage bad = Message();
     bad.To = "reader@mail.example\nBcc: x@y.example";
     EXPECT_EQ(TDesktopMailTransport().Send(bad).Error, TMailError::meRefused);
+}
+
+// A mail program that asks on its input (xdg-email with no mail program set
+// up) gets no terminal to wait on: it reads the end at once and the e-mail
+// is reported as not sent, with why, instead of hanging until the time-out.
+TEST_F(DesktopTransport, AProgramThatAsksOnItsInputIsNotLeftWaiting)
+{
+    // The client's own input stays open and silent, as a terminal would.
+    int silent[2];
+    ASSERT_EQ(pipe(silent), 0);
+    const int saved = dup(0);
+    ASSERT_GE(saved, 0);
+    ASSERT_EQ(dup2(silent[0], 0), 0);
+    TEnvironment ask("HALVEX_FAKE_MAIL_ASK", "1");
+    TDesktopMailOptions options;
+    options.TimeoutMs = 30000;  // a cap only: the answer comes at once
+    const TMailResult result = TDesktopMailTransport(options).Send(Message());
+    dup2(saved, 0);
+    close(saved);
+    close(silent[0]);
+    close(silent[1]);
+    EXPECT_FALSE(result.Sent);
+    EXPECT_EQ(result.Error, TMailError::meFailed);
+    EXPECT_EQ(result.Text, "The desktop mail program did not take the e-mail (exit code 4).");
 }
 
 TEST(MailFiles, EachFileIsPrivateInAFolderOfItsOwnAndOldOnesArePruned)

@@ -78,7 +78,12 @@ void SaveReply(TEditorWindow& window, TXarPDU& pdu) {
         record->SetInDatabase(false);
         window.CloseDisplay(display, true);
     }
-    ShowUpdateResult(pdu, purchaseOrder);
+    // The editor that held the record may be gone: the Messages window says
+    // that the save went through.
+    const std::string confirmation =
+        saved ? EditorMessage("RecordSaved", "Record has been successfully saved") + ": " + validator.GetRecordId()
+              : std::string();
+    ShowUpdateResult(pdu, purchaseOrder, confirmation);
     if (saved) BroadcastToForms(GetObjectConnection(&pdu), key, true);
 }
 

@@ -354,6 +354,9 @@ TOPACHoldingsViewForm::TOPACHoldingsViewForm(ui::TComponent* owner) : THalvexFor
         buttons.Add(b);
     SetBounds(60, 60, 760, 520);
     SetMinSize(648, 398);
+    // Placed as the other record windows are: under the main window's strip,
+    // never over its tool bars.
+    SetPosition(ui::TPosition::poDefaultPosOnly);
 
     // Without stack requests the entries for them are not offered.
     TConnection* connection = GetConnection();

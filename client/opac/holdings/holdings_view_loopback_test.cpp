@@ -11,10 +11,12 @@
 #include "client/opac/holdings/holdings_link_test_support.h"
 #include "client/opac/holdings/holdings_test_support.h"
 #include "client/opac/search/titles_search_manager.h"
+#include "client/shell/halvex_form.h"
 #include "components/halvex_grid.h"
 #include "components/variant.h"
 #include "components/multi_column_list_box.h"
 #include "client/protocol/records/typed_tags.h"
+#include "server/archive_levels.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/menus.h"
@@ -103,6 +105,40 @@ TEST_F(HoldingsViewLoopback, TheHoldingsRecordOpensOnItsItemsWithItsStatementAnd
     ui::SetClipboardText("");
     form->ItemFrame->CopyBriefLine();
     EXPECT_EQ(ui::GetClipboardText(), "Holdings quarterly review.");
+}
+
+// The window opens under the main window's strip of menus and tool bars,
+// not over it.
+TEST_F(HoldingsViewLoopback, TheWindowOpensUnderTheMainWindowsStrip)
+{
+    const ui::TRect strip = ui::Bounds(0, 0, 1024, 140);
+    SetMainStripProvider([strip] { return strip; });
+    const ui::TPoint cascade = GetCascadePosition();
+    SetCascadePosition({0, 0});
+    TOPACHoldingsViewForm* form = OpenHoldings(demo_.Main);
+    SetMainStripProvider(nullptr);
+    SetCascadePosition(cascade);
+    ASSERT_NE(form, nullptr);
+    EXPECT_GE(form->GetTop(), strip.Bottom);
+}
+
+// The film archive's reel holdings name their location as the demo's
+// other holdings do: by the view's list of location names.
+TEST_F(HoldingsViewLoopback, AReelsHoldingsNameTheFilmArchive)
+{
+    const server::TDemoArchiveLevels archive = server::AddDemoArchiveLevels(server_->Catalogue());
+    TOPACHoldingsViewForm* form = OpenHoldings(archive.ReelHoldings);
+    ASSERT_NE(form, nullptr);
+    std::vector<std::string> locations;
+    for (int row = 0; row < form->FullGrid->GetRowCount(); ++row) {
+        TVariant label, data;
+        form->FullGrid->GetValue(0, row, label);
+        form->FullGrid->GetValue(1, row, data);
+        if (!label.IsEmpty() && !label.IsNull() && label.AsString() == "Location:")
+            locations.push_back(data.IsEmpty() || data.IsNull() ? std::string() : data.AsString());
+    }
+    // The reel's own 852 and its holdings record's.
+    EXPECT_EQ(locations, (std::vector<std::string>{"Film Archive", "Film Archive"}));
 }
 
 // Print, Save and E-mail hand the holdings record over: with its items on

@@ -427,10 +427,14 @@ void TMARCLabels::DeleteLanguage(int position) {
 void TMARCLabels::SortLanguages() {
     if (languages_.size() < 3) return;
     // Insertion: equal names keep their order.
+    bool moved = false;
     for (std::size_t i = 2; i < languages_.size(); ++i)
-        for (std::size_t j = i; j > 1 && languages_[j - 1].Name > languages_[j].Name; --j)
+        for (std::size_t j = i; j > 1 && languages_[j - 1].Name > languages_[j].Name; --j) {
             std::swap(languages_[j - 1], languages_[j]);
-    Changed();
+            moved = true;
+        }
+    // Sorting a sorted list changes nothing there is to save.
+    if (moved) Changed();
 }
 
 // Labels
@@ -472,6 +476,8 @@ void TMARCLabels::AddLabel() {
 
 void TMARCLabels::SetLabelText(int position, const std::string& text) {
     if (TLabel* label = LabelAt(position)) {
+        const auto old = label->Texts.find(CurrentCode());
+        if (old != label->Texts.end() && old->second == text) return;
         label->Texts[CurrentCode()] = text;
         Changed();
     }
@@ -487,9 +493,10 @@ void TMARCLabels::DeleteLabel(int position) {
 void TMARCLabels::SortLabels() {
     auto& labels = Current().Labels;
     const auto key = [](const TLabel& label) { return label.Tag + label.Subfield; };
+    // The order is the list's, not the user's data: sorting alone leaves
+    // nothing to save (a save sorts first anyway).
     for (std::size_t i = 1; i < labels.size(); ++i)
         for (std::size_t j = i; j > 0 && key(labels[j - 1]) > key(labels[j]); --j) std::swap(labels[j - 1], labels[j]);
-    Changed();
 }
 
 std::string TMARCLabels::GetLabelTag(int position) const {
@@ -498,7 +505,7 @@ std::string TMARCLabels::GetLabelTag(int position) const {
 }
 
 void TMARCLabels::SetLabelTag(int position, const std::string& tag) {
-    if (TLabel* label = LabelAt(position)) {
+    if (TLabel* label = LabelAt(position); label && label->Tag != tag) {
         label->Tag = tag;
         Changed();
     }
@@ -510,7 +517,7 @@ std::string TMARCLabels::GetLabelSubfield(int position) const {
 }
 
 void TMARCLabels::SetLabelSubfield(int position, const std::string& subfield) {
-    if (TLabel* label = LabelAt(position)) {
+    if (TLabel* label = LabelAt(position); label && label->Subfield != subfield) {
         label->Subfield = subfield;
         Changed();
     }
@@ -522,7 +529,7 @@ std::string TMARCLabels::GetLabelRepeatable(int position) const {
 }
 
 void TMARCLabels::SetLabelRepeatable(int position, const std::string& repeatable) {
-    if (TLabel* label = LabelAt(position)) {
+    if (TLabel* label = LabelAt(position); label && label->Repeatable != repeatable) {
         label->Repeatable = repeatable;
         Changed();
     }
@@ -585,6 +592,7 @@ std::string TMARCLabels::GetIndicator1Name(const std::string& tag) const {
 }
 
 void TMARCLabels::SetIndicator1Name(const std::string& tag, const std::string& name) {
+    if (GetIndicator1Name(tag) == name) return;
     IndicatorsFor(tag).Name1 = name;
     Changed();
 }
@@ -605,6 +613,7 @@ std::string TMARCLabels::GetIndicator2Name(const std::string& tag) const {
 }
 
 void TMARCLabels::SetIndicator2Name(const std::string& tag, const std::string& name) {
+    if (GetIndicator2Name(tag) == name) return;
     IndicatorsFor(tag).Name2 = name;
     Changed();
 }
