@@ -962,11 +962,11 @@ TDemoBulkSerials AddDemoBulkSerials(TCatalogue& catalogue)
     });
     copy(demo.ReceivedIssue, 1, 10000, 1, 0, "39100000055501");
     copy(demo.ReceivedIssue, 3, 10001, 2, 1, "39100000055502");
-    copy(demo.ReceivedIssue, 5, 10002, 3, -1, "39100000055503");
+    copy(demo.ReceivedIssue, 5, 20000, 3, -1, "39100000055503");
     demo.ExpectedIssue = issue(5550, 1, m + "a31" + m + "b1" + m + "i2026" + m + "j01");
     copy(demo.ExpectedIssue, 0, 10000, 1, 0);
     copy(demo.ExpectedIssue, 0, 10001, 2, 1);
-    copy(demo.ExpectedIssue, 2, 10002, 3, -1);
+    copy(demo.ExpectedIssue, 2, 20000, 3, -1);
     demo.SpecialIssue = issue(5550, 0, "BULK supplement", true, "Sent with the January issue");
     copy(demo.SpecialIssue, 0, 10000, 1, 0);
     demo.SecondPattern = issue(5551, 2, m + "a2026" + m + "b01");
@@ -997,7 +997,7 @@ TDemoBulkSerials AddDemoBulkSerials(TCatalogue& catalogue)
         put(47, ElementValue(std::string("5550-1")));
         UpdateClaimRecord(catalogue, kSerialClaimsDatabase, 1, "", *root->GetElementList());
     };
-    claim(1, 1, demo.ExpectedIssue, 10002, false, "");
+    claim(1, 1, demo.ExpectedIssue, 20000, false, "");
     claim(2, 3, demo.ExpectedIssue, 10001, true, "");
     claim(3, 4, demo.SpecialIssue, 10000, true, "Received late");
     claim(4, 9, demo.ExpectedIssue, 10000, false, "");

@@ -29,6 +29,7 @@
 #include <cmath>
 
 #include "platform/ui/actions.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/qt/canvas_p.h"
@@ -936,10 +937,105 @@ QString PickerFormat(const std::string& format, bool time) {
     return out;
 }
 
+// Qt drops a digit that its section cannot take and goes on with the next
+// ones, and cuts a day to the month's last, so "13452019" came out as some
+// other, valid date. A typed run that loses or changes a digit is refused
+// whole: the date it started from comes back with its first part selected,
+// and what is typed before the message is answered is not taken. A day the
+// month has only in some years waits for the year.
+class PickerEdit : public QDateTimeEdit {
+protected:
+    // Typing starts on a part selected whole, whatever brought the focus
+    // but the mouse.
+    void focusInEvent(QFocusEvent* event) override {
+        Forget();
+        QDateTimeEdit::focusInEvent(event);
+        if (event->reason() == Qt::MouseFocusReason || event->reason() == Qt::PopupFocusReason ||
+            !lineEdit()->selectedText().isEmpty())
+            return;
+        setSelectedSection(sectionAt(event->reason() == Qt::BacktabFocusReason ? sectionCount() - 1 : 0));
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        Forget();
+        QDateTimeEdit::focusOutEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        const QString text = event->text();
+        const bool typing = text.size() == 1 && (text[0].isDigit() || text[0].isPunct()) &&
+                            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (!typing) {
+            Forget();
+            QDateTimeEdit::keyPressEvent(event);
+            return;
+        }
+        if (refused_) return;
+        // A separator after a part that was whole and moved on by itself
+        // would skip the next part.
+        const bool separator = !text[0].isDigit();
+        if (separator && !typed_.isEmpty() && typed_.back().isDigit() &&
+            lineEdit()->selectedText() == sectionText(currentSection())) {
+            typed_ += text;
+            return;
+        }
+        if (typed_.isEmpty()) started_ = dateTime();
+        typed_ += text;
+        QLineEdit* line = lineEdit();
+        const QString before = line->text();
+        const int cursor = line->cursorPosition();
+        const QString selected = line->selectedText();
+        const Section section = currentSection();
+        const QString part = sectionText(section);
+        QDateTimeEdit::keyPressEvent(event);
+        if (separator) return;
+        if (line->text() == before && line->cursorPosition() == cursor && line->selectedText() == selected)
+            return Refuse();
+        // The part holds what was typed into it, after what it held unless
+        // it was selected whole.
+        const int meant = (selected == part ? text : part + text).toInt();
+        if (sectionText(section).toInt() != meant) {
+            if (section != DaySection || meant > 31) return Refuse();
+            day_ = meant;
+            // On to the next part, as a whole day would go.
+            if (currentSection() == DaySection && currentSectionIndex() + 1 < sectionCount())
+                setSelectedSection(sectionAt(currentSectionIndex() + 1));
+        }
+        if (section == YearSection && sectionText(section).size() == 4) yearTyped_ = true;
+        if (day_ && yearTyped_) {
+            const QDate date(this->date().year(), this->date().month(), day_);
+            day_ = 0;
+            if (!date.isValid()) return Refuse();
+            setDate(date);
+        }
+    }
+
+private:
+    void Forget() {
+        typed_.clear();
+        refused_ = false;
+        yearTyped_ = false;
+        day_ = 0;
+    }
+    void Refuse() {
+        const std::string refused = typed_.toStdString();
+        Forget();
+        refused_ = true;
+        setDateTime(started_);
+        setSelectedSection(sectionAt(0));
+        const bool date = (displayedSections() & QDateTimeEdit::DateSections_Mask) != 0;
+        MessageDlg("'" + refused + "' is not a valid " + (date ? "date" : "time"), TMsgDlgType::mtError, mbOK);
+    }
+
+    QString typed_;
+    QDateTime started_;
+    bool refused_ = false;
+    bool yearTyped_ = false;
+    int day_ = 0;   // a day the month was cut to, until the year is typed
+};
+
 }  // namespace
 
 TDateTimePicker::TDateTimePicker(TComponent* owner) : TControl(owner) {
-    auto* edit = new QDateTimeEdit;
+    auto* edit = new PickerEdit;
     edit->setDateTimeRange(QDateTime(QDate(1752, 9, 14), QTime(0, 0)), QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999)));
     impl_->Attach(edit);
     impl_->Watch(edit->findChild<QLineEdit*>());

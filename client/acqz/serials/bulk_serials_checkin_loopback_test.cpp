@@ -22,6 +22,7 @@
 #include "platform/ui/ui_testing.h"
 #include "server/bulk_serials.h"
 #include "server/server_test_support.h"
+#include "server/test_passwords.h"
 
 namespace halvex {
 namespace {
@@ -83,6 +84,32 @@ TEST_F(BulkSerialsCheckinLoopback, TheExpectedPageShowsTheOrderLinesIssuesAndCop
     // Ticked again, they are back.
     Tick(window.ReceivedIssuesTree, 0, true);
     EXPECT_EQ(window.CopiesTree->GetRootNodeCount(), 3);
+    window.Close();
+}
+
+// The customer's own location list names every participant of the demo's
+// copies and claims, on each page.
+TEST_F(BulkSerialsCheckinLoopback, TheCustomerSeesEveryParticipantByName)
+{
+    server_->Catalogue().SetUser({"dora", server::test_passwords::kDora, false, "customer"});
+    session_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "dora", "reasons");
+    ASSERT_TRUE(session_->IsInitialized());
+    TBulkSerialsCheckinForm& window = Open();
+    const auto named = [](const std::string& participant) {
+        return !participant.empty() && participant.find_first_not_of("0123456789") != std::string::npos;
+    };
+    ASSERT_EQ(window.DistributionTree->GetRootNodeCount(), 5);
+    for (int row = 0; row < 5; ++row) {
+        const std::string participant = TBulkSerialsCheckinForm::CellText(window.DistributionTree, row, 5);
+        EXPECT_TRUE(named(participant)) << row << ": " << participant;
+    }
+    window.BulkCheckinPageControl->SetActivePage(window.ClaimsSummaryPage);
+    window.BulkCheckinPageControl->OnChange(window.BulkCheckinPageControl);
+    ASSERT_EQ(window.ClaimsTree->GetRootNodeCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        const std::string participant = TBulkSerialsCheckinForm::CellText(window.ClaimsTree, row, 6);
+        EXPECT_TRUE(named(participant)) << row << ": " << participant;
+    }
     window.Close();
 }
 

@@ -282,7 +282,7 @@ TEST_F(BulkSerialsCommandsLoopback, TheClaimsSummaryListsTheTitlesClaimsButTheDe
         const char *sequence, *vendor, *status, *participant, *issue, *reason;
         bool transmitted;
     };
-    const TRow rows[] = {{"1", "Verso Serials Agency", "Waiting", "Rare Books Room", "v. 31 no. 1", "", false},
+    const TRow rows[] = {{"1", "Verso Serials Agency", "Waiting", "County Library", "v. 31 no. 1", "", false},
                          {"2", "Verso Serials Agency", "Sent", "Branch Library", "v. 31 no. 1", "", true},
                          // Filled: the transmit date it holds is not shown.
                          {"3", "Verso Serials Agency", "Filled", "Main Library", "BULK supplement", "Received late",
@@ -408,7 +408,7 @@ TEST_F(BulkSerialsCommandsLoopback, SlipsAtCheckInPrintTheNewCopiesWithATreatmen
     // Treatment 0 prints only under the binding-receipts parameter, which alice's profile lacks.
     EXPECT_EQ(printed, (std::vector<std::vector<std::string>>{
                            {"39100000099902", "Branch Library", "v. 31 no. 1   Jan. 2026", "5550"},
-                           {"39100000099903", "Rare Books Room", "v. 31 no. 1   Jan. 2026", "5550"}}));
+                           {"39100000099903", "County Library", "v. 31 no. 1   Jan. 2026", "5550"}}));
     EXPECT_NE(templateUsed.find("receiptQelBulkSerials"), std::string::npos) << templateUsed;
 
     // "Print" prints the highlighted copy whatever it is, without asking again.

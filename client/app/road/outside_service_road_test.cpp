@@ -3,7 +3,8 @@
 // second connection to a yaz-ztest the test starts (its entry marked
 // GenericZ3950) leaves the default connection as it was and offers its
 // search; a keyword search there lists its hits and opens one, and its
-// record is copied to the library's own server.
+// record is copied to the library's own server; with a duplicate test of
+// Load Options on its LCCN the same record saved again adds nothing.
 
 #include <sqlite3.h>
 
@@ -94,9 +95,52 @@ TEST_F(OutsideServiceRoad, ItemBarcodeThenASecondConnectionSearchedForItsHits)
     const long long before = records();
     ASSERT_GT(before, 0);
     MenuEntry(road_, "g", "Save C&opy To Database");
-    EXPECT_TRUE(road_.WaitUntil([&](const std::vector<TShownWindow>&) { return records() > before; }))
+    ASSERT_TRUE(road_.WaitUntil([&](const std::vector<TShownWindow>&) { return records() > before; }))
         << Shown(road_) << road_.ServerLog();
     EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
+    const long long copied = records();
+
+    // Cataloging > Load Options...: on the bibliographic page a duplicate
+    // test on the LCCN (010) that leaves the database as it is.
+    MenuEntry(road_, "g", "Load &Options...");
+    ASSERT_TRUE(WaitForFocus(road_, "Load Options", "LoadOptionsPageControl")) << road_.Why() << Shown(road_);
+    road_.Keys("ctrl+Tab");
+    ASSERT_TRUE(TabUntilFocus(road_, "BibDuplicateTestsCheckBox")) << Shown(road_);
+    road_.Keys("space");
+    ASSERT_TRUE(TabUntilFocus(road_, "BibDuplicateTestsAddBtn")) << Shown(road_);
+    road_.Keys("space");
+    ASSERT_TRUE(WaitForFocus(road_, "Add Duplicate Test", "AddComboBox")) << road_.Why() << Shown(road_);
+    road_.Keys("Down");
+    ASSERT_TRUE(ActiveControlShows(road_, "AddComboBox", "010")) << Shown(road_);
+    ASSERT_TRUE(TabUntilFocus(road_, "AddButton")) << Shown(road_);
+    road_.Keys("space");
+    ASSERT_TRUE(TabUntilFocus(road_, "ActionComboBox")) << Shown(road_);
+    road_.Keys("Up");
+    ASSERT_TRUE(ActiveControlShows(road_, "ActionComboBox", "Ignore record and leave database unchanged"))
+        << Shown(road_);
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitForShown("Load Options", "010")) << road_.Why() << Shown(road_);
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Caption.rfind("Load Options", 0) == 0) return false;
+        return true;
+    })) << road_.Why() << Shown(road_);
+
+    // The same record saved again is the copy's duplicate: the server is
+    // sent the test, names the copy and adds nothing.
+    ASSERT_TRUE(road_.WaitForShown("View Bibliographic Record")) << road_.Why() << Shown(road_);
+    MenuEntry(road_, "g", "Save C&opy To Database");
+    ASSERT_TRUE(road_.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Shows("Duplicate match to existing bib record")) return true;
+        return false;
+    })) << road_.Why() << Shown(road_) << road_.ServerLog();
+    const std::string log = road_.ServerLog();
+    const size_t sent = log.rfind("sent load options:");
+    ASSERT_NE(sent, std::string::npos) << log;
+    EXPECT_NE(log.find("010{0}", sent), std::string::npos) << log;
+    EXPECT_EQ(records(), copied);
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
 // Serials Check-In, the claim stored as Created, and transmits it as a
 // printed letter marked sent; dora saves a binding invoice beyond its fund's
 // allowance, the question box in words, and answers Yes; iris saves the
-// ISSN register's list of titles into a file through File > Save.
+// ISSN register's list of titles into a file through File > Save, in the
+// register's own format, as MARC text and as an exchange (ISO 2709) file,
+// and prints title-word abbreviations.
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "client/app/road/road_support.h"
+#include "utilities/testing/process.h"
 
 namespace halvex::road {
 namespace {
@@ -207,6 +211,136 @@ TEST(SerialsBindingRegistryRoad, TheISSNListOfTitlesIsSavedIntoAFile)
     for (const char* issn : {"0345-0015", "1240-0025", "1050-0035", "1241-0045", "2000-0055", "1051-0065",
                              "2002-0075", "2002-0085", "2002-0095"})
         EXPECT_NE(saved.find(issn), std::string::npos) << issn << "\n" << saved;
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
+}
+
+const char* const kRegisterIssns[] = {"0345-0015", "1240-0025", "1050-0035", "1241-0045", "2000-0055",
+                                      "1051-0065", "2002-0075", "2002-0085", "2002-0095"};
+
+// Whether "Save Records" shows a combo whose text starts with `text`.
+bool SaveDialogShows(TRoad& road, const std::string& text, int timeoutMs)
+{
+    return road.WaitUntil(
+        [&](const std::vector<TShownWindow>& windows) {
+            for (const auto& w : windows)
+                if (w.Caption == "Save Records")
+                    for (const auto& t : w.Texts)
+                        if (t.Kind == "combo" && t.Text.rfind(text, 0) == 0) return true;
+            return false;
+        },
+        timeoutMs);
+}
+
+// "Save Records" for the list of titles: Tab on to the file type (Down
+// changes it there), Down to `type`, Alt+N back to the file's name, the
+// name, Enter; the dialog closes.
+void SaveListAs(TRoad& road, const std::string& path, const std::string& type)
+{
+    MenuEntry(road, "f", "Sa&ve");
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(road.WaitForWindow("Save Records")) << road.Why() << Shown(road);
+    const std::string first = "ISSN List of Titles (";
+    ASSERT_TRUE(SaveDialogShows(road, first, test_support::kRoadWaitMs)) << Shown(road);
+    bool onType = false;
+    for (int tabs = 0; tabs < 10 && !onType; ++tabs) {
+        road.Keys("Tab Down");
+        onType = !SaveDialogShows(road, first, 1000);
+        if (!onType) road.Keys("Up");
+    }
+    ASSERT_TRUE(onType) << Shown(road);
+    bool chosen = false;
+    for (int i = 0; i < 12 && !chosen; ++i) {
+        chosen = SaveDialogShows(road, type, 1000);
+        if (!chosen) road.Keys("Down");
+    }
+    ASSERT_TRUE(chosen) << type << "\n" << Shown(road);
+    road.Keys("alt+n");
+    road.Type(path);
+    ASSERT_TRUE(road.WaitForShown("Save Records", path)) << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Caption == "Save Records") return false;
+        return true;
+    })) << road.Why() << Shown(road);
+}
+
+TEST(SerialsBindingRegistryRoad, TheISSNListOfTitlesIsSavedAsMARCTextAndAsAnExchangeFile)
+{
+    const std::string marcdump = test_support::FindProgram("yaz-marcdump");
+    if (marcdump.empty()) GTEST_SKIP() << "yaz-marcdump is not installed; the exchange file is not read back";
+    TRoad road(Programs());
+    ASSERT_TRUE(road.Start()) << road.Why();
+    ASSERT_TRUE(LogInAs(road, "iris", "register")) << road.Why() << "\n" << Shown(road);
+    road.Keys("F12");
+    ASSERT_TRUE(road.WaitForShown("Search")) << road.Why();
+    road.Type("register");
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("ISSN List of Titles", "Titles 1 - 9 / 9")) << road.Why() << Shown(road);
+
+    // MARC text: each record's fields as tagged lines.
+    const std::string text = road.Folder() + "/issn-marc.txt";
+    STEP(SaveListAs(road, text, "MARC (*"));
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>&) {
+        return FileText(text).find("0345-0015") != std::string::npos;
+    })) << road.Why() << Shown(road) << FileText(text);
+    {
+        const std::string saved = FileText(text);
+        for (const char* issn : kRegisterIssns) EXPECT_NE(saved.find(issn), std::string::npos) << issn << "\n" << saved;
+        EXPECT_NE(saved.find("022   0       \\a 0345-0015"), std::string::npos) << saved;
+        EXPECT_NE(saved.find("Nordisk tidskrift för bibliotekarier."), std::string::npos) << saved;
+    }
+
+    // The exchange file, read back by yaz-marcdump: nine records.
+    const std::string exchange = road.Folder() + "/issn.mrc";
+    STEP(SaveListAs(road, exchange, "MARC (Binary)"));
+    std::string dump;
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>&) {
+        dump.clear();
+        return std::filesystem::exists(exchange) && test_support::RunProgram(marcdump, {"-p", exchange}, dump) &&
+               dump.find("0345-0015") != std::string::npos && dump.find("2002-0095") != std::string::npos;
+    })) << road.Why() << Shown(road) << dump;
+    size_t records = 0;
+    for (size_t at = dump.find("<!-- Record "); at != std::string::npos; at = dump.find("<!-- Record ", at + 1))
+        ++records;
+    EXPECT_EQ(records, 9u) << dump;
+    for (const char* issn : kRegisterIssns) EXPECT_NE(dump.find(issn), std::string::npos) << issn << "\n" << dump;
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
+}
+
+// The title-word abbreviations of "journal", both selected, printed from
+// the list's pop-up menu to the user's printer, a PDF file.
+TEST(SerialsBindingRegistryRoad, TitleWordAbbreviationsArePrinted)
+{
+    const std::string pdftotext = test_support::FindProgram("pdftotext");
+    if (pdftotext.empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed; the PDF is not read back";
+    TRoad road(Programs());
+    const std::string pdf = road.Folder() + "/abbreviations.pdf";
+    ASSERT_TRUE(road.StartServer()) << road.Why();
+    PrintToFile(road, pdf);
+    ASSERT_TRUE(road.StartClient()) << road.Why();
+    ASSERT_TRUE(LogInAs(road, "iris", "register")) << road.Why() << "\n" << Shown(road);
+
+    STEP(MenuEntry(road, "s", "Serial Abbreviation"));
+    ASSERT_TRUE(road.WaitForShown("ISSN Search Serials Title Word Abbreviations")) << road.Why() << Shown(road);
+    road.Type("journal");
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("ISSN Search Serials Title Word Abbreviations", "Journ.")) << road.Why()
+                                                                                             << Shown(road);
+    ASSERT_TRUE(TabUntilFocus(road, "RecordTree")) << Shown(road);
+    road.Keys("Down shift+Up");
+    road.Keys("Menu");
+    ASSERT_TRUE(road.WaitForShown("", "Print")) << road.Why() << Shown(road);
+    road.Keys("p");
+    ASSERT_TRUE(road.WaitForShown("Print", "Number of copies:")) << road.Why() << Shown(road);
+    road.Keys("Return");
+    std::vector<std::string> lines;
+    std::string printed;
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>&) {
+        return std::filesystem::exists(pdf) && test_support::PdfTextLines(pdftotext, pdf, lines, printed) &&
+               printed.find("Journ.") != std::string::npos;
+    })) << road.Why() << Shown(road) << printed;
+    EXPECT_NE(printed.find("journal"), std::string::npos) << printed;
     EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
 }
 
