@@ -13,7 +13,6 @@
 #include "client/cat/editor_list.h"
 #include "client/connect/connect_test_support.h"
 #include "client/opac/record_view/record_view_form.h"
-#include "client/shell/msg_disp_form.h"
 #include "client/opac/search/titles_search_manager.h"
 #include "client/protocol/records/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
@@ -151,12 +150,6 @@ TEST_F(CatalogueServerTest, ASavedTitleKeepsItsPlaceInTheViewsSetAndTheEmptyEdit
     for (int i = 0; const TMARCTag* note = view->GetCurrentMARCRecord()->FindTag(500, i); ++i)
         shown = shown || note->GetSubfield('a', 0) == "Qqzsavedinplace";
     EXPECT_TRUE(shown);
-    // The editor is gone: the Messages window says that the title was saved.
-    std::vector<std::string> said;
-    for (ui::TForm* form : ui::Screen().GetForms())
-        if (auto* messages = dynamic_cast<TMsgDispForm*>(form); messages && messages->GetVisible())
-            for (const std::string& line : messages->GetMessages()) said.push_back(line);
-    EXPECT_EQ(said, std::vector<std::string>{"Record has been successfully saved: " + number}) << said.size();
 }
 
 }  // namespace

@@ -280,7 +280,7 @@ int GetUpdateResultKey(const TExtendedServicesValidator& validator, std::string&
     return validator.GetSuccess() ? 0 : 1;
 }
 
-void ShowUpdateResult(TXarPDU& response, bool purchaseOrder, const std::string& confirmation) {
+void ShowUpdateResult(TXarPDU& response, bool purchaseOrder) {
     CatalogueServices().SetCatalogingRequestConnection(nullptr);
     try {
         TExtendedServicesValidator validator(&response);
@@ -311,9 +311,7 @@ void ShowUpdateResult(TXarPDU& response, bool purchaseOrder, const std::string& 
             state.LastCopyConnection = nullptr;
             state.LastCopyKey.clear();
         }
-        std::vector<std::string> lines = validator.GetMessages();
-        if (!confirmation.empty()) lines.insert(lines.begin(), confirmation);
-        CatalogueServices().ShowMessages(lines);
+        CatalogueServices().ShowMessages(validator.GetMessages());
     } catch (const EAssertionFailed&) {
         throw;
     } catch (const std::exception& e) {

@@ -9,7 +9,6 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace halvex {
 
@@ -53,8 +52,7 @@ int GetUpdateResultKey(const TExtendedServicesValidator& validator, std::string&
 // Opens the record an Update response names and lists its messages; frees
 // nothing of the caller's.
 // purchaseOrder travels with the reopened record to its titles search.
-// `confirmation`, when given, heads the messages shown.
-void ShowUpdateResult(TXarPDU& response, bool purchaseOrder = false, const std::string& confirmation = "");
+void ShowUpdateResult(TXarPDU& response, bool purchaseOrder = false);
 // Searches the record a key ("<id> <type>") names on the connection and shows
 // it; a type without use attribute opens nothing. purchaseOrder is handed to
 // the titles search manager.

@@ -78,12 +78,7 @@ void SaveReply(TEditorWindow& window, TXarPDU& pdu) {
         record->SetInDatabase(false);
         window.CloseDisplay(display, true);
     }
-    // The editor that held the record may be gone: the Messages window says
-    // that the save went through.
-    const std::string confirmation =
-        saved ? EditorMessage("RecordSaved", "Record has been successfully saved") + ": " + validator.GetRecordId()
-              : std::string();
-    ShowUpdateResult(pdu, purchaseOrder, confirmation);
+    ShowUpdateResult(pdu, purchaseOrder);
     if (saved) BroadcastToForms(GetObjectConnection(&pdu), key, true);
 }
 
