@@ -317,6 +317,13 @@ void Type(TControl* control, const std::string& text) {
     ProcessEvents();
 }
 
+void GiveTabFocus(TControl* control) {
+    control->SetFocus();
+    QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(FocusWidget(control), &focus);
+    ProcessEvents();
+}
+
 void PressKey(TControl* control, TKey key, TShiftState shift) {
     QWidget* w = FocusWidget(control);
     int qtKey = detail::KeyToQt(key);

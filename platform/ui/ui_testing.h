@@ -110,6 +110,9 @@ protected:
 void ProcessEvents();
 void AdvanceTime(unsigned milliseconds);
 void Type(TControl* control, const std::string& text);
+// The focus coming to `control` by Tab, as on a real display (the offscreen
+// one activates no window, so SetFocus alone sends the control no event).
+void GiveTabFocus(TControl* control);
 void PressKey(TControl* control, TKey key, TShiftState shift = 0);
 // A left click in the middle of the control (or at a client point).
 void Click(TControl* control);

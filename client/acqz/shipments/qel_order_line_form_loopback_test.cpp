@@ -973,8 +973,10 @@ TEST_F(QelOrderLineLoopback, AKeyOnTheDueDateEnablesSave)
         TAcqzPO_Dtl_QelForm* form = LineWindow();
         ASSERT_NE(form, nullptr);
         EXPECT_FALSE(form->DoneBtn->GetEnabled());
-        ui::testing::Type(onDueDate ? static_cast<ui::TControl*>(form->DueDateTimePicker) : form->RequestorBarcodeEdit,
-                          "5");
+        ui::TControl* typedInto =
+            onDueDate ? static_cast<ui::TControl*>(form->DueDateTimePicker) : form->RequestorBarcodeEdit;
+        ui::testing::GiveTabFocus(typedInto);
+        ui::testing::Type(typedInto, "5");
         EXPECT_EQ(form->DoneBtn->GetEnabled(), onDueDate);
         form->CancelBtnClick();
         ui::testing::ProcessEvents();

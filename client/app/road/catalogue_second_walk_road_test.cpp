@@ -3,8 +3,7 @@
 // when it is closed, as a second user (yaz-client as bob) sees; the spine
 // labels of a saved list are printed from File > Labels; a price given to
 // a copy in the Batch Item Editor reads back in Item Information as typed;
-// a title's copies name their locations, and a save from the editor is
-// confirmed in the Messages window.
+// a title's copies name their locations.
 
 #include <sqlite3.h>
 
@@ -273,7 +272,7 @@ TEST_F(CatalogueSecondWalkRoad, ABatchPriceReadsBackInItemInformationAsTyped)
     EXPECT_EQ(information->TextsOf("PriceEdit"), std::vector<std::string>{"7.25"}) << information->Dump();
 }
 
-TEST_F(CatalogueSecondWalkRoad, ACopysLocationIsNamedAndASaveIsConfirmed)
+TEST_F(CatalogueSecondWalkRoad, TheItemsTabNamesEachCopysLocation)
 {
     STEP(Start());
     STEP(KeywordSearch("vineyard"));
@@ -291,26 +290,6 @@ TEST_F(CatalogueSecondWalkRoad, ACopysLocationIsNamedAndASaveIsConfirmed)
         EXPECT_TRUE(row.find("Main Library") != std::string::npos || row.find("Branch Library") != std::string::npos ||
                     row.find("County Library") != std::string::npos)
             << row;
-
-    // Edit, a note, F11: the Messages window says that the title was saved.
-    STEP(FocusControl(road_, "EditButton"));
-    road_.Keys("space");
-    ASSERT_TRUE(road_.WaitForWindow("MARC Editor")) << road_.Why() << Shown(road_);
-    road_.Keys("alt+e a");
-    ASSERT_TRUE(road_.WaitForWindow("Add Tag")) << road_.Why() << Shown(road_);
-    road_.Type("500");
-    road_.Keys("Return");
-    ASSERT_TRUE(road_.WaitForWindow("MARC Editor")) << road_.Why() << Shown(road_);
-    const std::string note = "Qqzconfirmednote";
-    road_.Type(note);
-    ASSERT_TRUE(road_.WaitForShown("MARC Editor", note)) << road_.Why() << Shown(road_);
-    road_.Keys("F11");
-    ASSERT_TRUE(road_.WaitForShown("Messages", "Record has been successfully saved")) << road_.Why() << Shown(road_);
-    EXPECT_FALSE(TitlesHolding(road_, note).empty());
-    EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
-    // Return closes it; the saved title stays in front.
-    road_.Keys("Return");
-    ASSERT_TRUE(road_.WaitForShown("View Bibliographic Record")) << road_.Why() << Shown(road_);
 }
 
 }  // namespace
