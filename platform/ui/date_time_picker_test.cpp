@@ -3,10 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QtGui/QFocusEvent>
-#include <QtWidgets/QApplication>
-#include <QtWidgets/QDateTimeEdit>
-
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/std_ctrls.h"
@@ -17,18 +13,6 @@ namespace halvex::ui {
 namespace {
 
 class DateTimePickerTest : public testing::TUiTest {};
-
-// The offscreen display activates no window and so sends no focus: the
-// focus the picker gets by Tab on a real display.
-void GiveTabFocus()
-{
-    for (QWidget* widget : QApplication::allWidgets()) {
-        auto* edit = qobject_cast<QDateTimeEdit*>(widget);
-        if (!edit || !edit->isVisible()) continue;
-        QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(edit, &focus);
-    }
-}
 
 TEST_F(DateTimePickerTest, TheCheckBoxTicksBySpaceAndByStepping)
 {
@@ -110,8 +94,7 @@ TEST_F(DateTimePickerTest, ATypedDateIsTakenAsTypedOrRefused)
         picker->SetBounds(8, 8, 160, 24);
         picker->SetDate(was);
         form.Show();
-        picker->SetFocus();
-        GiveTabFocus();
+        testing::GiveTabFocus(picker);
         if (!c.date)
             Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, std::string("'") + c.refused + "' is not a valid date");
         testing::Type(picker, c.typed);
