@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
 
 #include "client/circ/patrons/patron_test_support.h"
 #include "client/protocol/records/globals.h"
@@ -184,7 +185,12 @@ TEST_F(PatronLoopback, YazClientFindsThePatron)
     EXPECT_NE(result.Output.find("Number of hits: 1"), std::string::npos) << result.Output;
     EXPECT_NE(result.Output.find("Young"), std::string::npos) << result.Output;
     EXPECT_NE(result.Output.find("enc1:"), std::string::npos) << result.Output;
-    EXPECT_EQ(result.Output.find("3333"), std::string::npos) << result.Output;  // the PIN is never sent
+    // The PIN is never sent; yaz-client's own timings ("Elapsed: 0.003333") are no record.
+    std::string shown;
+    std::istringstream lines(result.Output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("Elapsed:", 0) != 0) shown += line + '\n';
+    EXPECT_EQ(shown.find("3333"), std::string::npos) << result.Output;
     const auto none = server::testing::RunYazClient("auth alice secret\n" + server_->OpenCommand() +
                                                     "\nbase DEFAULT-P\nfind @attr 1=12 105:999\n");
     EXPECT_NE(none.Output.find("Number of hits: 0"), std::string::npos) << none.Output;
