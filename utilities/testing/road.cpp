@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstring>
@@ -678,12 +679,18 @@ std::optional<TShownWindow> TRoad::ActiveWindow() {
 }
 
 bool TRoad::WaitUntil(const std::function<bool(const std::vector<TShownWindow>&)>& condition, int timeoutMs) {
-    const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto start = Clock::now();
+    const auto until = start + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         if (condition(Windows())) return true;
-        if (Clock::now() > until) return Fail("the condition did not hold in time");
+        const auto now = Clock::now();
+        if (now > until) return Fail("the condition did not hold in time");
         if (!ClientRunning()) return Fail("the client ended (" + std::to_string(clientExit_) + "): " + ClientLog());
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        // Each look makes the client describe every window, about as costly
+        // as the wait between looks: a long wait looks less often, at most a
+        // fifth of the time waited so far later than it could.
+        std::this_thread::sleep_for(std::clamp(std::chrono::duration_cast<std::chrono::milliseconds>(now - start) / 5,
+                                               std::chrono::milliseconds(30), std::chrono::milliseconds(200)));
     }
 }
 

@@ -61,9 +61,13 @@ TEST(BulkSerialsRoad, TheTitlesOrderLinesAndTheirReceivedCopies)
     road.Keys("space");
     road.Keys("ctrl+Tab");
     ASSERT_TRUE(road.WaitForShown("Bulk Serials Check-in", "Ready for Binding")) << Shown(road);
-    ASSERT_TRUE(road.WaitForShown("Bulk Serials Check-in", "39100000055502") ||
-                road.WaitForShown("Bulk Serials Check-in", "v. 30 no. 12   Dec. 2025"))
-        << Shown(road);
+    // One wait for either: a failed first wait would spend its whole time.
+    ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        return std::any_of(windows.begin(), windows.end(), [](const TShownWindow& w) {
+            return w.Active && w.Caption.rfind("Bulk Serials Check-in", 0) == 0 &&
+                   (w.Shows("39100000055502") || w.Shows("v. 30 no. 12   Dec. 2025"));
+        });
+    })) << Shown(road);
     EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
 }
 

@@ -112,9 +112,8 @@ TEST(RemindersRoad, SerialRemindersArePushedOnByAWeekAndOneIsDeleted)
     ASSERT_TRUE(road.WaitForShown("Serial Reminders", "Claims monthly.")) << Shown(road);
     road.Keys("shift+Down shift+Down");
     road.Keys("alt+i");
-    ASSERT_TRUE(WaitForFocus(road, "Set Ignore Until Date", "IgnoreDateRadioGroup") ||
-                road.WaitForShown("Set Ignore Until Date"))
-        << road.Why() << Shown(road);
+    // Its focus is on one of the group's buttons, which have no names to wait on.
+    ASSERT_TRUE(road.WaitForShown("Set Ignore Until Date")) << road.Why() << Shown(road);
     // Down to "Increment 1 week " and Space: nothing is chosen at first, so
     // the arrow only moves.
     road.Keys("Down space");
