@@ -258,6 +258,9 @@ TEST_F(PrintLettersRoad, AQelVoucherLetterComesOutOfTheQueue)
     const std::vector<std::string> invoice = LinesWith(page, "Invoice ID INV-7530");
     ASSERT_EQ(invoice.size(), 1u) << Joined(page);
     EXPECT_NE(invoice[0].find("1.000,00 €"), std::string::npos) << invoice[0];
+    // Its quantity: the two shipments it bills, a copy each.
+    EXPECT_EQ(invoice[0].find("-1"), std::string::npos) << invoice[0];
+    EXPECT_NE(invoice[0].find(" 2 "), std::string::npos) << invoice[0];
     EXPECT_EQ(cups.Jobs().size(), 1u);
     EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
 }
