@@ -120,6 +120,8 @@ TEST_F(PrintLettersRoad, AClaimLetterToTheVendorComesOutOfTheQueue)
     EXPECT_EQ(page[0], "Claim") << Joined(page);
     for (const char* line : {"Claims Test Supply", "Claim:2", "Dear Sir or Madam: the following have not reached us."})
         EXPECT_EQ(LinesWith(page, line).size(), 1u) << line << "\n" << Joined(page);
+    // The claim is of the whole order: its one line is listed, with its title.
+    EXPECT_EQ(LinesWith(page, "Station Eleven").size(), 1u) << Joined(page);
     EXPECT_EQ(cups.Jobs().size(), 1u);
     EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
 }
