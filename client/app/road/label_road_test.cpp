@@ -72,18 +72,17 @@ void OpenLabelledCopy(TRoad& road, const std::string& barcode)
     ASSERT_TRUE(road.WaitForShown("Item Information", barcode)) << road.Why() << Shown(road);
 }
 
-TEST(LabelRoad, AnItemsSpineLabelIsAppendedFromItemInformation)
+// The programs started and alice logged in; the labelled copy's Item
+// Information; Alt+I, A: "Append Label" with the label, its first control
+// "Append Label to File"; Shift+Tab to the copies, two typed.
+void AppendLabelForTwoOfTheLabelledCopy(TRoad& road)
 {
-    TRoad road(Programs());
     ASSERT_TRUE(road.Start()) << road.Why();
     ASSERT_TRUE(LogIn(road)) << road.Why() << "\n" << Shown(road);
     const std::string barcode = LabelledBarcode(road);
     ASSERT_FALSE(barcode.empty());
-
     OpenLabelledCopy(road, barcode);
-    if (HasFatalFailure()) return;
-
-    // Alt+I, A: "Append/Print Spine Label"; two copies appended by keys.
+    if (::testing::Test::HasFatalFailure()) return;
     road.Keys("alt+i");
     road.Keys("a");
     ASSERT_TRUE(road.WaitForShown("Append Label", ".J38")) << road.Why() << Shown(road);
@@ -92,6 +91,14 @@ TEST(LabelRoad, AnItemsSpineLabelIsAppendedFromItemInformation)
     EXPECT_EQ(append->Focus, "AppendLabelButton") << append->Dump();
     road.Keys("shift+Tab");
     road.Type("2");
+}
+
+TEST(LabelRoad, AnItemsSpineLabelIsAppendedFromItemInformation)
+{
+    TRoad road(Programs());
+    // "Append/Print Spine Label"; two copies appended by keys.
+    AppendLabelForTwoOfTheLabelledCopy(road);
+    if (HasFatalFailure()) return;
     road.Keys("Tab space");
     const std::string file = road.Folder() + "/home/.local/share/halvex/labels/SpineLab.txt";
     ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>&) { return FileLines(file).size() == 2; }))
@@ -109,19 +116,9 @@ protected:
 
 TEST_F(PrintLabelRoad, ASpineLabelPrintedAtOnceComesOutOfTheQueueOnePageACopy)
 {
-    ASSERT_TRUE(road.Start()) << road.Why();
-    ASSERT_TRUE(LogIn(road)) << road.Why() << "\n" << Shown(road);
-    const std::string barcode = LabelledBarcode(road);
-    ASSERT_FALSE(barcode.empty());
-    OpenLabelledCopy(road, barcode);
+    // Two copies; Tab to "Print Immediately", Space.
+    AppendLabelForTwoOfTheLabelledCopy(road);
     if (HasFatalFailure()) return;
-
-    // Alt+I, A; two copies; Tab to "Print Immediately", Space.
-    road.Keys("alt+i");
-    road.Keys("a");
-    ASSERT_TRUE(road.WaitForShown("Append Label", ".J38")) << road.Why() << Shown(road);
-    road.Keys("shift+Tab");
-    road.Type("2");
     FocusControl(road, "PrintLabelButton");
     if (HasFatalFailure()) return;
     road.Keys("space");
