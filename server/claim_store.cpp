@@ -170,13 +170,9 @@ TAcqRecordUpdate Failed(int condition, std::string addInfo)
     return result;
 }
 
-// The first entry's order line; -1 without entries, and for a claim of the
-// whole order (no line-claim flag, 33), whose entries are the lines it was
-// presented with.
+// The first entry's order line; -1 without entries.
 int64_t FirstLine(const TXarTaggedElement* root)
 {
-    const bool lineClaim = TGRS1TagAdapter::GetBoolean(false, 4, 33, -1, false, root);
-    if (!lineClaim && Integer(root, 7) > 0) return -1;
     for (int i = 0; i < root->GetChildCount(); ++i) {
         const TXarTaggedElement* child = root->GetChild(i);
         if (child->GetTagType() == 4 && child->GetTagValue().AsInteger() == 27) return Integer(child, 8);
@@ -239,13 +235,17 @@ TAcqRecordUpdate WriteClaimRecord(TCatalogue& catalogue, const std::string& data
     catalogue.WithDatabase([&](sqlite3* db) {
         EnsureTable(db);
         TTransaction transaction(db);
+        // A claim stays of the line it was made for: a claim of the whole
+        // order comes back with the entries it was presented with.
+        int64_t line = FirstLine(root);
         if (action != kInsert) {
-            TStatement find(db, "SELECT 1 FROM grs1_records WHERE database = ? AND id = ?");
+            TStatement find(db, "SELECT line FROM grs1_records WHERE database = ? AND id = ?");
             find.Bind(1, database).Bind(2, id);
             if (!find.Step()) {
                 result = Failed(kDiagExecutionFailed, "claim " + std::to_string(id) + " does not exist");
                 return;
             }
+            line = find.Int(0);
         }
         if (action == kDelete) {
             TStatement(db, "DELETE FROM grs1_records WHERE database = ? AND id = ?").Bind(1, database).Bind(2, id).Run();
@@ -286,7 +286,7 @@ TAcqRecordUpdate WriteClaimRecord(TCatalogue& catalogue, const std::string& data
             .Bind(8, Integer(root, 9))
             .Bind(9, Integer(root, 10))
             .Bind(10, Integer(root, 7))
-            .Bind(11, FirstLine(root))
+            .Bind(11, line)
             .Run();
         // A serial claim marked sent leaves the EDIFACT print queue.
         if (database == kSerialClaimsDatabase && Integer(root, 3) == 3) RemoveQueuedClaimEntries(db, id);
