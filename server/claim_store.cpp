@@ -15,6 +15,7 @@
 #include "client/protocol/records/schema_factory.h"
 #include "server/circ_wire.h"
 #include "server/opac_records.h"
+#include "server/orders.h"
 #include "server/sql_statement.h"
 
 namespace halvex::server {
@@ -98,6 +99,52 @@ TRecordIds SearchClaims(TCatalogue& catalogue, const std::string& database, cons
     return found;
 }
 
+// An order claim as the desk knows it: the client sends a claim of a whole
+// order without entries and a line claim with the line's number alone; the
+// claim is presented with an entry (4, 27) for each line it claims (line
+// [8], title [12], author [13], ISBN [15], copies [17]), which the claim
+// letter lists.
+TBERValue WithClaimedLines(TCatalogue& catalogue, const TBERValue& list)
+{
+    TXarGenericRecord record(kGRS1Oid, list);
+    TXarTaggedElement* root = record.GetRoot();
+    const int64_t order = Integer(root, 7);
+    if (order < 1) return list;
+    const TOrderSummary summary = OrderSummary(catalogue, order);
+    if (summary.Id < 0) return list;
+    const auto fill = [](TXarTaggedElement* entry, const TOrderSummary::TLine& line) {
+        const auto text = [&](int32_t tag, const std::string& value) {
+            if (!value.empty() && TGRS1TagAdapter::GetString("", 4, tag, -1, false, entry).empty())
+                TGRS1TagAdapter::SetValue(ElementValue(value), 4, tag, -1, false, entry);
+        };
+        text(12, line.Title);
+        text(13, line.Author);
+        text(15, line.StandardNumber);
+        if (Integer(entry, 17) < 1)
+            TGRS1TagAdapter::SetValue(ElementValue(static_cast<int32_t>(line.Copies)), 4, 17, -1, false, entry);
+    };
+    std::vector<TXarTaggedElement*> entries;
+    for (int i = 0; i < root->GetChildCount(); ++i) {
+        TXarTaggedElement* child = root->GetChild(i);
+        if (child->GetTagType() == 4 && child->GetTagValue().AsInteger() == 27) entries.push_back(child);
+    }
+    if (entries.empty()) {
+        for (const TOrderSummary::TLine& line : summary.Lines) {
+            auto entry = std::make_unique<TXarTaggedElement>();
+            entry->SetTagType(4);
+            entry->SetTagValue(ElementValue(static_cast<int32_t>(27)));
+            TXarTaggedElement* added = root->AddElement(std::move(entry));
+            TGRS1TagAdapter::SetValue(ElementValue(static_cast<int32_t>(line.Number)), 4, 8, -1, false, added);
+            fill(added, line);
+        }
+    } else {
+        for (TXarTaggedElement* entry : entries)
+            for (const TOrderSummary::TLine& line : summary.Lines)
+                if (line.Number == Integer(entry, 8)) fill(entry, line);
+    }
+    return *root->GetElementList();
+}
+
 TBERValue PresentClaim(TCatalogue& catalogue, const std::string& database, int64_t id)
 {
     std::string stored;
@@ -109,7 +156,9 @@ TBERValue PresentClaim(TCatalogue& catalogue, const std::string& database, int64
     });
     if (stored.empty()) return TBERValue::Choice(2, circ_wire::DiagRec(14, "claim " + std::to_string(id) + " was deleted"));
     TBERValue record = TBERValue::Sequence(bt::T68);
-    record[0] = TBERValue::ExternalValue(kGRS1Oid, ListOf(stored));
+    TBERValue list = ListOf(stored);
+    if (database == kAcqClaimsDatabase) list = WithClaimedLines(catalogue, list);
+    record[0] = TBERValue::ExternalValue(kGRS1Oid, std::move(list));
     return TBERValue::Choice(1, std::move(record));
 }
 
@@ -186,13 +235,17 @@ TAcqRecordUpdate WriteClaimRecord(TCatalogue& catalogue, const std::string& data
     catalogue.WithDatabase([&](sqlite3* db) {
         EnsureTable(db);
         TTransaction transaction(db);
+        // A claim stays of the line it was made for: a claim of the whole
+        // order comes back with the entries it was presented with.
+        int64_t line = FirstLine(root);
         if (action != kInsert) {
-            TStatement find(db, "SELECT 1 FROM grs1_records WHERE database = ? AND id = ?");
+            TStatement find(db, "SELECT line FROM grs1_records WHERE database = ? AND id = ?");
             find.Bind(1, database).Bind(2, id);
             if (!find.Step()) {
                 result = Failed(kDiagExecutionFailed, "claim " + std::to_string(id) + " does not exist");
                 return;
             }
+            line = find.Int(0);
         }
         if (action == kDelete) {
             TStatement(db, "DELETE FROM grs1_records WHERE database = ? AND id = ?").Bind(1, database).Bind(2, id).Run();
@@ -233,7 +286,7 @@ TAcqRecordUpdate WriteClaimRecord(TCatalogue& catalogue, const std::string& data
             .Bind(8, Integer(root, 9))
             .Bind(9, Integer(root, 10))
             .Bind(10, Integer(root, 7))
-            .Bind(11, FirstLine(root))
+            .Bind(11, line)
             .Run();
         // A serial claim marked sent leaves the EDIFACT print queue.
         if (database == kSerialClaimsDatabase && Integer(root, 3) == 3) RemoveQueuedClaimEntries(db, id);

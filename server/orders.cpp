@@ -1889,6 +1889,8 @@ TOrderSummary OrderSummaryImpl(TCatalogue& catalogue, int64_t id)
         for (const TBERValue& line : order->Lines) {
             summary.LineStatuses.push_back(IntOf(line, bt::T276, 9, -1));
             summary.LineTitles[IntOf(line, bt::T276, 8, -1)] = TextOf(line, bt::T276, 12);
+            summary.Lines.push_back({IntOf(line, bt::T276, 8, -1), TextOf(line, bt::T276, 12), TextOf(line, bt::T276, 11),
+                                     TextOf(line, bt::T276, 5), IntOf(line, bt::T276, 27, 0)});
         }
         summary.Encumbered = StoredEncumbrance(db, id);
         summary.Vendor = IntOf(order->Header, bt::T273, 0, -1);

@@ -167,6 +167,12 @@ struct TOrderSummary {
     std::map<int64_t, int64_t> Encumbered;  // account -> hundredths
     int64_t Vendor = -1;
     std::map<int64_t, std::string> LineTitles;  // line number -> title
+    struct TLine {
+        int64_t Number = -1;
+        std::string Title, Author, StandardNumber;
+        int64_t Copies = 0;
+    };
+    std::vector<TLine> Lines;  // in the order's line order
 };
 // None (Id -1) when the order does not exist.
 TOrderSummary OrderSummary(TCatalogue& catalogue, int64_t id);

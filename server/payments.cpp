@@ -492,6 +492,8 @@ private:
 
 // A voucher is presented as .24.6 whatever syntax was asked for: its id, its
 // body and the vendor's credits with their used amounts.
+TBERValue WithInvoiceQuantities(sqlite3* db, TBERValue body);
+
 TBERValue PresentVoucherImpl(TCatalogue& catalogue, int64_t id)
 {
     TBERValue record;
@@ -502,7 +504,7 @@ TBERValue PresentVoucherImpl(TCatalogue& catalogue, int64_t id)
         if (!find->Step()) return;
         record = TBERValue::Sequence(bt::T304);
         record[0] = TBERValue::Integer(id);
-        record[1] = WithPaidSums(DecodeValue(find->Text(0), kPaymentBodyEntry));
+        record[1] = WithInvoiceQuantities(db, WithPaidSums(DecodeValue(find->Text(0), kPaymentBodyEntry)));
         std::vector<TBERValue> credits;
         TKeptStatement rows(db,
                             "SELECT id, number, currency, amount, used, account, made FROM credits "
@@ -553,6 +555,42 @@ TRecordIds SearchInvoicesForPaymentImpl(TCatalogue& catalogue, const TTermQuery&
 // account with what vouchers paid on that line before; none when the lines
 // do not add up to the invoice's total or a voucher paid the invoice as a
 // whole (it is then paid as a whole).
+// The copies an invoice bills, its lines' quantities [6] added: what a
+// payment's invoice entry carries as [11]. None for an invoice the invoice
+// desk does not know.
+std::optional<int64_t> InvoiceQuantity(const std::vector<TBERValue>& lines)
+{
+    if (lines.empty()) return std::nullopt;
+    int64_t copies = 0;
+    for (const TBERValue& line : lines) copies += circ_wire::Int(line, bt::T291, 6, 0);
+    return copies;
+}
+
+std::vector<TBERValue> InvoiceLinesOf(sqlite3* db, const std::string& number)
+{
+    std::vector<TBERValue> lines;
+    if (!HasInvoiceDesk(db)) return lines;
+    TStatement all(db,
+                   "SELECT l.line FROM invoice_lines l JOIN invoices i ON i.id = l.invoice_id WHERE i.number = ? "
+                   "ORDER BY l.order_id, l.line_number");
+    all.Bind(1, number);
+    while (all.Step()) lines.push_back(DecodeValue(all.Text(0), kPayableLineEntry));
+    return lines;
+}
+
+// A kept voucher's invoice entries with their quantities: the client sends
+// none ([11] absent), the letters print them.
+TBERValue WithInvoiceQuantities(sqlite3* db, TBERValue body)
+{
+    if (!SlotOf(body, kBdPayments).IsPresent() || body[kBdPayments].GetChoice() != 1) return body;
+    for (TBERValue& invoice : body[kBdPayments].GetAlternative().Items()) {
+        if (SlotOf(invoice, 10).IsPresent() || !SlotOf(invoice, 0).IsPresent()) continue;
+        if (const std::optional<int64_t> copies = InvoiceQuantity(InvoiceLinesOf(db, invoice[0].GetText())))
+            invoice[10] = TBERValue::Integer(*copies);
+    }
+    return body;
+}
+
 std::optional<TBERValue> PayableLines(sqlite3* db, const std::string& number, const std::vector<TBERValue>& lines,
                                       int64_t total, const std::string& currency)
 {
@@ -650,6 +688,7 @@ TBERValue PresentInvoicesForPaymentImpl(TCatalogue& catalogue, int64_t vendor)
             invoice[5] = day.IsPresent() ? day : VoucherDay(0);
             invoice[6] = TBERValue::Integer(rows.Int(2));
             invoice[7] = TBERValue::Integer(0);
+            if (const std::optional<int64_t> copies = InvoiceQuantity(lines)) invoice[10] = TBERValue::Integer(*copies);
             invoices.push_back(std::move(invoice));
         }
         if (!invoices.empty()) record[1] = TBERValue::SequenceOf(std::move(invoices));

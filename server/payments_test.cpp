@@ -374,6 +374,34 @@ TEST_F(PaymentDesk, PossiblePaymentsLeaveOutWhatVouchersPaidInFull)
     EXPECT_EQ(CentsOf(record[1].Items()[1][8]), 5000);
 }
 
+TEST_F(PaymentDesk, AnInvoiceEntryCarriesTheCopiesItsLinesBill)
+{
+    // Shipper 5's INV-7530 offered for payment: two shipments, one copy each.
+    TTermQuery query;
+    query.Use = 5057;
+    query.Term = "5";
+    ASSERT_EQ(SearchInvoicesForPayment(server_.Catalogue(), query), TRecordIds{5});
+    const TBERValue presented = PresentInvoicesForPayment(server_.Catalogue(), 5, "", "B");
+    ASSERT_EQ(presented.GetChoice(), 1);
+    const TBERValue& record = presented.GetAlternative()[0].GetAlternative();
+    ASSERT_TRUE(record[1].IsPresent());
+    bool offered = false;
+    for (const TBERValue& invoice : record[1].Items()) {
+        if (invoice[0].GetText() != "INV-7530") continue;
+        offered = true;
+        ASSERT_TRUE(invoice[10].IsPresent());
+        EXPECT_EQ(invoice[10].GetInt(), 2);
+    }
+    EXPECT_TRUE(offered);
+    // V-8530, kept without them as the client sends it, paying INV-7534's two shipments.
+    const TBERValue kept = Fetch(530);
+    const TBERValue& invoices = kept[1][5].GetAlternative();
+    ASSERT_EQ(invoices.Items().size(), 1u);
+    EXPECT_EQ(invoices.Items()[0][0].GetText(), "INV-7534");
+    ASSERT_TRUE(invoices.Items()[0][10].IsPresent());
+    EXPECT_EQ(invoices.Items()[0][10].GetInt(), 2);
+}
+
 TEST_F(PaymentDesk, YazClientFindsTheDemoVoucher)
 {
     const auto hits = [](const std::string& output) {

@@ -57,8 +57,15 @@ public:
         auto* window = ui::Create<TAcqzExpandReceiptQelForm>(owner);
         window->SetConnection(connection);
         std::unique_ptr<TXarReceiptLineItemRec> edited;
-        if (window->OpenLine(opening) && window->ShowModal() == ui::mrOk)
+        if (window->OpenLine(opening) && window->ShowModal() == ui::mrOk) {
             edited = TXarReceiptLineItemRec::CreateCopy(window->GetLine());
+            // A copied row starts without its print request; the rows asked
+            // to print in the window still ask, or the save prints nothing.
+            const TXarReceivedCopies* asked = window->GetLine()->GetReceivedCopies();
+            TXarReceivedCopies* copied = edited->GetReceivedCopies();
+            for (int i = 0; asked && copied && i < asked->GetCount() && i < copied->GetCount(); ++i)
+                copied->GetCopy(i).PrintRequested = asked->GetCopy(i).PrintRequested;
+        }
         ui::TComponent::Free(window);
         return edited;
     }

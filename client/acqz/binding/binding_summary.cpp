@@ -217,13 +217,14 @@ TBindingListFields::TBindingListFields(std::string listId, int32_t binderId, TDa
 std::string TBindingListFields::GetBinderName() const { return names_->BinderName(binderId_); }
 std::string TBindingListFields::GetTitleCount() const { return std::to_string(titles_.size()); }
 std::string TBindingListFields::GetTotalCopies() const { return std::to_string(totalCopies_); }
+// Day 0 is a date the list never got, printed as nothing rather than 1899.
 std::string TBindingListFields::GetSentDate() const
 {
-    return FormatDateTime(FormatSettings().ShortDateFormat, sentDate_);
+    return sentDate_ == 0 ? std::string() : FormatDateTime(FormatSettings().ShortDateFormat, sentDate_);
 }
 std::string TBindingListFields::GetDueDate() const
 {
-    return FormatDateTime(FormatSettings().ShortDateFormat, dueDate_);
+    return dueDate_ == 0 ? std::string() : FormatDateTime(FormatSettings().ShortDateFormat, dueDate_);
 }
 
 // Copies, never the countries' own records, so the totals leave them as they are.

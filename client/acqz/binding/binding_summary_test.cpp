@@ -69,6 +69,17 @@ TEST_F(BindingSummaryTest, HeaderNamesAndDates)
     EXPECT_EQ(Fields(999)->GetBinderName(), "");
 }
 
+TEST_F(BindingSummaryTest, AListNotYetSentOrDuePrintsItsDatesEmpty)
+{
+    // A list back from the binder may carry neither date: no day 0 (12/30/1899).
+    const auto fields = std::make_shared<TBindingListFields>("BL-2024-0008", 120, 0.0, 0.0, Names);
+    EXPECT_EQ(fields->GetSentDate(), "");
+    EXPECT_EQ(fields->GetDueDate(), "");
+    const auto due = std::make_shared<TBindingListFields>("BL-2", 120, 0.0, EncodeDate(2026, 4, 1), Names);
+    EXPECT_EQ(due->GetSentDate(), "");
+    EXPECT_EQ(due->GetDueDate(), FormatDateTime(FormatSettings().ShortDateFormat, EncodeDate(2026, 4, 1)));
+}
+
 TEST_F(BindingSummaryTest, TitleEntriesNameTheirIdsAndEndEveryAttributeWithASeparator)
 {
     const auto fields = Fields();

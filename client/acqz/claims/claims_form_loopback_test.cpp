@@ -422,6 +422,41 @@ TEST_F(ClaimsFormLoopbackTest, OrderClaimsAreListedByOrderAndByLine)
         });
 }
 
+// A claim of the whole order is stored without entries and a line claim with
+// the line's number alone; both come back naming what they claim, as the
+// letter to the vendor lists it: the order's one line, its title and copies.
+TEST_F(ClaimsFormLoopbackTest, AnOrderClaimComesBackWithTheLinesItClaims)
+{
+    for (const auto& [order, line] : {std::pair<int64_t, std::string>{orders_.Claimed, ""},
+                                      std::pair<int64_t, std::string>{orders_.LineClaims, "1"}})
+        WithOrderClaims(order, line, [&](TClaimsForm& window) {
+            ASSERT_GT(window.GetClaimCount(), 0);
+            for (int row = 0; row < window.GetClaimCount(); ++row) {
+                const std::vector<IClaimInfo*> entries = window.GetClaim(row)->GetClaimEntries();
+                ASSERT_EQ(entries.size(), 1u) << order << "/" << line;
+                EXPECT_EQ(entries[0]->GetOrderLineNumber(), 1);
+                EXPECT_EQ(entries[0]->GetTitle(), "Station Eleven");
+                EXPECT_GE(entries[0]->GetCopyNumber(), 1);
+            }
+        });
+    // Saved back as presented, a claim of the whole order stays one: no line lists it.
+    int32_t whole = -1;
+    WithOrderClaims(orders_.Claimed, "", [&](TClaimsForm& window) {
+        ASSERT_GT(window.GetClaimCount(), 0);
+        TClaimRecordBase* claim = window.GetClaim(0);
+        whole = claim->GetClaimId();
+        ASSERT_TRUE(server::UpdateClaimRecord(server_->Catalogue(), server::kAcqClaimsDatabase, 2,
+                                              std::to_string(whole), *claim->GetRoot()->GetElementList())
+                        .Success);
+    });
+    WithOrderClaims(orders_.Claimed, "1", [&](TClaimsForm& window) { EXPECT_EQ(window.GetClaimCount(), 0); });
+    WithOrderClaims(orders_.Claimed, "", [&](TClaimsForm& window) {
+        bool listed = false;
+        for (int row = 0; row < window.GetClaimCount(); ++row) listed |= window.GetClaim(row)->GetClaimId() == whole;
+        EXPECT_TRUE(listed);
+    });
+}
+
 // The vendor allows two claims: a third asks whether to cancel the order (or
 // the line); Yes calls the order window back, No does not, and neither
 // stores a claim.

@@ -4,14 +4,19 @@
 // Enter; Enter on its line opens "Line Item Receipt Information - Qel" with
 // a row per participant. "Distribute" with 6 has the server give each its
 // two; Save, then Alt+S on "Receipts" saves the receipt: three rows of two
-// copies are then on the server.
+// copies are then on the server. With the library's own word-processor
+// receipt in dora's data folder, a row asked to print through it comes out
+// of a private CUPS queue, filled by the real soffice, as a slip per copy.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "client/app/road/real_print_support.h"
 #include "client/app/road/road_support.h"
+#include "platform/wordproc/odf_text_document.h"
 
 namespace halvex::road {
 namespace {
@@ -35,6 +40,25 @@ void OpenCustomerReceipt(TRoad& road, const std::string& number, const std::stri
     if (auto active = road.ActiveWindow(); active && active->Caption.rfind("Messages", 0) == 0) road.Keys("Return");
     ASSERT_TRUE(WaitForFocus(road, "Receipts", "LineItemTree")) << road.Why() << Shown(road);
     ASSERT_TRUE(road.WaitForShown("Receipts", title)) << Shown(road);
+}
+
+// "Distribute" with a line quantity; the server's rows in, `received` in all.
+void DistributeLine(TRoad& road, const std::string& quantity, const std::string& received)
+{
+    FocusControl(road, "DistributeBtn");
+    if (::testing::Test::HasFatalFailure()) return;
+    road.Keys("space");
+    ASSERT_TRUE(WaitForFocus(road, "Line Quantity", "LineQuantityEdit")) << road.Why() << Shown(road);
+    road.Keys("ctrl+a");
+    road.Type(quantity);
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Active && w.Caption.rfind("Line Item Receipt Information", 0) == 0)
+                for (const std::string& text : w.TextsOf("ReceivedLabel"))
+                    if (text == received) return true;
+        return false;
+    })) << road.Why() << Shown(road);
 }
 
 // Save in the line window, then Alt+S on "Receipts" and Enter on its report.
@@ -66,20 +90,8 @@ TEST(CustomerReceiptRoad, DoraReceivesALineForThreeParticipantsWithTheServersDis
     road.Keys("Return");
     ASSERT_TRUE(WaitForFocus(road, "Line Item Receipt Information", "ReceivedTree")) << road.Why() << Shown(road);
     ASSERT_TRUE(road.WaitForShown("Line Item Receipt Information", "County Library")) << Shown(road);
-    STEP(FocusControl(road, "DistributeBtn"));
-    road.Keys("space");
-    ASSERT_TRUE(WaitForFocus(road, "Line Quantity", "LineQuantityEdit")) << road.Why() << Shown(road);
-    road.Keys("ctrl+a");
-    road.Type("6");
-    road.Keys("Return");
     // The server's rows: two for each participant, six received.
-    ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
-        for (const auto& w : windows)
-            if (w.Active && w.Caption.rfind("Line Item Receipt Information", 0) == 0)
-                for (const std::string& text : w.TextsOf("ReceivedLabel"))
-                    if (text == "6") return true;
-        return false;
-    })) << road.Why() << Shown(road);
+    STEP(DistributeLine(road, "6", "6"));
     STEP(SaveCustomerReceipt(road));
 
     EXPECT_EQ(ServerScalar(road, "SELECT sum(quantity) FROM receipt_copies WHERE order_id = 5720 AND line = 1"), 6);
@@ -124,6 +136,54 @@ TEST(CustomerReceiptRoad, DoraReceivesTwoVolumesOfASetThroughVolumeParts)
     EXPECT_EQ(ServerScalar(road, "SELECT count(DISTINCT volume) FROM receipt_copies WHERE order_id = 5721 AND line = 1 "
                                  "AND quantity > 0"),
               2);
+}
+
+class CustomerReceiptPrintRoad : public RealPrintRoad {
+protected:
+    TRoad road{Programs()};
+};
+
+TEST_F(CustomerReceiptPrintRoad, ARowPrintedThroughTheLibrarysWordProcessorReceiptComesOutOfTheQueue)
+{
+    // The library's own barcode receipt, made from the shipped slip and kept
+    // where the program reads a site's templates.
+    const std::string data = road.Folder() + "/home/.local/share/halvex";
+    std::filesystem::create_directories(data);
+    TOdfTextDocument slip;
+    ASSERT_TRUE(slip.OpenParts(std::string(HALVEX_SOURCE_DIR) + "/data/receiptQel.odt")) << slip.Error();
+    ASSERT_TRUE(slip.SaveAs(data + "/receiptQelBarcode.odt")) << slip.Error();
+
+    ASSERT_TRUE(road.Start()) << road.Why();
+    ASSERT_TRUE(LogInAs(road, "dora", "reasons")) << road.Why() << "\n" << Shown(road);
+    STEP(OpenCustomerReceipt(road, "QR-5720", "Three Participants Reader"));
+    road.Keys("Return");
+    ASSERT_TRUE(WaitForFocus(road, "Line Item Receipt Information", "ReceivedTree")) << road.Why() << Shown(road);
+    STEP(DistributeLine(road, "6", "6"));
+
+    // The first row: "Print Receipt", the barcode receipt (the list's last), Apply.
+    STEP(FocusControl(road, "ReceivedTree"));
+    road.Keys("Home");
+    STEP(FocusControl(road, "PrintCheckBox"));
+    road.Keys("space");
+    ASSERT_TRUE(ActiveControlShows(road, "PrintCheckBox", "[x]")) << Shown(road);
+    STEP(FocusControl(road, "PrintFileCombo"));
+    road.Keys("End");
+    ASSERT_TRUE(ActiveControlShows(road, "PrintFileCombo", "receiptQelBarcode.odt")) << Shown(road);
+    STEP(FocusControl(road, "ApplyBtn"));
+    road.Keys("space");
+    STEP(SaveCustomerReceipt(road));
+    EXPECT_GE(ServerScalar(road, "SELECT count(*) FROM receipt_copies WHERE order_id = 5720 AND print_file = "
+                                 "'receiptQelBarcode.odt'"),
+              1);
+
+    // One slip, for the one row asked, through soffice and lp: no Print window.
+    ASSERT_TRUE(cups.WaitForJobs(1)) << cups.Why() << Shown(road) << road.ClientLog();
+    const std::vector<std::string> page = cups.JobText(0);
+    for (const char* line : {"Title: Three Participants Reader", "ISSN/ISBN: 9780000057201", "Participant: 10000",
+                             "Type: Monograph", "Order: 5720", "*5720*"})
+        EXPECT_EQ(LinesWith(page, line).size(), 1u) << line << "\n" << Joined(page);
+    EXPECT_EQ(cups.Jobs().size(), 1u);
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
 }
 
 }  // namespace

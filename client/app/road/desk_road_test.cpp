@@ -1,6 +1,9 @@
 // The circulation desk's road: the programs as the README starts them, a new
 // user's configuration, the desk's demo patrons and items, real keys. Each
-// road asserts what the librarian sees and what the server stored.
+// road asserts what the librarian sees and what the server stored. With a
+// private CUPS queue as the workstation's only printer, the receipt printer
+// nobody chose is the queue, and each check-out's receipt is read back from
+// the PDF it printed.
 
 #include <sqlite3.h>
 
@@ -11,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/app/road/real_print_support.h"
 #include "client/app/road/road_support.h"
 
 namespace halvex::road {
@@ -285,6 +289,43 @@ TEST_F(DeskRoad, PatronInformationOpensAdaWithHerEmail) {
     EXPECT_TRUE(card->Shows("Adult")) << card->Dump();
     EXPECT_FALSE(card->Shows("20281")) << card->Dump();
     ExpectReadable(road_);
+}
+
+class PrintDeskRoad : public RealPrintRoad {
+protected:
+    TRoad road_{Programs()};
+};
+
+TEST_F(PrintDeskRoad, EachCheckOutReceiptComesOutOfTheQueueWithThePatronTheItemAndItsDueDate) {
+    ASSERT_TRUE(road_.Start()) << road_.Why();
+    ASSERT_TRUE(LogIn(road_)) << road_.Why() << "\n" << Shown(road_);
+    ASSERT_TRUE(OpenCheckOut(road_, "P0001"));
+    ASSERT_TRUE(road_.WaitForShown("Check Out/Renew", "Ada")) << Shown(road_);
+    const std::string items[] = {kPeriodical, kBook};
+    for (size_t i = 0; i < 2; ++i) {
+        // A printer is there: no note; after each item, its own receipt.
+        ASSERT_TRUE(CheckOutItem(road_, items[i])) << Shown(road_);
+        ASSERT_TRUE(cups.WaitForJobs(i + 1)) << cups.Why() << Shown(road_) << cups.Log();
+    }
+    EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
+    ASSERT_EQ(cups.Jobs().size(), 2u);
+
+    for (size_t i = 0; i < 2; ++i) {
+        const std::vector<std::string> page = cups.JobText(i);
+        const std::string due = StoredLoan(road_, items[i]).Due;
+        ASSERT_FALSE(due.empty()) << items[i];
+        // The location's receipt heading and the server's texts around the
+        // lines; the patron by name and the last four of the card; the item
+        // and the day it is due.
+        for (const std::string& line :
+             {std::string("City Library - Loans"), std::string("Patron: Ada Reader"), std::string("Patron ID: *0001"),
+              "Item: " + items[i], "Due: " + ShownDate(due), std::string("Renew online at the library's web site."),
+              std::string("Please return your items on time.")})
+            EXPECT_EQ(LinesWith(page, line).size(), 1u) << line << "\n" << Joined(page);
+        EXPECT_EQ(LinesWith(page, "P0001").size(), 0u) << "the card is masked\n" << Joined(page);
+        // One item a receipt: the other item is not on it.
+        EXPECT_EQ(LinesWith(page, items[1 - i]).size(), 0u) << Joined(page);
+    }
 }
 
 }  // namespace

@@ -104,6 +104,8 @@ TEST_F(PrintBindingListRoad, TheBindersListComesOutOfTheQueue)
     for (const char* line : {"Binding List - Monographs", "List number: BL-2024-0008", "Binder: Riverside Bindery",
                              "Titles: 2", "Pieces: 3"})
         EXPECT_EQ(LinesWith(page, line).size(), 1u) << line << "\n" << Joined(page);
+    // A date the list does not have is left empty, not day 0.
+    EXPECT_TRUE(LinesWith(page, "1899").empty()) << Joined(page);
     const std::vector<std::string> volumes = LinesWith(page, "5620 - 1");
     ASSERT_EQ(volumes.size(), 2u) << Joined(page);
     EXPECT_NE(volumes[0].find("v.1"), std::string::npos) << volumes[0];

@@ -120,6 +120,8 @@ TEST_F(PrintLettersRoad, AClaimLetterToTheVendorComesOutOfTheQueue)
     EXPECT_EQ(page[0], "Claim") << Joined(page);
     for (const char* line : {"Claims Test Supply", "Claim:2", "Dear Sir or Madam: the following have not reached us."})
         EXPECT_EQ(LinesWith(page, line).size(), 1u) << line << "\n" << Joined(page);
+    // The claim is of the whole order: its one line is listed, with its title.
+    EXPECT_EQ(LinesWith(page, "Station Eleven").size(), 1u) << Joined(page);
     EXPECT_EQ(cups.Jobs().size(), 1u);
     EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
 }
@@ -258,6 +260,9 @@ TEST_F(PrintLettersRoad, AQelVoucherLetterComesOutOfTheQueue)
     const std::vector<std::string> invoice = LinesWith(page, "Invoice ID INV-7530");
     ASSERT_EQ(invoice.size(), 1u) << Joined(page);
     EXPECT_NE(invoice[0].find("1.000,00 €"), std::string::npos) << invoice[0];
+    // Its quantity: the two shipments it bills, a copy each.
+    EXPECT_EQ(invoice[0].find("-1"), std::string::npos) << invoice[0];
+    EXPECT_NE(invoice[0].find(" 2 "), std::string::npos) << invoice[0];
     EXPECT_EQ(cups.Jobs().size(), 1u);
     EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
 }
