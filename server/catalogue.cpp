@@ -1008,7 +1008,21 @@ int64_t TCatalogue::RecordOfControlNumberLocked(const std::string& text)
     if (digits.empty() || digits.size() > 18) return -1;
     TStatement select(db_, "SELECT id FROM records WHERE id = ?");
     select.Bind(1, static_cast<int64_t>(std::stoll(digits)));
-    return select.Step() ? select.Int(0) : -1;
+    if (select.Step()) return select.Int(0);
+    // A loaded record keeps a control number such as "95008884 /AC", of
+    // which an order line keeps the number in front as its record's number:
+    // that number names the record too.
+    if (term != digits) return -1;
+    TStatement led(db_, "SELECT DISTINCT terms.record, records.marc FROM terms JOIN records"
+                        " ON records.id = terms.record WHERE terms.use = ? AND terms.term >= ? AND terms.term < ?"
+                        " ORDER BY terms.record");
+    led.Bind(1, static_cast<int64_t>(kUseLocalNumber)).Bind(2, term + " ").Bind(3, term + "!");
+    while (led.Step()) {
+        const std::optional<TIsoRecord> record = ParseIso(led.Text(1));
+        const TIsoField* control = record ? record->Find("001") : nullptr;
+        if (control && NormalizeTerm(control->Data, kUseLocalNumber).rfind(term + " ", 0) == 0) return led.Int(0);
+    }
+    return -1;
 }
 
 bool TCatalogue::HasRecord(int64_t id)

@@ -229,7 +229,9 @@ public:
     bool HasRecord(int64_t id);
     // The record a control number names: the one whose own 001 reads so
     // (a loaded record keeps the 001 it came with), else the record whose
-    // number the text ends in ("ocm4711" is 4711); -1 when there is neither.
+    // number the text ends in ("ocm4711" is 4711), else for a plain number
+    // the record whose 001 begins with it and a blank or a mark ("95008884"
+    // names "95008884 /AC"); -1 when there is none.
     int64_t RecordOfControlNumber(const std::string& text);
     // Holdings records (linked to their title by 004); -1 when the title or
     // the holdings record to replace is not there.

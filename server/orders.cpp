@@ -1530,6 +1530,12 @@ void DemoDetails(TOrder& order)
         SetInt(order.Lines[0], bt::T276, 23, 1);
     }
     if (order.Id == 5142) SetInt(order.Lines[0], bt::T276, 28, 3);  // the disabled Old Branch address
+    if (order.Id == 5403) {  // the paper order's line with its added author and binding, for its letter
+        SetText(order.Lines[0], bt::T276, 43, "Quill, Ben");
+        SetText(order.Lines[0], bt::T276, 44, "Library buckram");
+    }
+    if (order.Id == 5241) SetBool(order.Lines[0], bt::T276, 35, true);  // its volumes share a set price
+    if (order.Id == 5680) SetBool(order.Header, bt::T273, 25, true);   // an approval copy received
     if (order.Id >= 5240 && order.Id <= 5244)  // the required Binding (Hardback) too, so the line window saves
         for (TBERValue& line : order.Lines) {
             TBERValue binding = TBERValue::Sequence(bt::T256);

@@ -12,6 +12,7 @@
 #include "server/acq_audit.h"
 #include "server/circ_wire.h"
 #include "server/invoices.h"
+#include "server/iso_record.h"
 #include "server/orders.h"
 #include "server/record_locks.h"
 #include "server/sql_statement.h"
@@ -351,9 +352,57 @@ void SaveDistributionsAndValues(sqlite3* db, int64_t orderId, const TBERValue& r
     }
 }
 
+// What a print entry tells of the title's catalogue record: its LCCN (010
+// $a), its MARC format (leader 06 and 07: type of record and bibliographic
+// level) and its country of publication (008/15-17); blanks trimmed, empty
+// without a record.
+struct TPrintedTitle {
+    std::string Lccn, Format, Country;
+};
+
+std::string PrintTrimmed(std::string text)
+{
+    while (!text.empty() && (text.back() == ' ' || text.back() == '|')) text.pop_back();
+    size_t start = 0;
+    while (start < text.size() && text[start] == ' ') ++start;
+    return text.substr(start);
+}
+
+TPrintedTitle PrintedTitle(TCatalogue& catalogue, int64_t bib)
+{
+    TPrintedTitle title;
+    if (bib < 0) return title;
+    const std::optional<TIsoRecord> record = ParseIso(catalogue.GetRecord(bib));
+    if (!record) return title;
+    title.Lccn = PrintTrimmed(record->Subfield("010", 'a'));
+    if (record->Leader.size() >= 8) title.Format = PrintTrimmed(record->Leader.substr(6, 2));
+    if (const TIsoField* fixed = record->Find("008"); fixed && fixed->Data.size() >= 18)
+        title.Country = PrintTrimmed(fixed->Data.substr(15, 3));
+    return title;
+}
+
+// The line's barcodes ([54], "," between them) go to its copies in the order
+// the request lists them, as many to a copy as it has copies.
+std::vector<std::string> PrintBarcodesOf(const std::string& text)
+{
+    std::vector<std::string> barcodes;
+    std::string piece;
+    for (const char c : text) {
+        if (c == ',') {
+            barcodes.push_back(PrintTrimmed(piece));
+            piece.clear();
+        } else {
+            piece += c;
+        }
+    }
+    if (!text.empty()) barcodes.push_back(PrintTrimmed(piece));
+    return barcodes;
+}
+
 // The customer's receipt print entries (T269) of the copies the request asks
 // to print ([14]), from the order's lines: title, record id and standard
-// number of the copy's line, the copy's location (else the order's) as the
+// number of the copy's line, its barcodes, the LCCN, MARC format and country
+// of the title's record, the copy's location (else the order's) as the
 // participant, continuation for a standing order, the copy's print file and
 // volume when it has them.
 std::vector<TBERValue> CustomerPrintList(TCatalogue& catalogue, int64_t orderId, const TBERValue& request)
@@ -368,21 +417,32 @@ std::vector<TBERValue> CustomerPrintList(TCatalogue& catalogue, int64_t orderId,
     const TTagTable& c = bt::T286;
     const TTagTable& o = bt::T276;
     const TTagTable& t = bt::T269;
+    std::map<const TBERValue*, size_t> barcodesGiven;
     for (const TBERValue& copy : copies.Items()) {
-        if (!R(copy, c, 14).IsPresent() || !R(copy, c, 14).GetBool()) continue;
         const TBERValue* line = nullptr;
         int64_t position = 1;
         if (lines.IsPresent())
             for (const TBERValue& candidate : lines.Items())
                 if (Int(candidate, o, 8, position++) == Int(copy, c, 1, 0)) line = &candidate;
         if (!line) continue;
+        const std::vector<std::string> barcodes = PrintBarcodesOf(circ_wire::Text(*line, o, 54));
+        size_t& given = barcodesGiven[line];
+        std::string barcode;
+        for (int64_t n = 0; n < Int(copy, c, 2, 0) && given < barcodes.size(); ++n, ++given)
+            barcode += (barcode.empty() ? "" : ",") + barcodes[given];
+        if (!R(copy, c, 14).IsPresent() || !R(copy, c, 14).GetBool()) continue;
         TBERValue entry = TBERValue::Sequence(t);
+        if (!barcode.empty()) F(entry, t, 1) = TBERValue::Text(barcode);
         F(entry, t, 2) = TBERValue::Text(circ_wire::Text(*line, o, 12));
         const int64_t bib = Int(*line, o, 10, -1);
         F(entry, t, 3) = TBERValue::Text(bib == -1 ? std::string() : std::to_string(bib));
         if (const std::string number = circ_wire::Text(*line, o, 5); !number.empty())
             F(entry, t, 4) = TBERValue::Text(number);
+        const TPrintedTitle title = PrintedTitle(catalogue, bib);
+        if (!title.Lccn.empty()) F(entry, t, 5) = TBERValue::Text(title.Lccn);
         F(entry, t, 6) = TBERValue::Text(std::to_string(Int(copy, c, 11, Int(header, bt::T273, 27, -1))));
+        if (!title.Format.empty()) F(entry, t, 7) = TBERValue::Text(title.Format);
+        if (!title.Country.empty()) F(entry, t, 8) = TBERValue::Text(title.Country);
         F(entry, t, 9) = TBERValue::Boolean(Int(header, bt::T273, 9, 0) == 2);
         if (R(copy, c, 15).IsPresent()) F(entry, t, 10) = TBERValue::Text(R(copy, c, 15).GetText());
         if (R(copy, c, 9).IsPresent()) F(entry, t, 11) = TBERValue::Text(R(copy, c, 9).GetText());

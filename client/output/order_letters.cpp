@@ -197,7 +197,8 @@ void TAcqzOrderGenerator::WriteTable()
         total_ += AmountOf(line->GetUnitPriceAmount()) * line->GetQuantity() - AmountOf(line->GetDiscountAmount()) +
                   AmountOf(line->GetSurchargeAmount());
     }
-    if (total_ > 0) WriteFieldList(Parser->PostTableColumns, true, lookup);
+    // An order priced 0 is still an order: its total is printed as any other.
+    WriteFieldList(Parser->PostTableColumns, true, lookup);
 }
 
 std::string TAcqzOrderGenerator::FieldDate(TDateTime date) const

@@ -167,6 +167,32 @@ TEST_F(PODeskLoopbackTest, AnUpdateDropsTheLineSentAsDeletedAndFreesTheLock)
     EXPECT_EQ(stored->GetLines()->GetDetail(0).Quantity, 3);
 }
 
+// What the letters print of a line and an order is kept by a save: the
+// added author, the binding, the set-price flag and the approval copy.
+TEST_F(PODeskLoopbackTest, AnUpdateKeepsTheLinesAddedAuthorBindingSetPriceAndTheApprovalCopy)
+{
+    TPartialPtr<TXarRecAcqzPO> order = Order(5015, kLock);
+    ASSERT_NE(order, nullptr);
+    ASSERT_EQ(order->LineCount(), 1);
+    TXarAcqzPODetail& line = order->GetLines()->GetDetail(0);
+    EXPECT_FALSE(line.SetPriceFlag);
+    line.AddedAuthor = "Sturluson, Snorri";
+    line.Binding = "Half leather";
+    line.SetPriceFlag = true;
+    line.ActionCode = kPOActionModified;
+    order->ExchangeOrder = true;
+    const auto saved = Modify(*order, kModifyOrderUpdate);
+    ASSERT_TRUE(saved && saved->Succeeded()) << (saved ? saved->GetDiagnosticText() : "");
+    TPartialPtr<TXarRecAcqzPO> stored = Order(5015);
+    ASSERT_NE(stored, nullptr);
+    ASSERT_EQ(stored->LineCount(), 1);
+    const IXarAcqzPODetail& printed = stored->GetLines()->GetDetail(0);
+    EXPECT_EQ(printed.GetAddedAuthor(), "Sturluson, Snorri");
+    EXPECT_EQ(printed.GetBinding(), "Half leather");
+    EXPECT_TRUE(stored->GetLines()->GetDetail(0).SetPriceFlag);
+    EXPECT_TRUE(stored->IsApprovalCopy());
+}
+
 TEST_F(PODeskLoopbackTest, ALockHeldByAnotherSessionIsFreedWhenThatSessionEnds)
 {
     auto bob = Login("bob", "builder");

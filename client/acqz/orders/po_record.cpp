@@ -292,15 +292,15 @@ TXarAcqzPODetail::TXarAcqzPODetail(const TBERValue* decoded)
     FiscalYearExemption = Flag(e, slot(30));
     SecondProgressQuantity = Int(e, slot(33), 0);
     VolumeText = Text(e, slot(34));
-    LineFlag35 = Flag(e, slot(35));
+    SetPriceFlag = Flag(e, slot(35));
     LineValue37 = Int(e, slot(37), 0);
     CollectionCodeId = Int(e, slot(38), -1);
     SourceOfSelectionId = Int(e, slot(39), -1);
     MaterialType = Int(e, slot(40), -1);
     discount_ = Unit(e, slot(41));
     surcharge_ = Unit(e, slot(42));
-    LineText43 = Text(e, slot(43));
-    LineText44 = Text(e, slot(44));
+    AddedAuthor = Text(e, slot(43));
+    Binding = Text(e, slot(44));
     MusicPublisherNumber = Text(e, slot(45));
     PurchaseRequestId = Int(e, slot(47), -1);
     HoldingsRecordId = Int(e, slot(48), -1);
@@ -515,7 +515,7 @@ std::unique_ptr<TXarAcqzPODetail> TXarAcqzPODetail::CreateCopy(const TXarAcqzPOD
     c.FiscalYearExemption = line->FiscalYearExemption;
     c.SecondProgressQuantity = line->SecondProgressQuantity;
     c.VolumeText = line->VolumeText;
-    c.LineFlag35 = line->LineFlag35;
+    c.SetPriceFlag = line->SetPriceFlag;
     c.CollectionCodeId = line->CollectionCodeId;
     c.SourceOfSelectionId = line->SourceOfSelectionId;
     c.MaterialType = line->MaterialType;
@@ -532,8 +532,8 @@ std::unique_ptr<TXarAcqzPODetail> TXarAcqzPODetail::CreateCopy(const TXarAcqzPOD
     c.LineValue37 = -1;
     c.StatusType = 0;
     c.AddedHere = c.Changed = c.FromServer = c.Copied = c.AlreadySplit = false;
-    c.LineText43.clear();
-    c.LineText44.clear();
+    c.AddedAuthor.clear();
+    c.Binding.clear();
     c.MusicPublisherNumber.clear();
     return copy;
 }
@@ -613,7 +613,7 @@ TBERValue TXarAcqzPODetail::Write() const
     w.List(32, secondEnriched_.get());
     w.IntUnless(33, SecondProgressQuantity, 0);
     w.Text(34, VolumeText);
-    w.Bool(35, LineFlag35);
+    w.Bool(35, SetPriceFlag);
     w.List(36, volumeParts_.get());
     w.Int(37, LineValue37);
     w.IntUnless(38, CollectionCodeId, -1);
@@ -621,8 +621,8 @@ TBERValue TXarAcqzPODetail::Write() const
     w.IntUnless(40, MaterialType, -1);
     w.Unit(41, discount_.get());
     w.Unit(42, surcharge_.get());
-    w.Text(43, LineText43);
-    w.Text(44, LineText44);
+    w.Text(43, AddedAuthor);
+    w.Text(44, Binding);
     w.Text(45, MusicPublisherNumber);
     w.List(46, locations_.get());
     w.IntUnless(47, PurchaseRequestId, -1);

@@ -5,8 +5,8 @@
 // through the operations here and write it back with the modify-order
 // request, which uses the writers of this file (WriteHeader, Write).
 //
-// Reading keeps what the client does not use ([4], [35], [37], [43], [44] of
-// a line) so that it goes back unchanged. The server's own dates ([21] to
+// Reading keeps what the client does not use ([4] and [37] of a line) so
+// that it goes back unchanged. The server's own dates ([21] to
 // [23]), the process states and the credits are read, never written.
 //
 // Status questions (ComputeOrderStatus, CopyStatusFor) use the statuses of
@@ -113,7 +113,7 @@ public:
     static std::unique_ptr<TXarAcqzPODetail> CreateAsNewCopy(const TXarAcqzPODetail* line, int32_t institution,
                                                             int32_t location, TConnection* connection);
     // A deep copy, less what only the original may keep (line value 37,
-    // status type, flags, texts 43, 44 and 45, credits); EInvalidPointer
+    // status type, flags, added author, binding, music number, credits); EInvalidPointer
     // "PODetailRecord: nil data" for nullptr.
     static std::unique_ptr<TXarAcqzPODetail> CreateCopy(const TXarAcqzPODetail* line);
 
@@ -144,9 +144,8 @@ public:
     std::string GetCoverage() const override { return Enumeration; }
     int32_t GetSourceOfSelectionId() const override { return SourceOfSelectionId; }
     int32_t GetMaterialType() const override { return MaterialType; }
-    // The line keeps no added author and no binding text.
-    std::string GetAddedAuthor() const override { return std::string(); }
-    std::string GetBinding() const override { return std::string(); }
+    std::string GetAddedAuthor() const override { return AddedAuthor; }
+    std::string GetBinding() const override { return Binding; }
     std::string GetMusicNumber() const override { return MusicPublisherNumber; }
     const TCurrencyUnit* GetUnitPriceAmount() const override { return unitPrice_.get(); }
     const TCurrencyUnit* GetDiscountAmount() const override { return discount_.get(); }
@@ -216,14 +215,14 @@ public:
     int32_t SecondProgressQuantity = 0;                // [33]
     int32_t StatusType = 0;                            // the type of StatusId, never sent
     std::string VolumeText;                            // [34]
-    bool LineFlag35 = false;                           // [35], carried
+    bool SetPriceFlag = false;                         // [35], volume prices shared from a set price
     int32_t LineValue37 = 0;                           // [37], carried
     bool FromServer = false;                           // read from a record
     int32_t CollectionCodeId = -1;                     // [38]
     int32_t SourceOfSelectionId = -1;                  // [39]
     int32_t MaterialType = -1;                         // [40]
-    std::string LineText43;                            // [43], carried
-    std::string LineText44;                            // [44], carried
+    std::string AddedAuthor;                           // [43]
+    std::string Binding;                               // [44]
     std::string MusicPublisherNumber;                  // [45]
     bool Copied = false;                               // copied from another order's line
     int32_t PurchaseRequestId = -1;                    // [47]
@@ -376,8 +375,8 @@ public:
     int32_t GetDescriptionBibId() const override { return DescriptionBibId; }
     std::string GetDescription() const override { return Description; }
     int32_t GetTransmissionMethod() const override { return TransmissionMethod; }
-    // The order keeps no approval-copy flag.
-    bool IsApprovalCopy() const override { return false; }
+    // The customer's approval copy travels as the exchange-order flag.
+    bool IsApprovalCopy() const override { return ExchangeOrder; }
     const IXarAcqzAttachedNotes* GetPrintNotes() const override { return notes_.get(); }
     int GetPrintLineCount() const override { return lines_ ? lines_->Count() : -1; }
     const IXarAcqzPODetail* GetPrintLine(int index) const override { return &lines_->GetDetail(index); }

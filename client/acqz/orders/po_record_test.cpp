@@ -395,14 +395,14 @@ TEST(PurchaseOrderRecordTest, ADuplicateIsNumberedPastEveryNumberOfTheList)
     TXarAcqzPODetailList& lines = *order->GetLines();
     lines.GetDetail(1).ReceivedQuantity = 2;
     lines.GetDetail(1).SecondProgressQuantity = 1;
-    lines.GetDetail(1).LineText43 = "carried";
+    lines.GetDetail(1).AddedAuthor = "carried";
     const TXarAcqzPODetail& copy = lines.DuplicateLine(1);
     EXPECT_EQ(lines.Count(), 4);
     EXPECT_EQ(copy.LineNumber, 4);
     EXPECT_EQ(copy.ReceivedQuantity, 0);
     EXPECT_EQ(copy.SecondProgressQuantity, 0);
     EXPECT_EQ(copy.LineValue37, -1);
-    EXPECT_EQ(copy.LineText43, "");
+    EXPECT_EQ(copy.AddedAuthor, "");
     EXPECT_FALSE(copy.FromServer);
     EXPECT_EQ(copy.Title, lines.GetDetail(1).Title);
     // The copy owns its lists: changing it leaves the original alone.

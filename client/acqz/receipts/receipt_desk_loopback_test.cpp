@@ -15,6 +15,8 @@
 #include "client/acqz/receipts/receipt_test_support.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/protocol/add_response.h"
+#include "client/protocol/ber/ber_codec.h"
+#include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/present_messages.h"
 #include "client/protocol/query.h"
@@ -24,6 +26,7 @@
 #include "platform/ui/ui_testing.h"
 #include "server/acq_funds.h"
 #include "server/circulation.h"
+#include "server/iso_record.h"
 #include "server/receipts.h"
 #include "server/server_test_support.h"
 #include "server/sql_statement.h"
@@ -476,6 +479,65 @@ TEST_F(ReceiptDeskLoopbackTest, TheCustomersSaveAnswersWithAPrintListThatGoesToT
     }
     SetCurrentConnectionProvider(nullptr);
     SetReceiptPrintHandler(nullptr);
+}
+
+// The customer's print entry names the copy's barcodes (the order line's
+// barcodes, as many as the copy has copies, after those of the copies
+// before it) and the LCCN, MARC format and country of the title's record.
+TEST_F(ReceiptDeskLoopbackTest, TheCustomersPrintEntryNamesItsBarcodesAndTheTitlesLccnFormatAndCountry)
+{
+    server::TIsoRecord title;
+    title.Leader = "00000cam a2200000 a 4500";
+    title.Fields = {{"008", "961015s1996    nyua          001 0 eng  "},
+                    {"010", server::DataField("  ", {{'a', "   96012345 "}})},
+                    {"245", server::DataField("10", {{'a', "Printed lichens"}})}};
+    const int64_t bib = server_->Catalogue().StoreRecord(-1, server::BuildIso(title));
+    ASSERT_GT(bib, 0);
+    const TTagEntry lineEntry{16, 0, false, TTagKind::TTbSeq, false, &ber_tables::T276, nullptr, 0, 0};
+    ASSERT_NE(Receipt(5004), nullptr);  // the desks make their tables
+    server_->Catalogue().WithDatabase([&](sqlite3* db) {
+        server::TStatement read(db, "SELECT line FROM order_lines WHERE order_id = 5004 AND position = 1");
+        ASSERT_TRUE(read.Step());
+        TBERValue line = DecodeValue(read.Text(0), lineEntry);
+        line[9] = TBERValue::Integer(bib);                  // [10] the title's record
+        line[53] = TBERValue::Text("3001, 3002,3003,3004,3005,3006,3007,3008");  // [54] the customer's barcodes
+        server::TStatement(db, "UPDATE order_lines SET line = ? WHERE order_id = 5004 AND position = 1")
+            .BindBlob(1, EncodeValue(line, lineEntry))
+            .Run();
+    });
+    server_->Catalogue().SetUser({"dora", server::test_passwords::kDora, false, "customer"});
+    auto dora = Login("dora", "reasons");
+    ASSERT_TRUE(dora->IsInitialized());
+    auto receipt = Receipt(5004, kLock, &dora->Connection());
+    ASSERT_NE(receipt, nullptr);
+    TXarReceiptLineItemRec& line = receipt->GetLineItems().GetItem(0);
+    // Two copies not printed, then one of two copies printed.
+    for (const auto& [quantity, printed] : std::vector<std::pair<int32_t, bool>>{{1, false}, {2, true}}) {
+        auto fresh = std::make_unique<TXarReceivedCopyRec>();
+        fresh->Quantity = quantity;
+        fresh->StatusId = 1;
+        fresh->ConditionId = 1;
+        fresh->ReceiptDate = EncodeDateTime(2026, 12, 2, 0, 0, 0, 0);
+        fresh->Volume = "copy " + std::to_string(quantity);
+        fresh->PrintRequested = printed;
+        ASSERT_TRUE(line.AddReceivedCopy(std::move(fresh), true));
+    }
+    int32_t before = 0;
+    for (int i = 0; i < line.GetReceivedCopies()->GetCount() - 2; ++i) before += line.GetReceivedCopies()->GetCopy(i).Quantity;
+    const auto saved = Modify(*receipt, kReceiptSave, &dora->Connection());
+    ASSERT_TRUE(saved && saved->Succeeded()) << (saved ? saved->GetDiagnosticText() : "");
+    const TXarQelReceiptPrintList* list = saved->GetReceiptPrintList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->Count(), 1);
+    const auto print = TXarQelPrintReceipt::CreateFromPrintRecord(*list->Get(0), 5004);
+    // The copies received before take the first barcodes, the unprinted copy the next.
+    ASSERT_LE(before, 5);
+    EXPECT_EQ(print->BarcodeNumber, std::to_string(3002 + before) + "," + std::to_string(3003 + before));
+    EXPECT_EQ(print->Title, "A Field Guide to Lichens");
+    EXPECT_EQ(print->BibId, std::to_string(bib));
+    EXPECT_EQ(print->Lccn, "96012345");
+    EXPECT_EQ(print->MarcFormat, "am");
+    EXPECT_EQ(print->Country, "nyu");
 }
 
 // A waiting title-level request of the title ordered by 5122 shows on its

@@ -198,6 +198,50 @@ TEST_F(OrderLettersTest, LocationsAreReadAndWrittenOnlyWithTheMultipleLocationsF
     EXPECT_FALSE(Contains(lines, "Main Library"));
 }
 
+TEST_F(OrderLettersTest, AnOrderPricedZeroStillPrintsItsTotal)
+{
+    const Lines lines = Letters({{0, "AB/5291", {{"Free copy", 2, "0.00"}}}});
+    ASSERT_TRUE(Contains(lines, "Free copy"));
+    bool total = false;
+    for (const std::string& line : lines)
+        if (line.find("Order Total:") != std::string::npos) total = line.find("0.00") != std::string::npos;
+    EXPECT_TRUE(total) << ::testing::PrintToString(lines);
+}
+
+TEST_F(OrderLettersTest, TheLinesAddedAuthorAndBindingAndTheApprovalCopyArePrinted)
+{
+    struct TCase {
+        bool Customer;
+        bool ApprovalCopy;
+        std::string Quantity;
+        bool Received;
+    };
+    for (const TCase& c : std::vector<TCase>{{false, true, "3", false}, {true, false, "3", false}, {true, true, "2", true}}) {
+        SCOPED_TRACE(::testing::Message() << c.Customer << c.ApprovalCopy);
+        installed_.Services->CustomerDatabase = c.Customer;
+        std::unique_ptr<TObject> made = MakeOrder({0, "AB/5292", {{"Bound title", 3, "1.00"}}});
+        auto* order = dynamic_cast<TXarRecAcqzPO*>(made.get());
+        ASSERT_NE(order, nullptr);
+        order->ExchangeOrder = c.ApprovalCopy;
+        order->GetLines()->GetDetail(0).AddedAuthor = "Second, Author";
+        order->GetLines()->GetDetail(0).Binding = "Library buckram";
+        std::vector<std::unique_ptr<TObject>> orders;
+        orders.push_back(std::move(made));
+        TExportOrderRecord data(std::move(orders), nullptr);
+        TAcqzOrderGenerator generator;
+        const Lines lines = letter_test::Generate(generator, data);
+        EXPECT_TRUE(Contains(lines, "Added Author:")) << ::testing::PrintToString(lines);
+        EXPECT_TRUE(Contains(lines, "Second, Author"));
+        EXPECT_TRUE(Contains(lines, "Library buckram"));
+        EXPECT_EQ(Contains(lines, "Approval Copy Received"), c.Received);
+        bool quantity = false;
+        for (const std::string& line : lines)
+            if (line.find("Bound title") != std::string::npos)
+                quantity = line.find(" " + c.Quantity + " ") != std::string::npos;
+        EXPECT_TRUE(quantity) << c.Quantity;
+    }
+}
+
 TEST_F(OrderLettersTest, AMultiVolumeOrderListsItsPartsAndTotalsTheLine)
 {
     const Lines lines = Letters({{5, "AB/5283", {{"Collected works", 3, "", 1, {{"v. 1", 1}, {"v. 2", 2}}}}}});
@@ -393,6 +437,81 @@ TEST_F(OrderLettersLoopbackTest, TheLettersFetchTheLinesRecordsAndTheOrdersLibra
     EXPECT_TRUE(Contains(lines, "Main Library, Acquisitions, 100 Library Square, Springfield, IL 62701, USA"))
         << ::testing::PrintToString(lines);
     EXPECT_TRUE(Contains(lines, "Dune"));
+}
+
+// A line made from a catalogue search result finds its record again for the
+// letter: "Loch" keeps the control number it was loaded with ("95008884 /AC"),
+// which is no number of the catalogue's own.
+TEST_F(OrderLettersLoopbackTest, ALineFromASearchResultPrintsItsRecordsStandardNumberAndEdition)
+{
+    TConnection& connection = session_->Connection();
+    TAPISearchPtr found = TAPISearch::CreateTermSearch(SearchConnectionOf(connection), connection.GetDefaultDatabase(),
+                                                       1, 7, "0786810998");
+    found->Execute();
+    ASSERT_GE(found->GetResultCount(), 1);
+    TXarRecord* first = found->FindRecord(1);
+    ASSERT_NE(first, nullptr);
+    const TMARCRec* loch = first->GetMARCRecord();
+    ASSERT_NE(loch, nullptr);
+    ASSERT_EQ(TMARCGeneralAdapter::GetControlNumber(loch), "   95008884 /AC");
+
+    auto order = std::make_unique<TXarRecAcqzPO>(kPurchaseOrderSyntax, TBERValue());
+    order->OrderId = 5299;
+    order->OrderNumber = "AB/5299";
+    order->OrderType = 0;
+    order->LanguageCode = "ENG";
+    order->SetVendorRecord(letter_test::Vendor(101, "Demo Books Ltd"));
+    order->SetLines(TXarAcqzPODetailList::CreateFromMARC(loch, 1, 10000, nullptr));
+    const int32_t bib = order->GetLines()->GetDetail(0).BibId;
+    std::vector<std::unique_ptr<TObject>> orders;
+    orders.push_back(std::move(order));
+    TExportOrderRecord data(std::move(orders), &connection);
+    ASSERT_TRUE(data.IsComplete());
+    ASSERT_NE(data.FindBibRecord(bib), nullptr) << bib;
+    TAcqzOrderGenerator generator;
+    const Lines lines = letter_test::Generate(generator, data);
+    EXPECT_TRUE(Contains(lines, "0786810998")) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(Contains(lines, "1st Hyperion Paperback ed."));
+}
+
+TEST_F(OrderLettersLoopbackTest, TheDesksOrdersBringTheirLineTextsTheApprovalCopyAndAZeroTotal)
+{
+    std::unique_ptr<TXarRecAcqzPO> paper = DeskOrder("AB/SO-5403");
+    ASSERT_NE(paper, nullptr);
+    ASSERT_EQ(paper->LineCount(), 1);
+    EXPECT_EQ(paper->GetLines()->GetDetail(0).AddedAuthor, "Quill, Ben");
+    EXPECT_EQ(paper->GetLines()->GetDetail(0).Binding, "Library buckram");
+    std::vector<std::unique_ptr<TObject>> orders;
+    orders.push_back(std::move(paper));
+    TExportOrderRecord data(std::move(orders), &session_->Connection());
+    ASSERT_TRUE(data.IsComplete());
+    TAcqzOrderGenerator generator;
+    Lines lines = letter_test::Generate(generator, data);
+    EXPECT_TRUE(Contains(lines, "Quill, Ben")) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(Contains(lines, "Library buckram"));
+    // Priced 0: the total is printed all the same.
+    bool total = false;
+    for (const std::string& line : lines)
+        if (line.find("Order Total:") != std::string::npos) total = line.find("0.00") != std::string::npos;
+    EXPECT_TRUE(total) << ::testing::PrintToString(lines);
+    EXPECT_FALSE(Contains(lines, "Approval Copy Received"));
+
+    // The customer's order of four with its approval copy received asks for three.
+    installed_.Services->CustomerDatabase = true;
+    std::unique_ptr<TXarRecAcqzPO> approval = DeskOrder("AB/QL-5680");
+    ASSERT_NE(approval, nullptr);
+    EXPECT_TRUE(approval->IsApprovalCopy());
+    orders.clear();
+    orders.push_back(std::move(approval));
+    TExportOrderRecord customer(std::move(orders), &session_->Connection());
+    ASSERT_TRUE(customer.IsComplete());
+    TAcqzOrderGenerator customerGenerator;
+    lines = letter_test::Generate(customerGenerator, customer);
+    EXPECT_TRUE(Contains(lines, "Approval Copy Received")) << ::testing::PrintToString(lines);
+    bool three = false;
+    for (const std::string& line : lines)
+        if (line.find("Participants' Atlas") != std::string::npos) three = line.find(" 3 ") != std::string::npos;
+    EXPECT_TRUE(three);
 }
 
 }  // namespace

@@ -1750,7 +1750,10 @@ bool TAcqzPO_DtlForm::ApplyAndClose()
     }
     line.SetAccounts(std::move(accounts_));
     accounts_ = TXarAcqzPOAccountList::CreateCopy(line.GetAccounts());
-    if (volumes_) line.SetVolumeParts(TXarAcqzVolumePartList::CreateCopy(volumes_.get()));
+    if (volumes_) {
+        line.SetVolumeParts(TXarAcqzVolumePartList::CreateCopy(volumes_.get()));
+        line.SetPriceFlag = setPriceFlag_;
+    }
     if (places_ && places_->Count() > 0) line.SetMultipleLocations(TXarAcqzMultipleLocationList::CreateCopy(places_.get()));
     if (pendingGroups_) {
         line.SetGroupDistribution(std::move(pendingGroups_));

@@ -350,6 +350,8 @@ private:
     std::unique_ptr<TXarAcqzVolumePartList> volumes_;
     std::unique_ptr<TXarAcqzMultipleLocationList> places_;
     bool volumeModify_ = false;
+    // Whether the volumes were last added at a set price; the line takes it on Save.
+    bool setPriceFlag_ = false;
     TDecimalAmount volumeTotal_;
     bool locationsEditable_ = false;
     int32_t pendingGroupCount_ = -1;

@@ -618,10 +618,23 @@ TEST_F(AcqzPODtlFormTest, ThreeVolumesAtASetPriceGiveTheLineItsCopiesAndTotal)
     EXPECT_EQ(form->CopiesEdit->GetText(), "6");
     EXPECT_EQ(PartsBaseTotal(*form), "180");  // before discount and surcharge
     EXPECT_EQ(form->FromEdit->GetText(), "");
+    EXPECT_FALSE(line.SetPriceFlag);  // the window's edits reach the line on Save
     form->DoneBtnClick();
     ASSERT_NE(line.GetVolumeParts(), nullptr);
     EXPECT_EQ(line.GetVolumeParts()->Count(), 3);
     EXPECT_EQ(line.Quantity, 6);
+    EXPECT_TRUE(line.SetPriceFlag);
+
+    // Volumes added later at a unit price clear it again.
+    form = Open(5015, 0, TAcqzPO_DtlForm::kUpdate);
+    ASSERT_NE(form, nullptr);
+    form->VolumeQuantityEdit->SetText("1");
+    form->FromEdit->SetText("6");
+    form->VolumeUnitPriceEdit->SetValue(100000);
+    form->ApplyBtnClick();
+    form->DoneBtnClick();
+    EXPECT_EQ(line.GetVolumeParts()->Count(), 4);
+    EXPECT_FALSE(line.SetPriceFlag);
 }
 
 TEST_F(AcqzPODtlFormTest, InTheCancelModeAVolumeTakesNoMoreThanItsOutstandingCopies)

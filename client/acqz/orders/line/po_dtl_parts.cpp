@@ -276,6 +276,7 @@ void TAcqzPO_DtlForm::SetUpVolumePage()
         volumes_->GetVolumePart(0).Reset();
     }
     volumeModify_ = false;
+    setPriceFlag_ = line_->SetPriceFlag;
     VolumeSheet->SetTabVisible(true);
     LocationsSheet->SetTabVisible(false);
     for (int i = 0; i < VolumeTree->GetColumnCount(); ++i) {
@@ -439,6 +440,7 @@ void TAcqzPO_DtlForm::ApplyBtnClick()
     if (check == pp::TApplyCheck::acInvalidVolume) return refuse(EnterValidVolume, FromEdit);
     if (check == pp::TApplyCheck::acInvalidQuantity) return refuse(EnterQuantity, VolumeQuantityEdit);
     if (!volumeModify_) {
+        setPriceFlag_ = input.SetPrice;
         pp::AddVolumes(*volumes_, input);
     } else {
         TVirtualNode* node = VolumeTree->GetFocusedNode();
