@@ -407,7 +407,7 @@ TEST_F(AccountWindowsTest, TheChosenVendorAndAccountAreSentAndKeptOutOfTheTreeUn
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->VendorCombo->GetText(), "None");
     EXPECT_EQ(Items(editor->VendorCombo),
-              (std::vector<std::string>{"Acme Library Supply", "Demo Books Ltd", "Demo Books Ltd",
+              (std::vector<std::string>{"Acme Library Supply", "Demo Books Ltd", "Demo Books Trading",
                                         "Harbour Freight Forwarding", "Harbour Lane Books", "Kestrel EDI Books",
                                         "Lakeside Mail Books", "Meadow Day Books", "None",
                                         "Nordic Subscription Agency", "Paging Press", "Paper Lane Books", "Quayside Books",
