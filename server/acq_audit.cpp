@@ -8,6 +8,7 @@
 #include "client/protocol/records/generic_record.h"
 #include "client/protocol/records/grs1_tag_adapter.h"
 #include "client/protocol/records/schema_factory.h"
+#include "server/circ_history.h"
 #include "server/circ_wire.h"
 #include "server/opac_records.h"
 #include "server/sql_statement.h"
@@ -243,7 +244,10 @@ std::string OrderNumberOf(sqlite3* db, int64_t order)
     return find.Step() ? find.Text(0) : std::to_string(order);
 }
 
-void AppendAccountMovement(sqlite3* db, int64_t account, int action, int64_t hundredths)
+int64_t OperatorNumberOf(const std::string& login) { return std::max(DeskUserNumber(login), 0); }
+
+void AppendAccountMovement(sqlite3* db, int64_t account, int action, int64_t hundredths,
+                           const TMovementSource& source)
 {
     TStatement find(db, "SELECT a.number, a.name, COALESCE(y.name, '') FROM accounts a"
                         " LEFT JOIN fiscal_years y ON y.id = a.fiscal_year WHERE a.id = ?");
@@ -255,7 +259,18 @@ void AppendAccountMovement(sqlite3* db, int64_t account, int action, int64_t hun
     row.AccountName = find.Text(1);
     row.FiscalYear = find.Text(2);
     row.Amount = TLogMoney{hundredths, "EUR"};
+    row.Operator = source.Operator;
+    row.POId = source.POId;
+    row.InvoiceId = source.InvoiceId;
+    row.CreditNumber = source.CreditNumber;
+    row.Vendor = source.Vendor;
     AppendAcqAudit(db, row);
+}
+
+void AppendEncumbranceMovement(sqlite3* db, int64_t account, int64_t change, const TMovementSource& source)
+{
+    if (change > 0) AppendAccountMovement(db, account, kAuditEncumbrance, change, source);
+    if (change < 0) AppendAccountMovement(db, account, kAuditDisencumbrance, -change, source);
 }
 
 void AddAcqAudit(TCatalogue& catalogue, const TAcqAuditRow& row)

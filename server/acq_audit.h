@@ -64,8 +64,22 @@ struct TAcqTransLogRow {
     std::string BoxId, ShipmentId;
 };
 
+inline constexpr int kAuditEncumbrance = 1;
+inline constexpr int kAuditDisencumbrance = 2;
+inline constexpr int kAuditExpenditure = 3;
 inline constexpr int kAuditAddedAllocation = 5;
 inline constexpr int kAuditFundTransfer = 6;
+inline constexpr int kAuditAccountCredited = 7;
+
+// Who moved an account's money, and for what.
+struct TMovementSource {
+    int64_t Operator = 0;  // the user number of the login; 0 unknown
+    std::string POId, InvoiceId, CreditNumber;
+    int64_t Vendor = 0;
+};
+// The user number of a staff login (general parameter 138); 0 for one it
+// does not list.
+int64_t OperatorNumberOf(const std::string& login);
 
 void EnsureAcqLogTables(sqlite3* db);
 // The account's number ("" for an unknown account); an order's number (its
@@ -73,8 +87,13 @@ void EnsureAcqLogTables(sqlite3* db);
 std::string AccountNumberOf(sqlite3* db, int64_t account);
 std::string OrderNumberOf(sqlite3* db, int64_t order);
 // An audit row of the account's number, name and fiscal year, the amount
-// in hundredths of the accounts' currency; inside the caller's transaction.
-void AppendAccountMovement(sqlite3* db, int64_t account, int action, int64_t hundredths);
+// in hundredths of the accounts' currency, and the source's operator,
+// order, invoice, credit and vendor; inside the caller's transaction.
+void AppendAccountMovement(sqlite3* db, int64_t account, int action, int64_t hundredths,
+                           const TMovementSource& source);
+// A change of an account's encumbrance: a rise as "Encumbrance", a fall
+// as "Disencumbrance", each of the amount moved; nothing for 0.
+void AppendEncumbranceMovement(sqlite3* db, int64_t account, int64_t change, const TMovementSource& source);
 // Inside the caller's transaction.
 void AppendAcqAudit(sqlite3* db, const TAcqAuditRow& row);
 void AppendAcqTransLog(sqlite3* db, const TAcqTransLogRow& row);

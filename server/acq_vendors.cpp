@@ -27,8 +27,8 @@ const TVendorRow kDemoVendors[] = {
     // The bulk serials check-in's order lines (5550-5552).
     {140, 1, "Verso Serials Agency", "verso serials agency", true, false, false, false},
     {141, 1, "Vista Periodicals", "vista periodicals", true, false, false, false},
-    // Named as 101: only the id tells the invoice windows which one is meant.
-    {170, 1, "Demo Books Ltd", "DEMO BOOKS", true, false, false, false},
+    // A second vendor whose invoice INQ-8001 has the number of 171's.
+    {170, 1, "Demo Books Trading", "DEMO BOOKS TRADING", true, false, false, false},
     {171, 1, "Quayside Books", "quayside books", true, false, false, false},
     // The "Add Invoice Line Items" dialog's orders and their invoices.
     {185, 1, "Harbour Lane Books", "harbour lane books", true, false, false, false},

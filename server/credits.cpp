@@ -15,6 +15,7 @@
 #include "client/protocol/ovel_request.h"
 #include "client/protocol/records/int_unit_ber.h"
 #include "client/protocol/xar_pdu.h"
+#include "server/acq_audit.h"
 #include "server/acq_currency.h"
 #include "server/acq_funds.h"
 #include "server/circ_wire.h"
@@ -274,8 +275,9 @@ std::map<int64_t, int64_t> CreditBookingOf(sqlite3* db, const TCreditDeskCaller&
 }
 
 // Moves the accounts' expenditure from what the credit gave back to what it
-// gives back now (inside the caller's transaction).
-void BookCredit(sqlite3* db, int64_t id, const std::map<int64_t, int64_t>& now)
+// gives back now (inside the caller's transaction), each move in the audit
+// trail as the account credited.
+void BookCredit(sqlite3* db, int64_t id, const std::map<int64_t, int64_t>& now, const TMovementSource& by)
 {
     TStatement(db, "CREATE TABLE IF NOT EXISTS credit_bookings(credit_id INTEGER NOT NULL, account INTEGER NOT NULL, "
                    "amount INTEGER NOT NULL, PRIMARY KEY(credit_id, account))")
@@ -285,11 +287,13 @@ void BookCredit(sqlite3* db, int64_t id, const std::map<int64_t, int64_t>& now)
     stored.Bind(1, id);
     while (stored.Step()) delta[stored.Int(0)] -= stored.Int(1);
     for (const auto& [account, amount] : delta)
-        if (amount != 0)
+        if (amount != 0) {
             TStatement(db, "UPDATE accounts SET expenditure = expenditure - ? WHERE id = ?")
                 .Bind(1, amount)
                 .Bind(2, account)
                 .Run();
+            AppendAccountMovement(db, account, kAuditAccountCredited, amount, by);
+        }
     TStatement(db, "DELETE FROM credit_bookings WHERE credit_id = ?").Bind(1, id).Run();
     for (const auto& [account, amount] : now)
         if (amount != 0)
@@ -488,7 +492,8 @@ TBERValue Modify(sqlite3* db, TCatalogue& catalogue, const TCreditDeskCaller& ca
         next.Step();
         const int64_t newId = next.Int(0);
         StoreCredit(db, newId, credit, CdToday(), 0);
-        BookCredit(db, newId, CreditBookingOf(db, caller, credit));
+        BookCredit(db, newId, CreditBookingOf(db, caller, credit),
+                   {OperatorNumberOf(caller.User), "", "", number, CdInt(credit, kCdVendor, 0)});
         transaction.Commit();
         return CdDone(newId, number);
     }
@@ -509,9 +514,12 @@ TBERValue Modify(sqlite3* db, TCatalogue& catalogue, const TCreditDeskCaller& ca
     if (operation == kDelete) {
         if (used > 0) return CdRefused(kDiagUsed, "Credit " + storedNumber + " is used by vouchers and stays");
         TTransaction transaction(db);
+        TStatement vendor(db, "SELECT vendor FROM credits WHERE id = ?");
+        vendor.Bind(1, *id);
+        const TMovementSource by{OperatorNumberOf(caller.User), "", "", storedNumber, vendor.Step() ? vendor.Int(0) : 0};
         TStatement(db, "DELETE FROM credit_details WHERE credit_id = ?").Bind(1, *id).Run();
         TStatement(db, "DELETE FROM credits WHERE id = ?").Bind(1, *id).Run();
-        BookCredit(db, *id, {});
+        BookCredit(db, *id, {}, by);
         transaction.Commit();
         reply = CdDone(*id, storedNumber);
     } else if (operation == kModify) {
@@ -522,7 +530,8 @@ TBERValue Modify(sqlite3* db, TCatalogue& catalogue, const TCreditDeskCaller& ca
             return CdRefused(kDiagBelowUsed, "Credit " + storedNumber + " cannot fall below what vouchers used");
         TTransaction transaction(db);
         StoreCredit(db, *id, credit, made, frozen);
-        BookCredit(db, *id, CreditBookingOf(db, caller, credit));
+        BookCredit(db, *id, CreditBookingOf(db, caller, credit),
+                   {OperatorNumberOf(caller.User), "", "", storedNumber, CdInt(credit, kCdVendor, 0)});
         transaction.Commit();
         reply = CdDone(*id, storedNumber);
     } else {

@@ -13,8 +13,10 @@
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/records/int_unit_ber.h"
 #include "client/protocol/xar_pdu.h"
+#include "server/acq_audit.h"
 #include "server/acq_funds.h"
 #include "server/parameter_table.h"
+#include "server/sql_statement.h"
 #include "utilities/int_unit.h"
 
 namespace halvex::server {
@@ -126,6 +128,35 @@ TEST_F(CreditBookings, AnOrderLineCreditGivesBackOnThatLinesAccounts)
     credit[17] = TBERValue::SequenceOf(std::move(pairs));
     ASSERT_EQ(Ask(kAdd, credit), 0);
     EXPECT_EQ(Expenditure(kBooks), before - 1550);
+}
+
+// Each booking of a credit writes its audit row: the account credited, by
+// the amount it moves, with its operator (alice is user 1), the credit's
+// number and its vendor.
+TEST_F(CreditBookings, EachBookingWritesItsAuditRowWithItsOperator)
+{
+    const struct {
+        int64_t Operation;
+        int64_t Hundredths;
+        const char* Currency;
+    } steps[] = {{kAdd, 1000, "USD"}, {kModify, 2050, "EUR"}, {kDelete, 2050, "EUR"}};
+    for (const auto& step : steps) {
+        TBERValue credit = Credit("CR-9472", 1, step.Hundredths, step.Currency, kAvailable);
+        credit[6] = TBERValue::Integer(kBooks);
+        credit[7] = TBERValue::Integer(1);
+        ASSERT_EQ(Ask(step.Operation, credit), 0);
+    }
+    std::vector<std::string> rows;
+    store_.WithDatabase([&](sqlite3* db) {
+        TStatement audit(db, "SELECT action, account_number, amount, operator, credit_number, vendor FROM acq_audit "
+                             "ORDER BY id");
+        while (audit.Step())
+            rows.push_back(std::to_string(audit.Int(0)) + " " + audit.Text(1) + " " + std::to_string(audit.Int(2)) +
+                           " " + std::to_string(audit.Int(3)) + " " + audit.Text(4) + " " +
+                           std::to_string(audit.Int(5)));
+    });
+    EXPECT_EQ(rows, (std::vector<std::string>{"7 GEN-BOOKS 920 1 CR-9472 101", "7 GEN-BOOKS 1130 1 CR-9472 101",
+                                              "7 GEN-BOOKS -2050 1 CR-9472 101"}));
 }
 
 }  // namespace

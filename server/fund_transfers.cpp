@@ -49,7 +49,7 @@ TBERValue TransferBody(int status, int64_t id, int condition, const std::string&
     return body;
 }
 
-TBERValue Transfer(sqlite3* db, const TBERValue& request)
+TBERValue Transfer(sqlite3* db, const TBERValue& request, const TMovementSource& by)
 {
     const TBERValue& transfer = SlotOf(request, 1);
     const bool fromSource = SlotOf(request, 0).GetInt() == 1 && SlotOf(transfer, 0).IsPresent();
@@ -96,10 +96,11 @@ TBERValue Transfer(sqlite3* db, const TBERValue& request)
         .Bind(2, target)
         .Run();
     // The audit trail's movements and the log's one change.
-    if (fromSource) AppendAccountMovement(db, source, kAuditFundTransfer, -hundredths);
-    AppendAccountMovement(db, target, fromSource ? kAuditFundTransfer : kAuditAddedAllocation, hundredths);
+    if (fromSource) AppendAccountMovement(db, source, kAuditFundTransfer, -hundredths, by);
+    AppendAccountMovement(db, target, fromSource ? kAuditFundTransfer : kAuditAddedAllocation, hundredths, by);
     AppendAcqChange(db, fromSource ? 104 : 103, [&](TAcqTransLogRow& r) {
         r.AccountNumber = AccountNumberOf(db, target);
+        r.Operator = by.Operator;
     });
     transaction.Commit();
     return TransferBody(0, target, 0, "");
@@ -107,14 +108,14 @@ TBERValue Transfer(sqlite3* db, const TBERValue& request)
 
 }  // namespace
 
-TBERValue FundTransferReply(TCatalogue& catalogue, const TBERValue& privatePdu)
+TBERValue FundTransferReply(TCatalogue& catalogue, const TBERValue& privatePdu, const std::string& user)
 {
     if (PrivateSubsystemOf(privatePdu) != kTransferSubsystem || PrivateOperationOf(privatePdu) != kTransferRequest)
         return TBERValue();
     (void)AccountRows(catalogue);  // the tables with their demo rows
     const TBERValue& pdu = privatePdu.GetAlternative();
     TBERValue body;
-    catalogue.WithDatabase([&](sqlite3* db) { body = Transfer(db, PrivateOperationRecordOf(privatePdu)); });
+    catalogue.WithDatabase([&](sqlite3* db) { body = Transfer(db, PrivateOperationRecordOf(privatePdu), {OperatorNumberOf(user)}); });
     TBERValue reply = TBERValue::Sequence(bt::PrivatePDU);
     if (SlotOf(pdu, 0).IsPresent()) reply[0] = pdu[0];
     reply[1] = TBERValue::Choice(kTransferSubsystem, TBERValue::Choice(kTransferAddResponse, std::move(body)));

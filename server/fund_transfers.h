@@ -17,6 +17,7 @@
 namespace halvex::server {
 
 // The reply to a fund-transfer request; absent for any other request.
-TBERValue FundTransferReply(TCatalogue& catalogue, const TBERValue& privatePdu);
+// user: the login whose audit rows the transfer writes.
+TBERValue FundTransferReply(TCatalogue& catalogue, const TBERValue& privatePdu, const std::string& user);
 
 }  // namespace halvex::server

@@ -627,6 +627,37 @@ std::map<int64_t, int64_t> ChargesOf(sqlite3* db, const TParameterTable* paramet
     return charges;
 }
 
+// What the invoice spends: its lines' charges, and what its total holds
+// beyond them (invoice fees and taxes less its discount, line fees, the
+// cents the cut left) on the accounts of its first line, where a voucher
+// paying the invoice as a whole pays it, the last account taking what the
+// cut leaves. An invoice without a total spends its lines' charges.
+std::map<int64_t, int64_t> SpendingOf(sqlite3* db, const TParameterTable* parameters, const TBERValue& header,
+                                      const std::vector<TBERValue>& lines)
+{
+    std::map<int64_t, int64_t> spent = ChargesOf(db, parameters, lines);
+    const TBERValue& total = Get(header, bt::T292, 4);
+    if (!total.IsPresent()) return spent;
+    const TBERValue* first = nullptr;
+    const auto key = [](const TBERValue& line) {
+        return std::make_pair(IntOf(line, bt::T291, 1, -1), IntOf(line, bt::T291, 2, -1));
+    };
+    for (const TBERValue& line : lines)
+        if (IntOf(line, bt::T291, 0, kLineKeep) != kLineDelete && (!first || key(line) < key(*first))) first = &line;
+    if (!first) return spent;
+    const std::vector<TBERValue> accounts = AccountsOf(db, *first);
+    if (accounts.empty()) return spent;
+    int64_t extra = HomeHundredths(parameters, total);
+    for (const auto& [account, amount] : spent) extra -= amount;
+    int64_t left = extra;
+    for (size_t i = 0; i < accounts.size(); ++i) {
+        const int64_t share = i + 1 == accounts.size() ? left : extra * IntOf(accounts[i], bt::T255, 2, 0) / kWholePercent;
+        spent[IntOf(accounts[i], bt::T255, 1, -1)] += share;
+        left -= share;
+    }
+    return spent;
+}
+
 // Type (column 5) of an invoice status of 10015; -1 when unknown.
 int64_t InvoiceStatusType(const TParameterTable* parameters, const std::string& profile, int64_t status)
 {
@@ -664,7 +695,8 @@ std::map<int64_t, TBooking> BookingOf(sqlite3* db, const TInvoiceDeskCaller& cal
     std::map<int64_t, TBooking> booking;
     if (InvoiceStatusType(caller.Parameters, caller.Profile, IntOf(header, bt::T292, 8, -1)) == kCancelledStatusType)
         return booking;
-    for (const auto& [account, amount] : ChargesOf(db, caller.Parameters, lines)) booking[account].Spent += amount;
+    for (const auto& [account, amount] : SpendingOf(db, caller.Parameters, header, lines))
+        booking[account].Spent += amount;
     for (const TBERValue& line : lines) {
         if (IntOf(line, bt::T291, 0, kLineKeep) == kLineDelete) continue;
         const int64_t orderId = IntOf(line, bt::T291, 1, -1), number = IntOf(line, bt::T291, 2, -1);
@@ -679,9 +711,19 @@ std::map<int64_t, TBooking> BookingOf(sqlite3* db, const TInvoiceDeskCaller& cal
             const int64_t ordered = IntOf(ol, bt::T276, kOLQuantity, 0);
             const int64_t before = std::min(others.Int(0), ordered);
             const int64_t copies = std::min(IntOf(line, bt::T291, 6, 0), ordered - before);
+            if (copies <= 0) continue;
             const auto upTo = [&](int64_t n) { return OrderLineEncumbrance(caller.Parameters, ol, n); };
             std::map<int64_t, int64_t> released = upTo(before + copies);
-            for (const auto& [account, amount] : upTo(before)) released[account] -= amount;
+            if (before + copies >= ordered) {
+                // The last copies give back what the others left, so that the
+                // line's cut shares add up to its whole encumbrance.
+                TStatement given(db, "SELECT account, SUM(amount) FROM invoice_line_releases "
+                                     "WHERE order_id = ? AND line_number = ? AND invoice_id != ? GROUP BY account");
+                given.Bind(1, orderId).Bind(2, number).Bind(3, invoiceId);
+                while (given.Step()) released[given.Int(0)] -= given.Int(1);
+            } else {
+                for (const auto& [account, amount] : upTo(before)) released[account] -= amount;
+            }
             for (const auto& [account, amount] : released) {
                 booking[account].Released += amount;
                 if (releases && amount != 0) releases->push_back({orderId, number, account, amount});
@@ -700,12 +742,13 @@ std::map<int64_t, TBooking> StoredBooking(sqlite3* db, int64_t invoiceId)
     return booking;
 }
 
-void BookAccounts(sqlite3* db, int64_t invoiceId, const std::map<int64_t, TBooking>& now);
+void BookAccounts(sqlite3* db, int64_t invoiceId, const std::map<int64_t, TBooking>& now, const TMovementSource& by);
 
 // Moves the accounts from what the invoice booked to what it books now;
 // the orders it gave back on, before or now, follow (RebookOrderEncumbrance).
+// Every move writes its audit row under the invoice's number and vendor.
 void Book(sqlite3* db, const TParameterTable* parameters, int64_t invoiceId, const std::map<int64_t, TBooking>& now,
-          const std::vector<TLineRelease>& releases)
+          const std::vector<TLineRelease>& releases, const TMovementSource& by)
 {
     std::set<int64_t> orders;
     TStatement before(db, "SELECT DISTINCT order_id FROM invoice_line_releases WHERE invoice_id = ?");
@@ -723,12 +766,12 @@ void Book(sqlite3* db, const TParameterTable* parameters, int64_t invoiceId, con
             .Run();
         orders.insert(r.Order);
     }
-    BookAccounts(db, invoiceId, now);
-    for (const int64_t order : orders) RebookOrderEncumbrance(db, order, parameters);
+    BookAccounts(db, invoiceId, now, by);
+    for (const int64_t order : orders) RebookOrderEncumbrance(db, order, parameters, by);
 }
 
 // The accounts part of Book.
-void BookAccounts(sqlite3* db, int64_t invoiceId, const std::map<int64_t, TBooking>& now)
+void BookAccounts(sqlite3* db, int64_t invoiceId, const std::map<int64_t, TBooking>& now, const TMovementSource& by)
 {
     std::map<int64_t, TBooking> delta = now;
     for (const auto& [account, booked] : StoredBooking(db, invoiceId)) {
@@ -736,13 +779,16 @@ void BookAccounts(sqlite3* db, int64_t invoiceId, const std::map<int64_t, TBooki
         delta[account].Spent -= booked.Spent;
     }
     for (const auto& [account, change] : delta)
-        if (change.Released != 0 || change.Spent != 0)
+        if (change.Released != 0 || change.Spent != 0) {
             TStatement(db, "UPDATE accounts SET encumbrance = encumbrance - ?, expenditure = expenditure + ? "
                            "WHERE id = ?")
                 .Bind(1, change.Released)
                 .Bind(2, change.Spent)
                 .Bind(3, account)
                 .Run();
+            AppendEncumbranceMovement(db, account, -change.Released, by);
+            if (change.Spent != 0) AppendAccountMovement(db, account, kAuditExpenditure, change.Spent, by);
+        }
     TStatement(db, "DELETE FROM invoice_bookings WHERE invoice_id = ?").Bind(1, invoiceId).Run();
     for (const auto& [account, booked] : now)
         if (booked.Released != 0 || booked.Spent != 0)
@@ -876,8 +922,13 @@ TBERValue AddInvoice(sqlite3* db, const TInvoiceDeskCaller& caller, const TBERVa
         invoice.Lines.push_back(std::move(line));
     }
     StoreInvoice(db, invoice);
-    Book(db, caller.Parameters, invoice.Id, booking, releases);
-    AppendAcqChange(db, 400, [&](TAcqTransLogRow& r) { r.InvoiceId = invoice.Number; r.Vendor = invoice.Vendor; });
+    const TMovementSource by{OperatorNumberOf(caller.User), "", invoice.Number, "", invoice.Vendor};
+    Book(db, caller.Parameters, invoice.Id, booking, releases, by);
+    AppendAcqChange(db, 400, [&](TAcqTransLogRow& r) {
+        r.InvoiceId = invoice.Number;
+        r.Vendor = invoice.Vendor;
+        r.Operator = by.Operator;
+    });
     transaction.Commit();
     return AddBody(invoice.Id, invoice.Number);
 }
@@ -944,8 +995,13 @@ TBERValue UpdateInvoice(sqlite3* db, const TInvoiceDeskCaller& caller, TInvoice 
     invoice.Lines = std::move(kept);
     TTransaction transaction(db);
     StoreInvoice(db, invoice);
-    Book(db, caller.Parameters, invoice.Id, booking, releases);
-    AppendAcqChange(db, 401, [&](TAcqTransLogRow& r) { r.InvoiceId = invoice.Number; r.Vendor = invoice.Vendor; });
+    const TMovementSource by{OperatorNumberOf(caller.User), "", invoice.Number, "", invoice.Vendor};
+    Book(db, caller.Parameters, invoice.Id, booking, releases, by);
+    AppendAcqChange(db, 401, [&](TAcqTransLogRow& r) {
+        r.InvoiceId = invoice.Number;
+        r.Vendor = invoice.Vendor;
+        r.Operator = by.Operator;
+    });
     transaction.Commit();
     return AddBody(invoice.Id, invoice.Number);
 }
@@ -972,12 +1028,14 @@ TBERValue Modify(sqlite3* db, TCatalogue& catalogue, const TInvoiceDeskCaller& c
     switch (action) {
     case kDelete: {
         TTransaction transaction(db);
-        Book(db, caller.Parameters, *id, {}, {});
+        Book(db, caller.Parameters, *id, {}, {},
+             {OperatorNumberOf(caller.User), "", invoice->Number, "", invoice->Vendor});
         TStatement(db, "DELETE FROM invoice_lines WHERE invoice_id = ?").Bind(1, *id).Run();
         TStatement(db, "DELETE FROM invoices WHERE id = ?").Bind(1, *id).Run();
         AppendAcqChange(db, 402, [&](TAcqTransLogRow& r) {
             r.InvoiceId = invoice->Number;
             r.Vendor = invoice->Vendor;
+            r.Operator = OperatorNumberOf(caller.User);
         });
         transaction.Commit();
         body = AddBody(*id, invoice->Number);

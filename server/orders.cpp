@@ -371,17 +371,27 @@ std::map<int64_t, int64_t> StoredEncumbrance(sqlite3* db, int64_t id)
     return amounts;
 }
 
-// Moves the accounts' encumbrance from what the order charged to what it charges now.
-void MoveEncumbrance(sqlite3* db, int64_t id, const std::map<int64_t, int64_t>& now)
+// Moves the accounts' encumbrance from what the order charged to what it
+// charges now, each move in the audit trail under the order's number and
+// vendor.
+void MoveEncumbrance(sqlite3* db, int64_t id, const std::map<int64_t, int64_t>& now, TMovementSource by)
 {
     std::map<int64_t, int64_t> delta = now;
     for (const auto& [account, amount] : StoredEncumbrance(db, id)) delta[account] -= amount;
+    if (std::optional<TOrder> order = LoadOrder(db, id)) {
+        by.POId = order->Number;
+        by.Vendor = IntOf(order->Header, bt::T273, 0, 0);
+    } else if (by.POId.empty()) {
+        by.POId = OrderNumberOf(db, id);
+    }
     for (const auto& [account, amount] : delta)
-        if (amount != 0)
+        if (amount != 0) {
             TStatement(db, "UPDATE accounts SET encumbrance = encumbrance + ? WHERE id = ?")
                 .Bind(1, amount)
                 .Bind(2, account)
                 .Run();
+            AppendEncumbranceMovement(db, account, amount, by);
+        }
     TStatement(db, "DELETE FROM order_encumbrances WHERE order_id = ?").Bind(1, id).Run();
     for (const auto& [account, amount] : now)
         if (amount != 0)
@@ -644,24 +654,27 @@ TBERValue EncumbranceRefusal(TEncumbranceCheck check)
 }
 
 // What invoices gave back (invoice_line_releases, the invoice desk's) of
-// the lines that encumber no more, cancelled or closed after billing: the
-// order keeps that much, so that ending a line gives back only what it
-// still encumbered.
+// the lines that encumber no more (cancelled or closed after billing, or
+// taken out of the order): the order keeps that much, so that ending a line
+// gives back only what it still encumbered.
 std::map<int64_t, int64_t> ReleasedOfEndedLines(sqlite3* db, int64_t orderId, const std::vector<TBERValue>& lines,
                                                 const std::vector<TOrderStatus>& statuses)
 {
     std::map<int64_t, int64_t> amounts;
     TStatement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'invoice_line_releases'");
     if (!exists.Step()) return amounts;
+    std::set<int64_t> active;
     int64_t position = 1;
     for (const TBERValue& line : lines) {
         const int64_t number = IntOf(line, bt::T276, 8, position++);
-        if (IntOf(line, bt::T276, 1, kLineUnchanged) == kLineDeleted || LineEncumbers(line, statuses)) continue;
-        TStatement released(db, "SELECT account, SUM(amount) FROM invoice_line_releases WHERE order_id = ? AND "
-                                "line_number = ? GROUP BY account");
-        released.Bind(1, orderId).Bind(2, number);
-        while (released.Step()) amounts[released.Int(0)] += released.Int(1);
+        if (IntOf(line, bt::T276, 1, kLineUnchanged) != kLineDeleted && LineEncumbers(line, statuses))
+            active.insert(number);
     }
+    TStatement released(db, "SELECT line_number, account, SUM(amount) FROM invoice_line_releases WHERE order_id = ? "
+                            "GROUP BY line_number, account");
+    released.Bind(1, orderId);
+    while (released.Step())
+        if (!active.count(released.Int(0))) amounts[released.Int(1)] += released.Int(2);
     return amounts;
 }
 
@@ -680,7 +693,7 @@ std::map<int64_t, int64_t> OrderEncumbranceNow(sqlite3* db, const TOrder& order,
 // Saves the order and moves the encumbrance in one transaction, unless an
 // account refuses.
 TBERValue Save(sqlite3* db, const TOrder& order, const std::vector<TOrderStatus>& statuses,
-               const TParameterTable* parameters, bool confirmed)
+               const TParameterTable* parameters, bool confirmed, int64_t operatorNumber)
 {
     const std::map<int64_t, int64_t> now = OrderEncumbranceNow(db, order, statuses, parameters);
     TEncumbranceCheck check = CheckEncumbrance(db, order.Id, order.Lines, now, confirmed);
@@ -690,8 +703,11 @@ TBERValue Save(sqlite3* db, const TOrder& order, const std::vector<TOrderStatus>
     known.Bind(1, order.Id);
     const bool existed = known.Step();
     StoreOrder(db, order);
-    MoveEncumbrance(db, order.Id, now);
-    AppendAcqChange(db, existed ? 201 : 200, [&](TAcqTransLogRow& r) { r.POId = order.Number; });
+    MoveEncumbrance(db, order.Id, now, {operatorNumber});
+    AppendAcqChange(db, existed ? 201 : 200, [&](TAcqTransLogRow& r) {
+        r.POId = order.Number;
+        r.Operator = operatorNumber;
+    });
     transaction.Commit();
     return WithLow(AddBody(order.Id, order.Number), std::move(check.Low));
 }
@@ -748,7 +764,7 @@ TBERValue AddOrder(sqlite3* db, TCatalogue& catalogue, const TOrderDeskCaller& c
     order.Header = StoredHeader(header);
     order.Lines = SentLines(request);
     order.States = StatesOfStatus(TypeOfStatus(statuses, IntOf(header, bt::T273, 8, -1)));
-    TBERValue body = Save(db, order, statuses, caller.Parameters, confirmed);
+    TBERValue body = Save(db, order, statuses, caller.Parameters, confirmed, OperatorNumberOf(caller.User));
     if (action == kRenew && SlotOf(body, 0).GetInt() == 0)
         catalogue.GetLocks().Unlock(TRecordLocks::TKind::Order, IntOf(request, bt::T277, 0, -1), caller.Session);
     return body;
@@ -756,7 +772,8 @@ TBERValue AddOrder(sqlite3* db, TCatalogue& catalogue, const TOrderDeskCaller& c
 
 // Update (1) and limited update (7) of a stored order.
 TBERValue UpdateOrder(sqlite3* db, TOrder order, const TBERValue& request, bool limited, bool confirmed,
-                      const std::vector<TOrderStatus>& statuses, const TParameterTable* parameters)
+                      const std::vector<TOrderStatus>& statuses, const TParameterTable* parameters,
+                      int64_t operatorNumber)
 {
     const TBERValue& header = Get(request, bt::T277, 1);
     if (header.IsPresent() && limited) Put(order.Header, bt::T273, 7) = Get(header, bt::T273, 7);
@@ -776,7 +793,7 @@ TBERValue UpdateOrder(sqlite3* db, TOrder order, const TBERValue& request, bool 
     }
     if (!order.States.count(kOrdered) && !order.States.count(kToBeCanceled))
         order.States = StatesOfStatus(TypeOfStatus(statuses, IntOf(order.Header, bt::T273, 8, -1)));
-    return Save(db, order, statuses, parameters, confirmed);
+    return Save(db, order, statuses, parameters, confirmed, operatorNumber);
 }
 
 // Cancel (5): the lines the request gives a cancel status (all of them when
@@ -844,7 +861,7 @@ TBERValue CancelOrder(sqlite3* db, TOrder order, const TBERValue& request, const
         order.States = {all ? kCanceled : kPartiallyCanceled};
     }
     if (all && cancelStatus != -1) SetInt(order.Header, bt::T273, 8, cancelStatus);
-    return Save(db, order, statuses, caller.Parameters, true);
+    return Save(db, order, statuses, caller.Parameters, true, OperatorNumberOf(caller.User));
 }
 
 // The test switch --order-diag: one condition kept for the next change.
@@ -894,7 +911,8 @@ TBERValue Modify(sqlite3* db, TCatalogue& catalogue, const TOrderDeskCaller& cal
     switch (action) {
     case kDelete: {
         TTransaction transaction(db);
-        MoveEncumbrance(db, id, {});
+        // What invoices gave back stays given back.
+        MoveEncumbrance(db, id, ReleasedOfEndedLines(db, id, {}, statuses), {OperatorNumberOf(caller.User)});
         TStatement(db, "DELETE FROM order_lines WHERE order_id = ?").Bind(1, id).Run();
         TStatement(db, "DELETE FROM orders WHERE id = ?").Bind(1, id).Run();
         TStatement(db, "INSERT INTO order_deletions(order_id, number, reason, user) VALUES(?, ?, ?, ?)")
@@ -906,6 +924,7 @@ TBERValue Modify(sqlite3* db, TCatalogue& catalogue, const TOrderDeskCaller& cal
         AppendAcqChange(db, 202, [&](TAcqTransLogRow& r) {
             r.POId = order->Number;
             r.Reason = TextOf(request, bt::T277, 5);
+            r.Operator = OperatorNumberOf(caller.User);
         });
         transaction.Commit();
         body = AddBody(id, order->Number);
@@ -914,7 +933,7 @@ TBERValue Modify(sqlite3* db, TCatalogue& catalogue, const TOrderDeskCaller& cal
     case kUpdate:
     case kLimitedUpdate:
         body = UpdateOrder(db, std::move(*order), request, action == kLimitedUpdate, confirmed, statuses,
-                           caller.Parameters);
+                           caller.Parameters, OperatorNumberOf(caller.User));
         break;
     case kCancel:
         body = CancelOrder(db, std::move(*order), request, caller, statuses);
@@ -1996,7 +2015,7 @@ TOrderLineCancel CancelOrderLineImpl(TCatalogue& catalogue, const TOrderDeskCall
         if (cancelStatus == -1) return;
         SetInt(*line, bt::T276, 9, cancelStatus);
         order->States.insert(kToBeCanceled);
-        const TBERValue body = Save(db, *order, statuses, caller.Parameters, true);
+        const TBERValue body = Save(db, *order, statuses, caller.Parameters, true, OperatorNumberOf(caller.User));
         if (SlotOf(body, 0).GetInt() != 0) return;
         result.ErrorCode = -1;
         result.Success = true;
@@ -2112,14 +2131,16 @@ std::map<int64_t, int64_t> OrderLineEncumbrance(const TParameterTable* parameter
 
 void EnsureOrderTables(sqlite3* db) { order_desk::EnsureOrders(db); }
 
-void RebookOrderEncumbrance(sqlite3* db, int64_t orderId, const TParameterTable* parameters)
+void RebookOrderEncumbrance(sqlite3* db, int64_t orderId, const TParameterTable* parameters,
+                            const TMovementSource& by)
 {
     using namespace order_desk;
     TStatement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'orders'");
     if (!exists.Step()) return;
     const std::optional<TOrder> order = LoadOrder(db, orderId);
-    if (!order) return;
-    MoveEncumbrance(db, orderId, OrderEncumbranceNow(db, *order, OrderStatuses(parameters), parameters));
+    // A deleted order keeps only what its invoices still give back.
+    if (!order) MoveEncumbrance(db, orderId, ReleasedOfEndedLines(db, orderId, {}, {}), by);
+    else MoveEncumbrance(db, orderId, OrderEncumbranceNow(db, *order, OrderStatuses(parameters), parameters), by);
 }
 
 std::map<int64_t, int64_t> OrderLineShares(sqlite3* db, const std::string& orderNumber, int64_t lineNumber,

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "client/protocol/ber/ber_codec.h"
+#include "server/acq_audit.h"
 #include "server/catalogue.h"
 
 struct sqlite3;
@@ -137,9 +138,11 @@ std::map<int64_t, int64_t> OrderLineShares(sqlite3* db, const std::string& order
                                            int64_t hundredths);
 
 // The order's encumbrance moved to what it encumbers now (its active
-// lines, and what invoices gave back of its cancelled or closed ones), after
+// lines, and what invoices gave back of its ended or removed ones), after
 // an invoice changed what it gives back; inside the caller's transaction.
-void RebookOrderEncumbrance(sqlite3* db, int64_t orderId, const TParameterTable* parameters);
+// The moves' audit rows carry the source's operator and invoice.
+void RebookOrderEncumbrance(sqlite3* db, int64_t orderId, const TParameterTable* parameters,
+                            const TMovementSource& by);
 
 // Account -> hundredths an order line encumbers for `copies` of its copies
 // (all of its encumbrance at or beyond its own copies), whatever its status

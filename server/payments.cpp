@@ -754,7 +754,10 @@ TBERValue Modify(sqlite3* db, TCatalogue& catalogue, const TPaymentDeskCaller& c
         next.Step();
         const int64_t newId = next.Int(0);
         StoreVoucher(db, newId, body, TodayDay());
-        AppendAcqChange(db, 500, [&](TAcqTransLogRow& r) { r.VoucherId = voucher; });
+        AppendAcqChange(db, 500, [&](TAcqTransLogRow& r) {
+            r.VoucherId = voucher;
+            r.Operator = OperatorNumberOf(caller.User);
+        });
         transaction.Commit();
         return Done(newId, voucher);
     }
@@ -776,7 +779,10 @@ TBERValue Modify(sqlite3* db, TCatalogue& catalogue, const TPaymentDeskCaller& c
         TStatement(db, "DELETE FROM voucher_credits WHERE voucher_id = ?").Bind(1, *id).Run();
         TStatement(db, "DELETE FROM vouchers WHERE id = ?").Bind(1, *id).Run();
         RecountCredits(db);
-        AppendAcqChange(db, 503, [&](TAcqTransLogRow& r) { r.VoucherId = voucher; });
+        AppendAcqChange(db, 503, [&](TAcqTransLogRow& r) {
+            r.VoucherId = voucher;
+            r.Operator = OperatorNumberOf(caller.User);
+        });
         transaction.Commit();
         reply = Done(*id, voucher);
     } else if (action == kUpdate) {
@@ -785,7 +791,10 @@ TBERValue Modify(sqlite3* db, TCatalogue& catalogue, const TPaymentDeskCaller& c
         if (sent != voucher && VoucherById(db, sent)) return Refused(kDiagIdTaken, "Voucher id " + sent + " is in use");
         TTransaction transaction(db);
         StoreVoucher(db, *id, body, made);
-        AppendAcqChange(db, 502, [&](TAcqTransLogRow& r) { r.VoucherId = sent; });
+        AppendAcqChange(db, 502, [&](TAcqTransLogRow& r) {
+            r.VoucherId = sent;
+            r.Operator = OperatorNumberOf(caller.User);
+        });
         transaction.Commit();
         reply = Done(*id, sent);
     } else {

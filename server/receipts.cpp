@@ -526,7 +526,10 @@ TBERValue ReceiptDeskReply(TCatalogue& catalogue, const TReceiptDeskCaller& call
             const bool before = received.Step();
             SaveCopies(db, orderId, request);
             SaveDistributionsAndValues(db, orderId, request);
-            AppendAcqChange(db, before ? 301 : 300, [&](TAcqTransLogRow& r) { r.POId = OrderNumberOf(db, orderId); });
+            AppendAcqChange(db, before ? 301 : 300, [&](TAcqTransLogRow& r) {
+                r.POId = OrderNumberOf(db, orderId);
+                r.Operator = OperatorNumberOf(caller.User);
+            });
             transaction.Commit();
         });
         if (caller.CustomerMode)

@@ -547,7 +547,7 @@ TSessionReply TServerSession::Handle(const TBERValue& pdu)
             const bool customerMode = IsFlagValue(parameters_ ? parameters_->Find(0, 156, profile_) : nullptr);
             if (!numbered.IsPresent()) numbered = ReceiptDeskReply(catalogue_, {this, user_, parameters_, customerMode}, pdu);
             if (!numbered.IsPresent()) numbered = OrderNumberReply(catalogue_, pdu);
-            if (!numbered.IsPresent()) numbered = FundTransferReply(catalogue_, pdu);
+            if (!numbered.IsPresent()) numbered = FundTransferReply(catalogue_, pdu, user_);
             if (!numbered.IsPresent()) numbered = ModifyAccountReply(catalogue_, pdu, {this, user_, OnLog});
             if (numbered.IsPresent()) {
                 reply.Pdus.push_back(std::move(numbered));

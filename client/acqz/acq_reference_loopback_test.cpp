@@ -180,12 +180,17 @@ TEST_F(AcqReferenceLoopbackTest, TheVendorsOfTheDemoLibrary)
                        "(HCL) Old Town Binders (Not Active)", "(HCL) Harbour Freight Forwarding", "(HCL) Demo Books Ltd",
                        "(HCL) Closed Vendor (Not Active)", "(HCL) Westbay Contract Books", "(HCL) Zenith EDI Books",
                        "(HCL) Riverside Bindery", "(HCL) Verso Serials Agency", "(HCL) Vista Periodicals",
-                       "(HCL) Demo Books Ltd", "(HCL) Quayside Books", "(HCL) Harbour Lane Books",
+                       "(HCL) Demo Books Trading", "(HCL) Quayside Books", "(HCL) Harbour Lane Books",
                        "(HCL) Paging Press", "(HCL) Riverside Receiving Books", "(HCL) Zwart Request Books",
                        "(HCL) Kestrel EDI Books",
                        "(HCL) Riverside Paper Books",
                        "(HCL) Quayside Mail Books", "(HCL) Lakeside Mail Books", "(HCL) Paper Lane Books",
                        "(HCL) Tidewater EDI Books", "(HCL) Meadow Day Books"}));
+    // No two lines a librarian picks from read the same.
+    Strings labelled = Names(vendors->GetInstitutionVendorsLabelled(1));
+    std::sort(labelled.begin(), labelled.end());
+    const auto twin = std::adjacent_find(labelled.begin(), labelled.end());
+    EXPECT_TRUE(twin == labelled.end()) << *twin;
     EXPECT_EQ(Names(vendors->GetActiveInstitutionVendors(2)), Strings{"Baltic Book Distributors"});
     EXPECT_EQ(Names(vendors->GetBinderVendors()), (Strings{"Baltic Book Distributors", "Riverside Bindery"}));
     EXPECT_EQ(Names(vendors->GetShipperVendors()), Strings{"Harbour Freight Forwarding"});
@@ -205,7 +210,7 @@ TEST_F(AcqReferenceLoopbackTest, TheVendorsOfTheDemoLibrary)
     TVendorSortManager().LoadVendorChooser(vendors->GetVendors(), *chooser, true);
     EXPECT_EQ(chooser->GetItems().ToVector(),
               (Strings{"Acme Library Supply", "Baltic Book Distributors", "Closed Vendor", "Demo Books Ltd",
-                       "Demo Books Ltd", "Harbour Freight Forwarding", "Harbour Lane Books", "Kestrel EDI Books",
+                       "Demo Books Trading", "Harbour Freight Forwarding", "Harbour Lane Books", "Kestrel EDI Books",
                        "Lakeside Mail Books", "Meadow Day Books",
                        "None", "Nordic Subscription Agency", "Old Town Binders", "Paging Press", "Paper Lane Books",
                        "Quayside Books", "Quayside Mail Books", "Riverside Bindery", "Riverside Paper Books",

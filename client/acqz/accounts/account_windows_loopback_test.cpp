@@ -407,7 +407,7 @@ TEST_F(AccountWindowsTest, TheChosenVendorAndAccountAreSentAndKeptOutOfTheTreeUn
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->VendorCombo->GetText(), "None");
     EXPECT_EQ(Items(editor->VendorCombo),
-              (std::vector<std::string>{"Acme Library Supply", "Demo Books Ltd", "Demo Books Ltd",
+              (std::vector<std::string>{"Acme Library Supply", "Demo Books Ltd", "Demo Books Trading",
                                         "Harbour Freight Forwarding", "Harbour Lane Books", "Kestrel EDI Books",
                                         "Lakeside Mail Books", "Meadow Day Books", "None",
                                         "Nordic Subscription Agency", "Paging Press", "Paper Lane Books", "Quayside Books",
@@ -622,18 +622,20 @@ TEST_F(AccountWindowsTest, TransfersAreCheckedSentAndARefusalKeepsTheChoices)
     EXPECT_EQ(Row(7)->Allocation, 600000 - 25000);
     EXPECT_EQ(Row(2)->Allocation, 2000000 + 25000);
     EXPECT_EQ(Child<TAcqzFundTransferForm>(), nullptr);
-    // The audit trail has the movement out and in, the log the transfer once;
-    // the refused attempt left nothing.
+    // The audit trail has the movement out and in, the log the transfer once,
+    // each with alice (user 1) as the operator; the refused attempt left nothing.
     std::vector<std::string> logged;
     server_->Catalogue().WithDatabase([&](sqlite3* db) {
-        server::TStatement audit(db, "SELECT action, account_number, amount FROM acq_audit ORDER BY id");
+        server::TStatement audit(db, "SELECT action, account_number, amount, operator FROM acq_audit ORDER BY id");
         while (audit.Step())
-            logged.push_back(std::to_string(audit.Int(0)) + " " + audit.Text(1) + " " + std::to_string(audit.Int(2)));
-        server::TStatement log(db, "SELECT action, account_number FROM acq_translog WHERE action IN (103, 104)"
-                                   " ORDER BY id");
-        while (log.Step()) logged.push_back(std::to_string(log.Int(0)) + " " + log.Text(1));
+            logged.push_back(std::to_string(audit.Int(0)) + " " + audit.Text(1) + " " + std::to_string(audit.Int(2)) +
+                             " " + std::to_string(audit.Int(3)));
+        server::TStatement log(db, "SELECT action, account_number, operator FROM acq_translog"
+                                   " WHERE action IN (103, 104) ORDER BY id");
+        while (log.Step())
+            logged.push_back(std::to_string(log.Int(0)) + " " + log.Text(1) + " " + std::to_string(log.Int(2)));
     });
-    EXPECT_EQ(logged, (std::vector<std::string>{"6 BRA -25000", "6 GEN-BOOKS 25000", "104 GEN-BOOKS"}));
+    EXPECT_EQ(logged, (std::vector<std::string>{"6 BRA -25000 1", "6 GEN-BOOKS 25000 1", "104 GEN-BOOKS 1"}));
 }
 
 TEST_F(AccountWindowsTest, ATransferWithOnlyASourceOrAcrossYearsIsRefusedHere)

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "client/acqz/invoices/invoice_components.h"
+#include "client/acqz/invoices/invoice_money.h"
 #include "client/acqz/invoices/invoice_po.h"
 #include "client/acqz/invoices/invoice_record.h"
 #include "client/acqz/invoices/invoice_requests.h"
@@ -25,6 +26,7 @@
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/search_messages.h"
 #include "platform/ui/ui_testing.h"
+#include "server/acq_audit.h"
 #include "server/invoices.h"
 #include "server/orders.h"
 #include "server/record_locks.h"
@@ -99,7 +101,8 @@ protected:
     }
     // A new invoice of vendor 185 billing one copy of AB/IN-5224's line at the price.
     static ::testing::AssertionResult AddOneCopyOf5224(TConnection& connection, const std::string& number,
-                                                       const char* price, const char* currency = nullptr)
+                                                       const char* price, const char* currency = nullptr,
+                                                       const char* fee = nullptr)
     {
         TXarRecAcqzInvoice invoice(kInvoiceSyntax, TBERValue());
         invoice.InvoiceNumber = number;
@@ -116,6 +119,13 @@ protected:
         invoice.LineItems->GetLine(0).Quantity = 1;
         invoice.LineItems->GetLine(0).UnitPrice->SetValue(D(price));
         if (currency) invoice.LineItems->GetLine(0).UnitPrice->SetCurrencyCode(currency);
+        if (fee) {
+            const TCurrencyUnit& unit = *invoice.LineItems->GetLine(0).UnitPrice;
+            auto record = TXarAcqzFeeRecord::CreateNew(unit.GetUnitType()->GetScaleFactor(), unit.GetCurrencyCode());
+            record->Amount->SetValue(D(fee));
+            invoice.Fees = TXarAcqzFeeList::CreateFromFee(record.get());
+            invoice.Fees->CurrencyCode = unit.GetCurrencyCode();
+        }
         auto answer = Send(connection, invoice, kModifyInvoiceAdd);
         if (!answer || !answer->Succeeded()) return ::testing::AssertionFailure() << "invoice " << number << " not added";
         return ::testing::AssertionSuccess();
@@ -130,6 +140,33 @@ protected:
             if (find.Step()) figures = {find.Int(0), find.Int(1)};
         });
         return figures;
+    }
+    // The demo order locked for a change, as the order window fetches it.
+    static TAPISearchPtr OrderForChange(TConnection& connection, const char* id)
+    {
+        auto search = TAPISearch::CreateForDatabase(SearchConnectionOf(connection), server::kOrdersDatabase);
+        search->SetWindowCount(1);
+        auto leaf = TXarAttrTermQueryNode::Create();
+        leaf->GetTerm().GetAttributes().Add(TXarAttribute::CreateNumeric(1, server::kUseOrderId));
+        leaf->GetTerm().GetAttributes().Add(TXarAttribute::CreateNumeric(7, 1));
+        leaf->GetTerm().GetTerm().SetText(id);
+        search->GetSearchRequest().GetQuery().AddNode(kOperatorAnd, std::move(leaf));
+        search->GetSearchRequest().SetString(5, server::kOrderRecordOid);
+        search->GetPresentRequest().SetPreferredRecordSyntax(server::kOrderRecordOid);
+        search->Execute();
+        return search;
+    }
+    static ::testing::AssertionResult SendOrder(TConnection& connection, TXarRecAcqzPO& order, int32_t action)
+    {
+        TXarAcqzModifyPORequest request(&connection);
+        request.SetOrderId(order.OrderId);
+        request.SetAction(action);
+        request.SetOrder(&order);
+        auto reply = connection.SendRequest(request);
+        auto* answer = dynamic_cast<TXarAddResponse*>(reply.get());
+        if (!answer) return ::testing::AssertionFailure() << "no answer";
+        if (!answer->Succeeded()) return ::testing::AssertionFailure() << answer->GetDiagnosticText();
+        return ::testing::AssertionSuccess();
     }
     int LockCount() const
     {
@@ -403,6 +440,147 @@ TEST_F(InvoiceDeskRulesTest, AnUpdateIsCheckedForWhatItAddsToTheAccounts)
     // 52000.00 more: within the allowance, so it asks, and the override passes.
     EXPECT_EQ(Send(alice, *stored, kModifyInvoiceUpdate)->GetDiagnosticCondition(), 18001);
     EXPECT_TRUE(Send(alice, *stored, kModifyInvoiceUpdate, true)->Succeeded());
+}
+
+// What the invoice costs beyond its lines (an invoice fee) is spent too,
+// on its line's accounts, as the voucher pays it; a change moves the
+// difference and a deletion gives it all back.
+TEST_F(InvoiceDeskRulesTest, AnInvoiceFeeIsSpentWithTheLine)
+{
+    TConnection& alice = As("alice");
+    const auto [encumbered, spent] = Figures(1);
+    ASSERT_TRUE(AddOneCopyOf5224(alice, "INV-7234", "12.34", nullptr, "5.00"));
+    EXPECT_EQ(Figures(1), std::make_pair(encumbered - 1000, spent + 1734));
+
+    TPartialPtr<TXarRecAcqzInvoice> stored = Read(alice, "INV-7234", 185);
+    ASSERT_NE(stored, nullptr);
+    ASSERT_NE(stored->Fees, nullptr);
+    stored->Fees->GetFee(0).Amount->SetValue(D("2.50"));
+    stored->Fees->GetFee(0).FeeAction = kFeeChanged;
+    ASSERT_TRUE(Send(alice, *stored, kModifyInvoiceUpdate, true)->Succeeded());
+    EXPECT_EQ(Figures(1), std::make_pair(encumbered - 1000, spent + 1484));
+
+    stored = Read(alice, "INV-7234", 185);
+    ASSERT_TRUE(Send(alice, *stored, kModifyInvoiceDelete)->Succeeded());
+    EXPECT_EQ(Figures(1), std::make_pair(encumbered, spent));
+}
+
+// A line taken out of its order after an invoice billed part of it gives
+// back only what it still encumbered, as a cancelled line does; so does
+// the whole order deleted; the invoice's deletion afterwards leaves it so.
+TEST_F(InvoiceDeskRulesTest, ALineTakenOutOfItsOrderAfterBillingGivesBackOnlyWhatItStillEncumbered)
+{
+    RegisterPurchaseOrderRecordClass();
+    for (const int32_t action : {kModifyOrderUpdate, kModifyOrderDelete}) {
+        SCOPED_TRACE(action == kModifyOrderUpdate ? "the line taken out" : "the order deleted");
+        if (action != kModifyOrderUpdate) {
+            sessions_.clear();
+            server_ = std::make_unique<server::testing::TTestServer>();
+        }
+        TConnection& alice = As("alice");
+        const auto [encumbered, spent] = Figures(1);
+        ASSERT_TRUE(AddOneCopyOf5224(alice, "INV-7233", "10.00"));
+        ASSERT_EQ(Figures(1), std::make_pair(encumbered - 1000, spent + 1000));
+
+        TAPISearchPtr search = OrderForChange(alice, "5224");
+        auto* order = dynamic_cast<TXarRecAcqzPO*>(search->FindRecord(1));
+        ASSERT_NE(order, nullptr);
+        order->GetLines()->GetDetail(0).ActionCode = kPOActionDeleted;
+        ASSERT_TRUE(SendOrder(alice, *order, action));
+        EXPECT_EQ(Figures(1), std::make_pair(encumbered - 10000, spent + 1000));
+
+        TPartialPtr<TXarRecAcqzInvoice> stored = Read(alice, "INV-7233", 185);
+        ASSERT_NE(stored, nullptr);
+        ASSERT_TRUE(Send(alice, *stored, kModifyInvoiceDelete)->Succeeded());
+        EXPECT_EQ(Figures(1), std::make_pair(encumbered - 10000, spent));
+    }
+}
+
+// Three invoices of one copy each bill a line of three copies whose total
+// (29.99) does not share out evenly: whatever order they are saved in, the
+// line's encumbrance goes back to the cent, not a cent more.
+TEST_F(InvoiceDeskRulesTest, SeveralInvoicesOfOneLineGiveBackItsEncumbranceToTheCent)
+{
+    RegisterPurchaseOrderRecordClass();
+    TConnection& alice = As("alice");
+    const auto [encumbered, spent] = Figures(1);
+    {
+        TAPISearchPtr search = OrderForChange(alice, "5224");
+        auto* order = dynamic_cast<TXarRecAcqzPO*>(search->FindRecord(1));
+        ASSERT_NE(order, nullptr);
+        TXarAcqzPODetail& line = order->GetLines()->GetDetail(0);
+        line.ActionCode = kPOActionModified;
+        line.Quantity = 3;
+        auto discount = invoice_money::Copy(line.GetUnitPrice());
+        discount->SetValue(D("0.01"));
+        line.SetDiscount(std::move(discount));
+        ASSERT_TRUE(SendOrder(alice, *order, kModifyOrderUpdate));
+    }
+    ASSERT_EQ(Figures(1).first, encumbered - 10000 + 2999);
+    for (const char* number : {"INV-7240", "INV-7241", "INV-7242"}) ASSERT_TRUE(AddOneCopyOf5224(alice, number, "9.99"));
+    EXPECT_EQ(Figures(1), std::make_pair(encumbered - 10000, spent + 2997));
+    // The first saved again, after the others took the later copies.
+    TPartialPtr<TXarRecAcqzInvoice> first = Read(alice, "INV-7240", 185);
+    ASSERT_NE(first, nullptr);
+    first->LineItems->GetLine(0).LineAction = kInvoiceLineChanged;
+    first->LineItems->GetLine(0).UnitPrice->SetValue(D("10.00"));
+    ASSERT_TRUE(Send(alice, *first, kModifyInvoiceUpdate, true)->Succeeded());
+    EXPECT_EQ(Figures(1), std::make_pair(encumbered - 10000, spent + 2998));
+}
+
+// Every move of an account's money writes its audit row with the operator
+// who made it (alice is user 1, bob 2): bob's order change encumbers, alice's
+// invoice disencumbers and spends, and her deletion of it undoes both.
+TEST_F(InvoiceDeskRulesTest, EveryMoveOfAnAccountWritesItsAuditRowWithItsOperator)
+{
+    RegisterPurchaseOrderRecordClass();
+    TConnection& alice = As("alice");
+    TConnection& bob = As("bob");
+    int64_t first = 0, firstChange = 0;
+    server_->Catalogue().WithDatabase([&](sqlite3* db) {
+        server::EnsureAcqLogTables(db);
+        server::TStatement last(db, "SELECT COALESCE(MAX(id), 0) FROM acq_audit");
+        if (last.Step()) first = last.Int(0) + 1;
+        server::TStatement lastChange(db, "SELECT COALESCE(MAX(id), 0) FROM acq_translog");
+        if (lastChange.Step()) firstChange = lastChange.Int(0) + 1;
+    });
+    {
+        TAPISearchPtr search = OrderForChange(bob, "5224");
+        auto* order = dynamic_cast<TXarRecAcqzPO*>(search->FindRecord(1));
+        ASSERT_NE(order, nullptr);
+        order->GetLines()->GetDetail(0).ActionCode = kPOActionModified;
+        order->GetLines()->GetDetail(0).Quantity = 11;
+        ASSERT_TRUE(SendOrder(bob, *order, kModifyOrderUpdate));
+    }
+    ASSERT_TRUE(AddOneCopyOf5224(alice, "INV-7232", "12.34"));
+    TPartialPtr<TXarRecAcqzInvoice> stored = Read(alice, "INV-7232", 185);
+    ASSERT_NE(stored, nullptr);
+    ASSERT_TRUE(Send(alice, *stored, kModifyInvoiceDelete)->Succeeded());
+
+    std::vector<std::string> rows;
+    server_->Catalogue().WithDatabase([&](sqlite3* db) {
+        server::TStatement audit(db, "SELECT action, account_number, amount, operator, po_id, invoice_id, vendor "
+                                     "FROM acq_audit WHERE id >= ? ORDER BY id");
+        audit.Bind(1, first);
+        while (audit.Step())
+            rows.push_back(std::to_string(audit.Int(0)) + " " + audit.Text(1) + " " + std::to_string(audit.Int(2)) +
+                           " " + std::to_string(audit.Int(3)) + " [" + audit.Text(4) + "] [" + audit.Text(5) + "] " +
+                           std::to_string(audit.Int(6)));
+        // The transaction log's rows of the same changes name their operators too.
+        server::TStatement log(db, "SELECT action, operator FROM acq_translog WHERE id >= ? ORDER BY id");
+        log.Bind(1, firstChange);
+        while (log.Step()) rows.push_back("log " + std::to_string(log.Int(0)) + " " + std::to_string(log.Int(1)));
+    });
+    EXPECT_EQ(rows, (std::vector<std::string>{
+                        "1 GEN 1000 2 [AB/IN-5224] [] 185",
+                        "2 GEN 1000 1 [] [INV-7232] 185",
+                        "3 GEN 1234 1 [] [INV-7232] 185",
+                        "1 GEN 1000 1 [] [INV-7232] 185",
+                        "3 GEN -1234 1 [] [INV-7232] 185",
+                        "log 201 2",
+                        "log 400 1",
+                        "log 402 1",
+                    }));
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "platform/ui/string_tree.h"
 #include "platform/ui/strings.h"
 #include "platform/ui/ui_testing.h"
+#include "server/acq_vendors.h"
 #include "server/record_locks.h"
 #include "server/server_test_support.h"
 #include "server/test_passwords.h"
@@ -184,7 +185,7 @@ TEST_F(InvoiceRequestLoopbackTest, TwoInvoicesOfOneNumberGoThroughTheChooserAndO
             ui::TStringTree& tree = *chooser.InvoiceSearchRecordTree;
             ASSERT_EQ(tree.GetRootNodeCount(), 2);
             for (int row = 0; row < 2; ++row) rows.push_back(chooser.CellText(row, 1) + " " + chooser.CellText(row, 3));
-            EXPECT_EQ(chooser.CellText(0, 0), "Demo Books Ltd");
+            EXPECT_EQ(chooser.CellText(0, 0), "Demo Books Trading");
             EXPECT_EQ(chooser.CellText(1, 0), "Quayside Books");
             tree.SetFocusedNode(tree.GetRoot(1));
             chooser.OKButton->Click();
@@ -316,11 +317,16 @@ TEST_F(InvoiceRequestLoopbackTest, AnOrderGivesItsVendorAndAFreightInvoiceTakesT
     }
 }
 
-// Two vendors named "Demo Books Ltd": the one picked in the list goes on.
+// Two vendors named "Demo Books Ltd" (a second one saved under 101's name
+// beside the demo's): the one picked in the list goes on.
 TEST_F(InvoiceRequestLoopbackTest, TheVendorGoesOnByItsIdNotItsName)
 {
+    (void)server::VendorRows(server_->Catalogue());  // the table with the demo's vendors
+    server_->Catalogue().WithDatabase([](sqlite3* db) {
+        server::WriteVendorRow(db, {172, 1, "Demo Books Ltd", "DEMO BOOKS", true, false, false, false});
+    });
     LogIn("alice");
-    for (const int32_t vendor : {170, 101}) {
+    for (const int32_t vendor : {172, 101}) {
         SCOPED_TRACE(vendor);
         Open(TAcqzInvoiceRequestForm::kAdd);
         opener_.Requests.clear();

@@ -318,8 +318,8 @@ TEST(AcquisitionsDayRoad, AnOrderIsSentReceivedClaimedInvoicedApprovedAndPaidWit
     ASSERT_TRUE(Gone(road, "View Order")) << Shown(road);
     EXPECT_EQ(Books(road), ordered);
 
-    // The received line invoiced with a fee typed "5.00": its 12.50 moves
-    // from the encumbrance to the expenditure.
+    // The received line invoiced with a fee typed "5.00": its 12.50 leaves
+    // the encumbrance, and the invoice's 17.50 is spent.
     STEP(MainMenuEntry(road, "a", "&Invoices"));
     STEP(RunOpenMenuEntry(road, "&Add..."));
     ASSERT_TRUE(WaitForFocus(road, "Add Invoice Request", "InvoiceIDEdit")) << road.Why() << Shown(road);
@@ -371,7 +371,7 @@ TEST(AcquisitionsDayRoad, AnOrderIsSentReceivedClaimedInvoicedApprovedAndPaidWit
     road.Keys("Return");
     ASSERT_TRUE(Gone(road, "Add Invoice Request")) << Shown(road);
     const TFund invoiced = Books(road);
-    EXPECT_EQ(invoiced, Moved(ordered, -1250, 1250));
+    EXPECT_EQ(invoiced, Moved(ordered, -1250, 1750));
 
     // Approved for payment; the fund stays.
     STEP(MainMenuEntry(road, "a", "&Invoices"));

@@ -357,7 +357,7 @@ TEST_F(BrowseLoopbackTest, PatronVendorAndCourseReserveListsOpenTheirWindows)
     } cases[] = {
         {2004, " ", {}, firstPatron, std::string("ShowPatronByRecordNumber ") + patronId},
         {2005, " ",
-         {"Acme Library Supply", "Baltic Book Distributors", "Demo Books Ltd", "Demo Books Ltd",
+         {"Acme Library Supply", "Baltic Book Distributors", "Demo Books Ltd", "Demo Books Trading",
           "Harbour Freight Forwarding", "Harbour Lane Books", "Kestrel EDI Books", "Lakeside Mail Books",
           "Meadow Day Books", "Nordic Subscription Agency"},  // a page of ten
          "Acme Library Supply", "OpenVendor 1 0"},
