@@ -144,14 +144,14 @@ TEST_F(DeskSecondWalkRoad, TheAccountEntryOpensTheAccountPage) {
     ASSERT_TRUE(road_.WaitForShown("Patron Access")) << Shown(road_);
     road_.Type("P0091");
     road_.Keys("Return");
-    ASSERT_TRUE(WaitForFocus(road_, "Patron Information - Cora Card", "PatronInfoPageControl")) << Shown(road_);
+    ASSERT_TRUE(WaitForFocus(road_, "Patron Information - Card, Cora", "PatronInfoPageControl")) << Shown(road_);
     road_.Keys("alt+c");
     STEP(RunOpenMenuEntry(road_, "&Patron"));
     STEP(RunOpenMenuEntry(road_, "A&ccount"));
     ASSERT_TRUE(road_.WaitForShown("Patron Access")) << Shown(road_);
     road_.Type("P0091");
     road_.Keys("Return");
-    ASSERT_TRUE(road_.WaitForShown("Patron Information - Cora Card")) << Shown(road_);
+    ASSERT_TRUE(road_.WaitForShown("Patron Information - Card, Cora")) << Shown(road_);
     ASSERT_TRUE(road_.WaitUntil([](const std::vector<TShownWindow>& windows) {
         for (const TShownWindow& w : windows)
             if (w.Active && w.Caption.rfind("Patron Information", 0) == 0)
@@ -227,10 +227,10 @@ TEST_F(DeskSecondWalkRoad, APaymentKeepsTheAmountTenderedWhenTheMethodIsChosenAf
     ASSERT_TRUE(road_.WaitForShown("Patron Access")) << Shown(road_);
     road_.Type("P0091");
     road_.Keys("Return");
-    ASSERT_TRUE(WaitForFocus(road_, "Patron Information - Cora Card", "PatronInfoPageControl")) << Shown(road_);
+    ASSERT_TRUE(WaitForFocus(road_, "Patron Information - Card, Cora", "PatronInfoPageControl")) << Shown(road_);
     road_.Keys("ctrl+Tab");
     FocusControl(road_, "AccountPaymentButton");
-    ASSERT_TRUE(WaitForFocus(road_, "Patron Information - Cora Card", "AccountPaymentButton")) << Shown(road_);
+    ASSERT_TRUE(WaitForFocus(road_, "Patron Information - Card, Cora", "AccountPaymentButton")) << Shown(road_);
     road_.Keys("space");
     ASSERT_TRUE(road_.WaitForWindow("Account Payment for:P0091")) << Shown(road_);
     FocusControl(road_, "TenderedEdit");
