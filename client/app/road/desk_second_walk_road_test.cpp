@@ -138,6 +138,9 @@ TEST_F(DeskSecondWalkRoad, TheCheckInListNamesTheStatuses) {
 }
 
 // Circulation > Patron > Account...: the patron's account, not the activity.
+// The window opened on the account knows the patron on its other pages too,
+// takes the place of the one F2 left open, and offers the summary's Payment
+// on its page.
 TEST_F(DeskSecondWalkRoad, TheAccountEntryOpensTheAccountPage) {
     // The patron's activity seen first, from F2, and the window left open.
     road_.Keys("F2");
@@ -159,6 +162,18 @@ TEST_F(DeskSecondWalkRoad, TheAccountEntryOpensTheAccountPage) {
                     if (shown.Kind == "current-tab" && shown.Text == "Account") return true;
         return false;
     })) << Shown(road_);
+    EXPECT_EQ(WindowsCaptioned(road_, "Patron Information"), 1) << Shown(road_);
+    auto account = road_.ActiveWindow();
+    ASSERT_TRUE(account);
+    const auto* payment = account->PlaceOf("AccountPaymentButton");
+    ASSERT_NE(payment, nullptr) << account->Dump();
+    EXPECT_TRUE(account->Frame.Holds(payment->X + payment->Width / 2, payment->Y + payment->Height / 2))
+        << payment->X << "," << payment->Y << " in " << account->Frame.X << "," << account->Frame.Y << " "
+        << account->Frame.Width << "x" << account->Frame.Height;
+    // Ctrl+Tab from the last page: the card, of this patron.
+    road_.Keys("ctrl+Tab");
+    ASSERT_TRUE(road_.WaitForShown("Patron Information - Card, Cora", "P0091")) << Shown(road_);
+    EXPECT_TRUE(road_.ActiveWindow()->Shows("Card, Cora")) << Shown(road_);
     EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
 }
 
