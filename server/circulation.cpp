@@ -1470,7 +1470,9 @@ std::vector<TBERValue> TCirculation::Search(const std::string& database, int use
         TBERValue messages = TBERValue::SequenceOf();
         if (!patron->BlockCode.empty()) messages.Items().push_back(Message(kBlockPatron, patron->BlockText));
         if (suffix == ":patactiv" || suffix == ":patacct") {
-            const TActivityPatron who{patron->Id, patron->Barcode, patron->Name};
+            // Named as the patron record names them, as Patron Information's
+            // record page does.
+            const TActivityPatron who{patron->Id, patron->Barcode, PatronRecordName(patron->Marc, patron->Name)};
             TBERValue elements = suffix == ":patactiv" ? PatronActivityRecord(db, who, now)
                                                        : PatronAccountRecord(db, who, now);
             records.push_back(NamePlusRecord(database, kGRS1Oid, std::move(elements)));

@@ -62,6 +62,20 @@ TBERValue MoneyContent(int64_t cents)
 
 std::string Stamp(TDateTime value) { return FormatDateTime("yyyymmddhhnnss", value); }
 
+}  // namespace
+
+std::string PatronRecordName(const std::string& marc, const std::string& fallback)
+{
+    const std::optional<TIsoRecord> record = ParseIso(marc);
+    std::string name = record ? record->Subfield("100", 'a') : std::string();
+    if (name.empty()) return fallback;
+    if (const std::string forenames = record->Subfield("100", 'h'); !forenames.empty()) name += ", " + forenames;
+    if (const std::string numeration = record->Subfield("100", 'm'); !numeration.empty()) name += " " + numeration;
+    return name;
+}
+
+namespace {
+
 std::optional<TActivityPatron> PatronOf(sqlite3* db, const std::string& barcode)
 {
     TStatement find(db, "SELECT id, barcode, name FROM patrons WHERE barcode = ?");

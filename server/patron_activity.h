@@ -44,6 +44,10 @@ struct TActivityPatron {
     std::string Name;
 };
 
+// The patron's name as the record's 100 writes it, surname first: $a, then
+// ", " $h and " " $m; `fallback` when the record has no 100 $a.
+std::string PatronRecordName(const std::string& marc, const std::string& fallback);
+
 void CreatePatronActivityTables(sqlite3* db);
 // The demo's activity patron P0021 (loans in several groups, a disputed and
 // a waived fee, an inactive request, a stack request, history) over the

@@ -374,6 +374,9 @@ TPatronUpdateResult Insert(TCatalogue& catalogue, const TServiceUser& user, TIso
     desk.LastName = record.Subfield("100", 'a');
     desk.FirstName = record.Subfield("100", 'h');
     desk.Type = record.Subfield("030", 'a').empty() ? desk.Type : record.Subfield("030", 'a');
+    // A record that names no type (the new-patron workform has no 030) is
+    // lent to by the desk's own type: the record says so, and the card shows it.
+    if (record.Subfield("030", 'a').empty()) record.Set("030", DataField("  ", {{'a', desk.Type}}));
     desk.Expiry = record.Subfield("015", 'f');
     const int64_t id = catalogue.Circulation().AddPatron(desk);
     record.Set("001", std::to_string(id));

@@ -323,6 +323,39 @@ TEST_F(PatronUpdates, ANewPatronsDeskNameHasNoBlankInFront)
     }
 }
 
+// A new patron saved from the workform, which has no 030: the desk lends
+// to it as an adult, and its record says so; a type given stays.
+TEST_F(PatronUpdates, ANewPatronsRecordNamesTheTypeTheDeskGivesIt)
+{
+    struct TCase {
+        const char* Barcode;
+        const char* Type;  // "" for no 030
+        const char* Stored;
+    } cases[] = {{"29999000000041", "", "A"}, {"29999000000058", "C", "C"}};
+    TClient alice(server_->Port(), "alice", "secret");
+    for (const TCase& c : cases) {
+        TIsoRecord fresh;
+        fresh.Leader = "00000nPa  2200000   4500";
+        fresh.Fields = {{"015", DataField("  ", {{'a', c.Barcode}})}, {"100", DataField("  ", {{'a', "Typeless, Tom"}})}};
+        if (*c.Type) fresh.Set("030", DataField("  ", {{'a', c.Type}}));
+        auto reply = alice.Update(1, kNewRecordId, BuildIso(fresh));
+        TExtendedServicesValidator inserted(PatronPdu(reply));
+        ASSERT_TRUE(inserted.GetSuccess()) << c.Barcode;
+        const std::optional<TIsoRecord> stored = ParseIso(DemoPatronRecord(Catalogue(), std::stoll(inserted.GetRecordId())));
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->Subfield("030", 'a'), c.Stored) << c.Barcode;
+        Catalogue().WithDatabase([&](sqlite3* db) {
+            TStatement desk(db, "SELECT type, marc FROM patrons WHERE barcode = ?");
+            desk.Bind(1, std::string(c.Barcode));
+            ASSERT_TRUE(desk.Step());
+            EXPECT_EQ(desk.Text(0), c.Stored);
+            const std::optional<TIsoRecord> shown = ParseIso(desk.Text(1));
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(shown->Subfield("030", 'a'), c.Stored) << c.Barcode;
+        });
+    }
+}
+
 TEST_F(PatronUpdates, LockReleaseAndDelete)
 {
     TClient alice(server_->Port(), "alice", "secret");

@@ -30,11 +30,11 @@ TEST_F(AccountRoad, APartialCashPaymentShowsTheChange)
     ASSERT_TRUE(road_.WaitForShown("Patron Access")) << Shown(road_);
     road_.Type("P0091");
     road_.Keys("Return");
-    ASSERT_TRUE(WaitForFocus(road_, "Patron Information - Cora Card", "PatronInfoPageControl")) << Shown(road_);
+    ASSERT_TRUE(WaitForFocus(road_, "Patron Information - Card, Cora", "PatronInfoPageControl")) << Shown(road_);
     // Patron Access opens the activity; the account is the next page.
     road_.Keys("ctrl+Tab");
     FocusControl(road_, "AccountPaymentButton");
-    ASSERT_TRUE(WaitForFocus(road_, "Patron Information - Cora Card", "AccountPaymentButton")) << Shown(road_);
+    ASSERT_TRUE(WaitForFocus(road_, "Patron Information - Card, Cora", "AccountPaymentButton")) << Shown(road_);
     road_.Keys("space");
     ASSERT_TRUE(road_.WaitForWindow("Account Payment for:P0091")) << Shown(road_);
     road_.Keys("alt+p");
@@ -53,7 +53,7 @@ TEST_F(AccountRoad, APartialCashPaymentShowsTheChange)
     // The road's display has no printer: the receipt's note is closed.
     ASSERT_TRUE(road_.WaitForShown("Messages", "The receipt could not be printed")) << Shown(road_);
     road_.Keys("Return");
-    ASSERT_TRUE(road_.WaitForShown("Patron Information - Cora Card")) << Shown(road_);
+    ASSERT_TRUE(road_.WaitForShown("Patron Information - Card, Cora")) << Shown(road_);
     EXPECT_EQ(ServerScalar(road_,
                            "SELECT SUM(amount) FROM account_tx WHERE patron = (SELECT id FROM patrons WHERE barcode = ?)",
                            "P0091"),

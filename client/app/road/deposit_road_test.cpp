@@ -16,7 +16,7 @@ namespace {
 
 using test_support::TRoad;
 
-const std::string kPatronWindow = "Patron Information - Sigrid Saver";
+const std::string kPatronWindow = "Patron Information - Saver, Sigrid";
 
 class DepositRoad : public ::testing::Test {
 protected:

@@ -282,7 +282,7 @@ TEST_F(DeskRoad, PatronInformationOpensAdaWithHerEmail) {
     road_.Keys("Return");
     // F2 opens on the Activity page; the address is on the Card Format page,
     // two pages to the left.
-    ASSERT_TRUE(WaitForFocus(road_, "Patron Information - Ada Reader", "PatronInfoPageControl")) << Shown(road_);
+    ASSERT_TRUE(WaitForFocus(road_, "Patron Information - Reader, Ada", "PatronInfoPageControl")) << Shown(road_);
     road_.Keys("Left Left");
     ASSERT_TRUE(road_.WaitForShown("Patron Information", "ada@example.org")) << Shown(road_);
     auto card = road_.ActiveWindow();

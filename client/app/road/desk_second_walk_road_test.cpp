@@ -138,20 +138,23 @@ TEST_F(DeskSecondWalkRoad, TheCheckInListNamesTheStatuses) {
 }
 
 // Circulation > Patron > Account...: the patron's account, not the activity.
+// The window opened on the account knows the patron on its other pages too,
+// takes the place of the one F2 left open, and offers the summary's Payment
+// on its page.
 TEST_F(DeskSecondWalkRoad, TheAccountEntryOpensTheAccountPage) {
     // The patron's activity seen first, from F2, and the window left open.
     road_.Keys("F2");
     ASSERT_TRUE(road_.WaitForShown("Patron Access")) << Shown(road_);
     road_.Type("P0091");
     road_.Keys("Return");
-    ASSERT_TRUE(WaitForFocus(road_, "Patron Information - Cora Card", "PatronInfoPageControl")) << Shown(road_);
+    ASSERT_TRUE(WaitForFocus(road_, "Patron Information - Card, Cora", "PatronInfoPageControl")) << Shown(road_);
     road_.Keys("alt+c");
     STEP(RunOpenMenuEntry(road_, "&Patron"));
     STEP(RunOpenMenuEntry(road_, "A&ccount"));
     ASSERT_TRUE(road_.WaitForShown("Patron Access")) << Shown(road_);
     road_.Type("P0091");
     road_.Keys("Return");
-    ASSERT_TRUE(road_.WaitForShown("Patron Information - Cora Card")) << Shown(road_);
+    ASSERT_TRUE(road_.WaitForShown("Patron Information - Card, Cora")) << Shown(road_);
     ASSERT_TRUE(road_.WaitUntil([](const std::vector<TShownWindow>& windows) {
         for (const TShownWindow& w : windows)
             if (w.Active && w.Caption.rfind("Patron Information", 0) == 0)
@@ -159,6 +162,18 @@ TEST_F(DeskSecondWalkRoad, TheAccountEntryOpensTheAccountPage) {
                     if (shown.Kind == "current-tab" && shown.Text == "Account") return true;
         return false;
     })) << Shown(road_);
+    EXPECT_EQ(WindowsCaptioned(road_, "Patron Information"), 1) << Shown(road_);
+    auto account = road_.ActiveWindow();
+    ASSERT_TRUE(account);
+    const auto* payment = account->PlaceOf("AccountPaymentButton");
+    ASSERT_NE(payment, nullptr) << account->Dump();
+    EXPECT_TRUE(account->Frame.Holds(payment->X + payment->Width / 2, payment->Y + payment->Height / 2))
+        << payment->X << "," << payment->Y << " in " << account->Frame.X << "," << account->Frame.Y << " "
+        << account->Frame.Width << "x" << account->Frame.Height;
+    // Ctrl+Tab from the last page: the card, of this patron.
+    road_.Keys("ctrl+Tab");
+    ASSERT_TRUE(road_.WaitForShown("Patron Information - Card, Cora", "P0091")) << Shown(road_);
+    EXPECT_TRUE(road_.ActiveWindow()->Shows("Card, Cora")) << Shown(road_);
     EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
 }
 
@@ -227,10 +242,10 @@ TEST_F(DeskSecondWalkRoad, APaymentKeepsTheAmountTenderedWhenTheMethodIsChosenAf
     ASSERT_TRUE(road_.WaitForShown("Patron Access")) << Shown(road_);
     road_.Type("P0091");
     road_.Keys("Return");
-    ASSERT_TRUE(WaitForFocus(road_, "Patron Information - Cora Card", "PatronInfoPageControl")) << Shown(road_);
+    ASSERT_TRUE(WaitForFocus(road_, "Patron Information - Card, Cora", "PatronInfoPageControl")) << Shown(road_);
     road_.Keys("ctrl+Tab");
     FocusControl(road_, "AccountPaymentButton");
-    ASSERT_TRUE(WaitForFocus(road_, "Patron Information - Cora Card", "AccountPaymentButton")) << Shown(road_);
+    ASSERT_TRUE(WaitForFocus(road_, "Patron Information - Card, Cora", "AccountPaymentButton")) << Shown(road_);
     road_.Keys("space");
     ASSERT_TRUE(road_.WaitForWindow("Account Payment for:P0091")) << Shown(road_);
     FocusControl(road_, "TenderedEdit");

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,9 @@ TEST_F(PatronRoad, ANewPatronWithAnAddressIsSavedAndFoundAgain)
     ExpectReadable(road_);
     auto saved = road_.ActiveWindow();
     EXPECT_EQ(saved->Caption, "Patron Information - " + name) << saved->Dump();
+    // The workform names no type: the card shows the one the desk lends by.
+    const std::vector<std::string> card = saved->TextsOf("CardDisplay");
+    EXPECT_NE(std::find(card.begin(), card.end(), "Patron Type: | Adult "), card.end()) << saved->Dump();
 
     // What the server stored.
     const TStoredPatron stored = StoredPatron(road_, barcode);

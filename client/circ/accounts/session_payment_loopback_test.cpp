@@ -229,7 +229,7 @@ TEST_F(SessionPayment, ARefusalInTheMiddleOfARunPrintsWhatWasPaidAndListsTheRest
     Responder().VerifyAndClear();
     EXPECT_EQ(PaymentLog("P0094").size(), 1u);
     EXPECT_TRUE(PaymentLog("P0092").empty()) << "the run ends at the refusal";
-    EXPECT_EQ(unpaid, (Strings{"These accounts were not paid:", "Frida Family (P0096)", "Pia Price (P0092)"}));
+    EXPECT_EQ(unpaid, (Strings{"These accounts were not paid:", "Family, Frida (P0096)", "Price, Pia (P0092)"}));
     ASSERT_EQ(printer_->Jobs.size(), 1u);
     EXPECT_NE(Printed().find("Fay Family"), std::string::npos) << Printed();
 }

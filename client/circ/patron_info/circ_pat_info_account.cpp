@@ -140,6 +140,9 @@ void TCircPatInfoForm::BuildAccountControls()
         button->Hide();
         accountButtons_.push_back(button);
     }
+    // Placed before the window was first shown, the buttons went by a page
+    // size the layout then changed: they follow the page.
+    AccountTabSheet->OnResize = [this](TObject*) { PlaceAccountButtons(FinesTab->GetTabIndex()); };
     FinesTab->OnChange() = [this](TObject*) {
         const int index = FinesTab->GetTabIndex();
         rememberedAccountCategory_ =
@@ -253,18 +256,24 @@ void TCircPatInfoForm::ShowAccountRecord(bool newest)
     FinesTabClick(index);
 }
 
-void TCircPatInfoForm::FinesTabClick(int tabIndex)
+void TCircPatInfoForm::PlaceAccountButtons(int tabIndex)
 {
     if (tabIndex < 0 || tabIndex >= static_cast<int>(accountTabs_.size())) return;
-    const TAcctCategInfo& tab = *accountTabs_[static_cast<size_t>(tabIndex)];
-    const int category = tab.GetCategory();
     TCategInfo::TButtonSource source;
     source.GetCommandButton = [this](int command) { return GetAccountButton(command); };
     source.IsPermitted = [this](TButton* button) { return IsPermitted(button); };
     source.Caption = [this](int, TButton* button) { return GetText("", button->GetName(), "Caption"); };
     source.Scale = [this](int value) { return ScaleValue(value); };
-    tab.PlaceCommandButtons(*AccountTabSheet, placedAccount_, source,
-                            [this](TButton* button) { AccountCommandButtonClick(button); });
+    accountTabs_[static_cast<size_t>(tabIndex)]->PlaceCommandButtons(
+        *AccountTabSheet, placedAccount_, source, [this](TButton* button) { AccountCommandButtonClick(button); });
+}
+
+void TCircPatInfoForm::FinesTabClick(int tabIndex)
+{
+    if (tabIndex < 0 || tabIndex >= static_cast<int>(accountTabs_.size())) return;
+    const TAcctCategInfo& tab = *accountTabs_[static_cast<size_t>(tabIndex)];
+    const int category = tab.GetCategory();
+    PlaceAccountButtons(tabIndex);
 
     TXarPatAccountRecord* record = GetAccountRecord();
     AccountItems->Clear();

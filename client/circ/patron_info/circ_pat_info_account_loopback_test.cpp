@@ -15,6 +15,8 @@
 #include "client/shell/msg_disp_form.h"
 #include "client/protocol/circ/patron_account_record.h"
 #include "client/protocol/circ/patron_activity_messages.h"
+#include "client/protocol/circ/patron_activity_record.h"
+#include "client/protocol/records/grs1_element.h"
 #include "components/multi_column_list_box.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
@@ -138,6 +140,39 @@ TEST_F(PatInfoAccount, TabsAndTotalsLeaveDisputedAndWaivedFeesOut)
     placed.clear();
     for (ui::TButton* button : form->PlacedAccountButtons()) placed.push_back(static_cast<int>(button->GetTag()));
     EXPECT_EQ(placed, (std::vector<int>{adInfo, adReinstate, adDelete}));
+}
+
+// Circulation > Patron > Account...: the access dialog's search names the
+// patron by the term alone, so the window learns the barcode from the account
+// record. With it the other pages find the patron, an older window of the
+// same patron closes, and the summary's buttons lie on the page, which the
+// window had not yet shown when they were first placed.
+TEST_F(PatInfoAccount, OpenedOnTheAccountTheWindowKnowsThePatronOnEveryPage)
+{
+    TCircPatInfoForm* older = TCircPatInfoForm::CreateFor(&link_->Connection());
+    older->ShowPatronActivity("P0021");
+    ASSERT_TRUE(older->GetVisible());
+    TCircPatInfoForm* form = TCircPatInfoForm::CreateFor(&link_->Connection());
+    form->SearchPatron("P0021", ":PATACCT", GRS1RecordSyntax, "126");
+    ASSERT_TRUE(form->GetVisible());
+    ui::testing::ProcessEvents();
+    EXPECT_EQ(OpenPatInfoWindows(), std::vector<TCircPatInfoForm*>{form});
+    EXPECT_EQ(form->PatronInfoPageControl->GetActivePage(), form->AccountTabSheet);
+    EXPECT_EQ(form->GetPatronBarcode(), "P0021");
+    ASSERT_EQ(form->PlacedAccountButtons().size(), 2u);
+    for (ui::TButton* button : form->PlacedAccountButtons()) {
+        EXPECT_TRUE(button->GetVisible()) << button->GetName();
+        EXPECT_GE(button->GetLeft(), 0) << button->GetName();
+        EXPECT_GE(button->GetTop(), 0) << button->GetName();
+        EXPECT_LE(button->GetTop() + button->GetHeight(), form->AccountTabSheet->GetClientHeight()) << button->GetName();
+    }
+    // One page to the left: the patron's activity, loaded by the barcode.
+    form->PatronInfoPageControl->SelectNextPage(false);
+    ASSERT_EQ(form->PatronInfoPageControl->GetActivePage(), form->ActivityTabSheet);
+    ASSERT_NE(form->GetActivityRecord(), nullptr);
+    EXPECT_EQ(form->GetActivityRecord()->GetPatronBarcode(), "P0021");
+    EXPECT_GT(form->ItemsTab->GetTabCount(), 1);
+    ReleasePatInfoWindows();
 }
 
 TEST_F(PatInfoAccount, ACashPaymentWithChangePrintsOneReceiptAndKeepsItForReprinting)

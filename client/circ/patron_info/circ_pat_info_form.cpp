@@ -1027,7 +1027,12 @@ void TCircPatInfoForm::ShowInfo()
 void TCircPatInfoForm::LoadAccountRecord(TPartialPtr<TXarRecord> record)
 {
     accountLoaded_ = true;
+    const bool fresh = record.get() != account_.get();
     account_ = std::move(record);
+    // A window opened on the account by the access dialog knows the patron
+    // only from this record: its searches and Refresh go by this barcode.
+    if (TXarPatAccountRecord* loaded = GetAccountRecord(); fresh && loaded && !loaded->GetPatronBarcode().empty())
+        barcode_ = loaded->GetPatronBarcode();
     if (auto* generic = dynamic_cast<TXarGenericRecord*>(account_.get())) {
         // The patron id (4, 56) for the self check.
         for (int i = 0; generic->GetRoot() && i < generic->GetRoot()->GetChildCount(); ++i) {
@@ -1041,6 +1046,7 @@ void TCircPatInfoForm::LoadAccountRecord(TPartialPtr<TXarRecord> record)
             }
         }
     }
+    if (fresh) CloseOlderWindows();
     if (auto page = GetPatronAccountPage()) page->LoadAccountRecord(*this, *account_, selectNewestFee_);
     ShowAccountRecord(selectNewestFee_);
     if (rememberedPage_ >= 0 && rememberedPage_ != piAccount) PatronInfoPageControl->SetActivePageIndex(rememberedPage_);

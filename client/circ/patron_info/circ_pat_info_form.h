@@ -199,6 +199,8 @@ public:
     ui::TButton* GetAccountButton(int command) const;
     const std::vector<ui::TButton*>& PlacedAccountButtons() const { return placedAccount_; }
     void FinesTabClick(int tabIndex);
+    // The account buttons of a tab, placed in the page as it now is.
+    void PlaceAccountButtons(int tabIndex);
     void AccountItemsClick();
     void AccountItemsDblClick();
     void AccountCommandButtonClick(ui::TButton* button);

@@ -23,6 +23,7 @@
 #include "client/circ/desk/circ_desk_services.h"
 #include "client/opac/opac_windows.h"
 #include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/grs1_element.h"
 #include "client/protocol/records/marc_tag.h"
 #include "client/shell/window_registry.h"
 #include "server/iso_record.h"
@@ -327,19 +328,42 @@ TEST_F(PatInfoLoopback, APatronWithAnEmailAddressOpensWithTheAddressOnTheCard)
 }
 
 // The card writes the name as the check-out window does: the surname, a
-// comma, the forenames.
+// comma, the forenames; a name kept whole in 100 $a (as the new-patron
+// workform has it) as it stands, with no comma after it.
 TEST_F(PatInfoLoopback, TheCardNamesThePatronSurnameFirstWithAComma)
 {
-    TCircPatInfoForm* form = TCircPatInfoForm::CreateFor(Connection());
-    form->SearchPatron("P0001", ":PATINFO", kCircPatronInfoSyntax, "126");
-    ASSERT_TRUE(form->GetVisible());
-    std::vector<std::string> rows;
-    for (int r = 0; r < form->CardDisplay->GetItems().GetCount(); ++r) {
-        ui::TListItem* item = form->CardDisplay->GetItems().GetItem(r);
-        rows.push_back(item->GetCaption() + "|" +
-                       TStringWizard::TrimSpaces(item->GetSubItems().GetCount() > 0 ? item->GetSubItems()[0] : std::string()));
+    const std::pair<const char*, const char*> cases[] = {{"P0001", "Name:|Reader, Ada"}, {"P0022", "Name:|Lund, Erik"}};
+    for (const auto& [barcode, name] : cases) {
+        TCircPatInfoForm* form = TCircPatInfoForm::CreateFor(Connection());
+        form->SearchPatron(barcode, ":PATINFO", kCircPatronInfoSyntax, "126");
+        ASSERT_TRUE(form->GetVisible()) << barcode;
+        std::vector<std::string> rows;
+        for (int r = 0; r < form->CardDisplay->GetItems().GetCount(); ++r) {
+            ui::TListItem* item = form->CardDisplay->GetItems().GetItem(r);
+            rows.push_back(item->GetCaption() + "|" +
+                           TStringWizard::TrimSpaces(item->GetSubItems().GetCount() > 0 ? item->GetSubItems()[0]
+                                                                                        : std::string()));
+        }
+        EXPECT_NE(std::find(rows.begin(), rows.end(), name), rows.end()) << ::testing::PrintToString(rows);
+        ReleasePatInfoWindows();
     }
-    EXPECT_NE(std::find(rows.begin(), rows.end(), "Name:|Reader, Ada"), rows.end()) << ::testing::PrintToString(rows);
+}
+
+// The caption names the patron as the card does, whichever page the window
+// is opened on (the activity and the account records carry the name too).
+TEST_F(PatInfoLoopback, TheCaptionNamesThePatronAlikeOnEveryPage)
+{
+    const std::pair<const char*, const char*> pages[] = {
+        {":PATINFO", kCircPatronInfoSyntax}, {":PATACTIV", GRS1RecordSyntax}, {":PATACCT", GRS1RecordSyntax}};
+    const std::pair<const char*, const char*> patrons[] = {{"P0001", "Reader, Ada"}, {"P0022", "Lund, Erik"}};
+    for (const auto& [suffix, syntax] : pages)
+        for (const auto& [barcode, name] : patrons) {
+            TCircPatInfoForm* form = TCircPatInfoForm::CreateFor(Connection());
+            form->SearchPatron(barcode, suffix, syntax, "126");
+            ASSERT_TRUE(form->GetVisible()) << suffix << " " << barcode;
+            EXPECT_EQ(form->GetCaption(), std::string("Patron Information - ") + name) << suffix;
+            ReleasePatInfoWindows();
+        }
 }
 
 TEST_F(PatInfoLoopback, OpeningThePatronAgainLeavesOneWindowAndDeletionClosesIt)

@@ -270,7 +270,7 @@ std::vector<std::string> Headings(const std::vector<std::string>& lines)
     return headings;
 }
 
-const std::string kAino = " from patron record: Aino Active  ID:  P0021";
+const std::string kAino = " from patron record: Active, Aino  ID:  P0021";
 
 TEST_F(PatronOutputDesk, TheCheckedOutTabAndTheWholeActivityAsText)
 {
