@@ -1,6 +1,7 @@
 #include "utilities/int_unit.h"
 
 #include <limits>
+#include <string_view>
 
 #include "utilities/exceptions.h"
 
@@ -11,6 +12,8 @@ namespace {
 using Wide = __int128;
 
 constexpr char CurrencyUnitSystem[] = "z3950";
+// Any 18 decimal digits fit an int64.
+constexpr std::size_t kPlainDigits = 18;
 constexpr char CurrencyUnitType[] = "iso4217-1990";
 
 [[noreturn]] void Overflow() {
@@ -47,6 +50,14 @@ std::string StringOrNumericText(const std::optional<TStringOrNumeric>& v) {
     if (!v) return {};
     if (v->Kind == TStringOrNumeric::skNumeric) return std::to_string(v->Number);
     return v->Text;
+}
+
+// StringOrNumericText(v) == text without making the text; a numeric part
+// is never empty nor a currency's unit type.
+bool StringOrNumericIs(const std::optional<TStringOrNumeric>& v, std::string_view text) {
+    if (!v) return text.empty();
+    if (v->Kind == TStringOrNumeric::skNumeric) return false;
+    return v->Text == text;
 }
 
 bool SameTextNoCase(const std::string& a, const std::string& b) {
@@ -264,16 +275,51 @@ TDecimalAmount TAbstractIntUnit::GetValue() const {
     if (!record_->Value || record_->Value->empty()) return {};
     const std::string& text = *record_->Value;
     const bool negative = text[0] == '-';
-    Wide acc = 0;
     const std::size_t start = negative ? 1 : 0;
-    if (start == text.size() || !AccumulateDigits(text, start, text.size(), acc, negative))
-        throw EConvertError("'" + text + "' is not a valid integer value");
-    TDecimalAmount value{Narrow(negative ? -acc : acc), unitType_->GetScaleFactor()};
+    const auto invalid = [&] { return EConvertError("'" + text + "' is not a valid integer value"); };
+    std::int64_t digits = 0;
+    if (start < text.size() && text.size() - start <= kPlainDigits) {
+        // Amounts are read far more often than written, and their few digits
+        // fit an int64 as they are: no wide arithmetic.
+        std::int64_t acc = 0;
+        for (std::size_t i = start; i < text.size(); ++i) {
+            if (text[i] < '0' || text[i] > '9') throw invalid();
+            acc = acc * 10 + (text[i] - '0');
+        }
+        digits = negative ? -acc : acc;
+    } else {
+        Wide acc = 0;
+        if (start == text.size() || !AccumulateDigits(text, start, text.size(), acc, negative)) throw invalid();
+        digits = Narrow(negative ? -acc : acc);
+    }
+    // The scale factor from the record the unit type wraps, as its
+    // GetScaleFactor() reads it: the unit type object is not touched.
+    TDecimalAmount value{digits, record_->Unit.ScaleFactor.value_or(0)};
     return value.Scale < 0 ? value.Rescaled(0) : value;
 }
 
 void TAbstractIntUnit::SetValue(const TDecimalAmount& value) {
     const TDecimalAmount n = value.Normalized();
+    if (n.Scale <= static_cast<std::int32_t>(kPlainDigits)) {
+        // Written in place: the record keeps its buffer, no temporaries.
+        char text[kPlainDigits + 24];
+        char* const end = text + sizeof text;
+        char* p = end;
+        std::uint64_t u = n.Digits < 0 ? 0 - static_cast<std::uint64_t>(n.Digits)
+                                       : static_cast<std::uint64_t>(n.Digits);
+        do {
+            *--p = static_cast<char>('0' + u % 10);
+            u /= 10;
+        } while (u != 0);
+        while (end - p <= n.Scale) *--p = '0';
+        if (n.Digits < 0) *--p = '-';
+        if (record_->Value)
+            record_->Value->assign(p, end);
+        else
+            record_->Value.emplace(p, end);
+        record_->Unit.ScaleFactor = n.Scale;
+        return;
+    }
     std::string digits = Magnitude(n.Digits);
     if (digits.size() <= static_cast<std::size_t>(n.Scale))
         digits.insert(0, n.Scale + 1 - digits.size(), '0');
@@ -286,13 +332,15 @@ void TAbstractIntUnit::Assign(const TAbstractIntUnit* other) {
 }
 
 TCurrencyUnit::TCurrencyUnit(TIntUnitRecord* record) : TAbstractIntUnit(record) {
+    // The parts read and set in the record itself, as GetUnitType() and
+    // SetUnitType() of the unit type would, without their copies: every
+    // amount of a large reply is made so.
     TIntUnitRecord& r = Record();
     if (!r.Value) r.Value = std::string();
     if (!r.Unit.UnitSystem) r.Unit.UnitSystem = CurrencyUnitSystem;
-    if (GetUnitType()->GetUnitType().empty()) GetUnitType()->SetUnitType(CurrencyUnitType);
-    if (!r.Unit.Unit) GetUnitType()->SetUnit("USD");
-    HX_ASSERT(*r.Unit.UnitSystem == CurrencyUnitSystem &&
-                  GetUnitType()->GetUnitType() == CurrencyUnitType,
+    if (StringOrNumericIs(r.Unit.UnitType, "")) SetStringOrNumericText(r.Unit.UnitType.emplace(), CurrencyUnitType);
+    if (!r.Unit.Unit) SetStringOrNumericText(r.Unit.Unit.emplace(), "USD");
+    HX_ASSERT(*r.Unit.UnitSystem == CurrencyUnitSystem && StringOrNumericIs(r.Unit.UnitType, CurrencyUnitType),
               "Not a valid currency");
 }
 

@@ -111,6 +111,59 @@ TEST(CurrencyUnit, GetValueReadsDigitsOverScale) {
     EXPECT_THROW(u.GetValue(), EIntOverflow);
 }
 
+// Short values are read and written without wide arithmetic, long ones
+// with it: both give the same values, signs, zeros and errors.
+TEST(CurrencyUnit, ShortAndLongValuesReadAndWriteAlike) {
+    struct {
+        const char* text;
+        std::int32_t scale;
+        const char* value;  // nullptr: EConvertError; "": EIntOverflow
+    } const reads[] = {
+        {"999999999999999999", 0, "999999999999999999"},
+        {"-999999999999999999", 2, "-9999999999999999.99"},
+        {"1234567890123456789", 0, "1234567890123456789"},
+        {"-9223372036854775808", 0, "-9223372036854775808"},
+        {"9223372036854775808", 0, ""},
+        {"000000000000000000000042", 1, "4.2"},
+        {"12345678901234567x", 0, nullptr},
+        {"1234567890123456789x", 0, nullptr},
+        {"-", 0, nullptr},
+        {"+5", 0, nullptr},
+    };
+    for (const auto& c : reads) {
+        TIntUnitRecord r;
+        r.Value = c.text;
+        r.Unit.ScaleFactor = c.scale;
+        const TIntUnit u(&r);
+        if (!c.value)
+            EXPECT_THROW(u.GetValue(), EConvertError) << c.text;
+        else if (!*c.value)
+            EXPECT_THROW(u.GetValue(), EIntOverflow) << c.text;
+        else
+            EXPECT_EQ(u.GetValue().ToString(), c.value) << c.text;
+    }
+
+    struct {
+        TDecimalAmount value;
+        const char* digits;
+    } const writes[] = {
+        {D(1, 18), "0000000000000000001"},   {D(-1, 18), "-0000000000000000001"},
+        {D(1, 19), "00000000000000000001"},  {D(-7, 25), "-00000000000000000000000007"},
+        {D(INT64_MAX, 18), "9223372036854775807"},
+    };
+    for (const auto& c : writes) {
+        // A record without a value, and one whose longer value is replaced.
+        for (const char* before : {static_cast<const char*>(nullptr), "123456789012345678901234567890"}) {
+            TIntUnitRecord r;
+            if (before) r.Value = before;
+            TIntUnit u(&r);
+            u.SetValue(c.value);
+            EXPECT_EQ(r.Value.value_or("?"), c.digits);
+            EXPECT_EQ(u.GetValue(), c.value) << c.digits;
+        }
+    }
+}
+
 TEST(CurrencyUnit, BorrowedRecordIsFilledAndChecked) {
     TIntUnitRecord r;
     r.Unit.Unit = NewStringOrNumeric(" EUR ");

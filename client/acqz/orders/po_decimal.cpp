@@ -1,6 +1,7 @@
 #include "client/acqz/orders/po_decimal.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "utilities/exceptions.h"
 
@@ -20,6 +21,12 @@ int64_t Narrow(Wide value)
 
 Wide Power(int32_t exponent)
 {
+    // The usual exponents from a table: far below the limit.
+    static constexpr int64_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
+                                        1000000000, 10000000000, 100000000000, 1000000000000,
+                                        10000000000000, 100000000000000, 1000000000000000,
+                                        10000000000000000, 100000000000000000, 1000000000000000000};
+    if (exponent >= 0 && exponent < int32_t(std::size(kTens))) return kTens[exponent];
     Wide result = 1;
     for (int32_t i = 0; i < exponent; ++i) {
         result *= 10;
@@ -59,6 +66,14 @@ Wide DivideRounded(Wide numerator, Wide denominator)
 
 TDecimalAmount Add(const TDecimalAmount& a, const TDecimalAmount& b)
 {
+    // Sums of amounts mostly add values of one scale, or a value to a zero
+    // of fewer decimals: nothing to rescale. A zero far below the other's
+    // scale takes the general path, which raises its overflow.
+    if (a.Scale >= 0 && b.Scale >= 0) {
+        const int32_t gap = b.Scale - a.Scale;
+        if (gap == 0 || (a.Digits == 0 && gap > 0 && gap <= 18) || (b.Digits == 0 && gap < 0 && gap >= -18))
+            return TDecimalAmount{Narrow(Wide(a.Digits) + b.Digits), std::max(a.Scale, b.Scale)}.Normalized();
+    }
     const TDecimalAmount x = Plain(a), y = Plain(b);
     const int32_t scale = std::max(x.Scale, y.Scale);
     return TDecimalAmount{Narrow(DigitsAt(x, scale) + DigitsAt(y, scale)), scale}.Normalized();

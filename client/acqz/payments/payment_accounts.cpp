@@ -70,8 +70,13 @@ void TXarAcqzPayAmount::CopyFrom(const TCurrencyUnit& source)
 void TXarAcqzPayAmount::Read(const TBERValue* element, size_t slot)
 {
     if (const TBERValue* value = iw::At(element, slot)) {
-        const TIntUnitRecord record = IntUnitFromBER(*value);
-        CopyIntUnitRecord(&record_, &record);
+        // The decoded record itself, completed as CopyIntUnitRecord would
+        // complete a copy of it.
+        TIntUnitRecord record = IntUnitFromBER(*value);
+        if (!record.Value) record.Value.emplace();
+        if (!record.Unit.UnitType) record.Unit.UnitType = NewStringOrNumeric("");
+        if (!record.Unit.Unit) record.Unit.Unit = NewStringOrNumeric("");
+        record_ = std::move(record);
     }
 }
 

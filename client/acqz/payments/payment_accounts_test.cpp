@@ -309,6 +309,41 @@ TEST(PaymentCredits, TheLedgerPutsUsedAmountsBack)
     EXPECT_EQ(credits->GetApplied(), Dec("70"));
 }
 
+// Sums of one scale or with a zero take a short way, others rescale: the
+// sum, its scale and its overflow are the same either way.
+TEST(PaymentMoney, AddIsExactAtAnyPairOfScales)
+{
+    const auto D = [](int64_t digits, int32_t scale) { return TDecimalAmount{digits, scale}; };
+    struct {
+        TDecimalAmount a, b;
+        const char* sum;  // nullptr: EIntOverflow
+    } const cases[] = {
+        {D(1999, 2), D(1, 2), "20"},
+        {D(0, 0), D(1999, 2), "19.99"},
+        {D(1999, 2), D(0, 0), "19.99"},
+        {D(0, 1), D(5, 3), "0.005"},
+        {D(5, 3), D(0, 5), "0.005"},
+        {D(125, 1), D(-1250, 2), "0"},
+        {D(1, 1), D(1, 3), "0.101"},
+        {D(5, -2), D(1, 0), "501"},
+        {D(0, 0), D(5, 18), "0.000000000000000005"},
+        {D(INT64_MAX, 0), D(1, 0), nullptr},
+        {D(-INT64_MAX, 2), D(-1, 2), nullptr},
+        {D(0, 0), D(5, 30), nullptr},
+        {D(5, 30), D(0, 0), nullptr},
+    };
+    for (const auto& c : cases) {
+        if (!c.sum) {
+            EXPECT_THROW(payment_money::Add(c.a, c.b), EIntOverflow) << c.a.ToString() << " + " << c.b.ToString();
+            continue;
+        }
+        const TDecimalAmount sum = payment_money::Add(c.a, c.b);
+        EXPECT_EQ(sum.ToString(), c.sum);
+        // Normalised, whichever way it came.
+        EXPECT_EQ(sum.Scale, CountDecimals(sum)) << c.sum;
+    }
+}
+
 TEST(PaymentLists, BadIndexesAndEmptyLists)
 {
     const TBERValue list = List({AccountElement(1, "100")});
