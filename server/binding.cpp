@@ -491,6 +491,10 @@ TBERValue InvoiceRecord(int64_t recordId, const std::string& invoiceId, int64_t 
     return TBERValue::SequenceOf(std::move(elements));
 }
 
+// A binding invoice starts "Open": the default invoice status (parameter
+// 10015) of the demo's institution.
+constexpr int64_t kOpenInvoiceStatus = 1;
+
 // The list's bound copies (status 4) at the binder's rates, one line each.
 std::vector<TBERValue> ProposedInvoice(sqlite3* db, const std::vector<TTermQuery>& terms)
 {
@@ -536,7 +540,7 @@ std::vector<TBERValue> ProposedInvoice(sqlite3* db, const std::vector<TTermQuery
     int64_t total = 0;
     for (const TInvoiceLine& line : lines) total += LineTotal(line);
     return {NamedCircRecord(kAddInvoiceDatabase, kGRS1Oid,
-                            InvoiceRecord(-1, invoiceId, *binder, listId, 0, currency, lines,
+                            InvoiceRecord(-1, invoiceId, *binder, listId, kOpenInvoiceStatus, currency, lines,
                                           static_cast<int64_t>(lines.size()), total))};
 }
 
@@ -1145,7 +1149,9 @@ void EnsureBindingTables(sqlite3* db)
             .Bind(9, e.Capacity)
             .Run();
     // The invoiced serial list's invoice: 150 issues bound at 9.00 each.
-    TStatement(db, "INSERT INTO binding_invoices VALUES(1, 'INV-B-0150', 120, 'BL-2026-0006', 0, 'USD')").Run();
+    TStatement(db, "INSERT INTO binding_invoices VALUES(1, 'INV-B-0150', 120, 'BL-2026-0006', ?, 'USD')")
+        .Bind(1, kOpenInvoiceStatus)
+        .Run();
     for (int64_t n = 1; n <= kDemoInvoiceLines; ++n)
         TStatement(db, "INSERT INTO binding_invoice_lines VALUES(1, ?, '5595', 1, ?, 10000, 1, 'enk', 1, 1, 0, 0,"
                        " 900, 0)")
@@ -1154,7 +1160,9 @@ void EnsureBindingTables(sqlite3* db)
             .Run();
     // An invoice of exactly one first page: 100 volumes at 12.50, of a list
     // no longer kept, whose fund is closed.
-    TStatement(db, "INSERT INTO binding_invoices VALUES(2, 'INV-B-0100', 120, 'BL-2025-0010', 0, 'USD')").Run();
+    TStatement(db, "INSERT INTO binding_invoices VALUES(2, 'INV-B-0100', 120, 'BL-2025-0010', ?, 'USD')")
+        .Bind(1, kOpenInvoiceStatus)
+        .Run();
     for (int64_t n = 1; n <= kDemoFullPageLines; ++n)
         TStatement(db, "INSERT INTO binding_invoice_lines VALUES(2, ?, '5591', 1, ?, 10000, 1, 'xxk', 1, 1, 0, 0,"
                        " 1250, 0)")

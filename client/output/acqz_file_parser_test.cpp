@@ -346,7 +346,7 @@ TEST(ShippedTemplates, EachIsReadByItsParser)
             EXPECT_FALSE(parser.Salutation.Values.empty());
             EXPECT_FALSE(parser.PostTable.empty());
             ExpectFields({&parser.PostTable});
-        } else if (name == "receiptQel.utf") {
+        } else if (name == "receiptQel.utf" || name == "receiptQelBulkSerials.utf") {
             TAcqzReceiptQelFileParser parser(path, path);
             EXPECT_FALSE(parser.PostTable.empty());
             ExpectFields({&parser.PostTable});

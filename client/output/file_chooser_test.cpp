@@ -119,15 +119,14 @@ TEST_F(FileChooserTest, OkGivesTheSelectedNameAndCancelNone)
     chooser->ChoosePurchaseRequestTemplate();
     EXPECT_EQ(chooser->ChosenFileName, "");
 
-    // Nothing to choose (no bulk serials receipt template ships): OK leaves
-    // the name empty.
+    // The shipped bulk serials receipt template is offered.
     Responder().ExpectForm("TFileChooser", [](ui::TForm& form) {
         auto& window = dynamic_cast<TFileChooser&>(form);
-        EXPECT_EQ(window.TemplateCombo->GetItems().GetCount(), 0);
+        EXPECT_EQ(window.TemplateCombo->GetItems().GetCount(), 1);
         window.OKBtn->Click();
     });
     chooser->ChooseBulkSerialsReceiptTemplate();
-    EXPECT_EQ(chooser->ChosenFileName, "");
+    EXPECT_EQ(chooser->ChosenFileName, "receiptQelBulkSerials.utf");
     // The shipped customer receipt template is offered.
     Responder().ExpectForm("TFileChooser", [](ui::TForm& form) {
         auto& window = dynamic_cast<TFileChooser&>(form);

@@ -143,6 +143,7 @@ TEST_F(BindingInvoiceLoopbackTest, AListNumberGivesTheServersProposal)
     EXPECT_EQ(window->ListValue->GetCaption(), "BL-2026-0004");
     EXPECT_EQ(window->InvoiceIdValue->GetCaption(), "RB-2026-40");
     EXPECT_EQ(window->CurrencyValue->GetCaption(), "USD");
+    EXPECT_EQ(window->StatusCombo->GetText(), "Open");
     EXPECT_FALSE(window->MoreRecordsButton->GetVisible());
     // The list's one bound copy, at a binder without rates.
     ASSERT_EQ(window->LineTree->GetRootNodeCount(), 1);
@@ -217,8 +218,9 @@ TEST_F(BindingInvoiceLoopbackTest, StoredInvoicesComePageByPage)
     EXPECT_FALSE(window->MoreRecordsButton->GetEnabled());
     EXPECT_EQ(window->LineText(149, 0), "150");
     EXPECT_EQ(window->LineText(149, 2), "The Lancet v.424 no.6");
-    // A country the code list names nothing shows its code, not a blank.
-    EXPECT_EQ(window->LineText(149, 6), "enk");
+    // The country by its name in the MARC code list.
+    EXPECT_EQ(window->LineText(149, 6), "England");
+    EXPECT_EQ(window->StatusCombo->GetText(), "Open");
 
     // One full first page: nothing more to ask for.
     window->Close();

@@ -244,6 +244,39 @@ TEST_F(AcqSearchExportTest, AnAbortStopsAfterTheRowsWrittenAndOnlyFileFormatters
     EXPECT_TRUE(placing->Lines.empty());
 }
 
+// A tab of 12,000 hits holds the window the search fetched (10,000 and the
+// one after) when it is shown; a row beyond it comes with its record when
+// it is scrolled into view, and no further records with it.
+TEST_F(AcqSearchExportTest, TwelveThousandHitsFetchTheRowsBeyondTheWindowWhenTheyAreShown)
+{
+    server::AddAcqSearchBulkOrderLines(server_->Catalogue(), 230, 12000);
+    auto manager = std::make_shared<TAcqSearchFiltersManager>();
+    manager->SetConnection(&session_->Connection());
+    manager->AddKeywordTerm(5057, "230", -1);
+    manager->SetFlag(TAcqSearchFlag::SearchPurchaseOrders, true);
+    TAcqSearchResponseForm* form = TAcqSearchResponseForm::ShowResults(&session_->Connection(), manager);
+    ui::testing::ProcessEvents();
+    TAPISearch* search = form->SearchOf(TAcqHitKind::PurchaseOrder);
+    ASSERT_EQ(search->GetResultCount(), 12000);
+    const auto held = [search] {
+        uint32_t count = 0;
+        for (uint32_t position = 1; position <= 12000; ++position) count += search->FindRecord(position) ? 1 : 0;
+        return count;
+    };
+    EXPECT_LE(held(), 10001u);
+    TStringTree* tree = form->PurchaseOrderTree;
+    ASSERT_EQ(tree->GetRootNodeCount(), 12000);
+    TVirtualNode* last = tree->GetRoot(11999);
+    EXPECT_EQ(TAcqSearchResponseForm::RecordOf(last), nullptr);
+    tree->SetFocusedNode(last);
+    tree->ScrollIntoView(last);
+    ui::testing::ProcessEvents();
+    ASSERT_NE(TAcqSearchResponseForm::RecordOf(last), nullptr);
+    EXPECT_NE(search->FindRecord(12000), nullptr);
+    EXPECT_EQ(held(), 12000u);  // the records up to the row shown
+    EXPECT_NE(tree->GetText(last, 2).find("Bulk line 12000"), std::string::npos) << tree->GetText(last, 2);
+}
+
 TEST_F(AcqSearchExportTest, TwelveThousandHitsAreFetchedAsTheyAreSavedAndARefusedOneIsLeftOut)
 {
     session_.reset();

@@ -51,7 +51,8 @@ using namespace ui;
 namespace {
 
 constexpr uint32_t kHitWindow = 10000;
-constexpr uint32_t kFetchedBeyondWindow = 1000;
+// Rows whose records are fetched when they come into view, at most.
+constexpr int kShownPage = 100;
 
 struct THitKindRow {
     TAcqHitKind Kind;
@@ -276,8 +277,14 @@ TAcqSearchResponseForm::TAcqSearchResponseForm(TComponent* owner) : THalvexForm(
             MergeBtn->OnClick = [this](TObject*) { MergeSelectedOrders(); };
             buttons.Add(CancelBtn);
             buttons.Add(MergeBtn);
-            tree->OnFocusChanged = [this](TObject*, TVirtualNode*) { UpdateOrderButtons(); };
+            tree->OnFocusChanged = [this, kind](TObject*, TVirtualNode*) {
+                FetchShownRecords(kind);
+                UpdateOrderButtons();
+            };
+        } else {
+            tree->OnFocusChanged = [this, kind](TObject*, TVirtualNode*) { FetchShownRecords(kind); };
         }
+        tree->OnScroll = [this, kind](TObject*) { FetchShownRecords(kind); };
         buttons.AddStretch();
         trees_[i] = tree;
         sheets_[i] = sheet;
@@ -371,7 +378,13 @@ void TAcqSearchResponseForm::RunSearches()
             sheets_[slot]->SetTabVisible(false);
         } else {
             sheets_[slot]->SetTabVisible(true);
-            trees_[slot]->SetRootNodeCount(search.GetResultCount());
+            {
+                // The tree makes all its nodes at once: those beyond the
+                // window wait until they are shown.
+                filling_ = true;
+                trees_[slot]->SetRootNodeCount(search.GetResultCount());
+                filling_ = false;
+            }
             SetWindowState(TWindowState::wsNormal);
         }
     }
@@ -422,10 +435,9 @@ void TAcqSearchResponseForm::InitResponseNode(TAcqHitKind kind, TVirtualNode* no
     if (!search || node->Index() >= search->GetResultCount()) return;
     const uint32_t position = static_cast<uint32_t>(node->Index()) + 1;
     TXarRecord* record = search->FindRecord(position);
-    if (!record) {
-        // Beyond the first window: fetch from here on a good stretch at once.
-        search->SetWindowCount(std::min<uint32_t>(static_cast<uint32_t>(search->GetResultCount()),
-                                                  position + kFetchedBeyondWindow - 1));
+    if (!record && !filling_) {
+        // Beyond the window: the records up to this one.
+        search->SetWindowCount(std::max(search->GetWindowCount(), position));
         search->Update();
         record = search->FindRecord(position);
     }
@@ -443,6 +455,32 @@ void TAcqSearchResponseForm::InitResponseNode(TAcqHitKind kind, TVirtualNode* no
         }();
         if (ofKind) node->Data = record;
     }
+}
+
+void TAcqSearchResponseForm::FetchShownRecords(TAcqHitKind kind)
+{
+    TStringTree* tree = TreeOf(kind);
+    TAPISearch* search = SearchOf(kind);
+    if (filling_ || !search || !tree || tree->GetRootNodeCount() == 0) return;
+    // The rows in view, a page at most: those still without their record.
+    TVirtualNode* node = tree->GetNodeAt(1, 1);
+    if (!node) node = tree->GetFirst();
+    std::vector<TVirtualNode*> waiting;
+    for (int row = 0; node && row < kShownPage; node = tree->GetNextVisible(node), ++row) {
+        if (row > 0 && tree->GetDisplayRect(node, 0).Top > tree->GetHeight()) break;
+        if (!RecordOf(node) && !search->FindRecord(static_cast<uint32_t>(node->Index()) + 1)) waiting.push_back(node);
+    }
+    if (TVirtualNode* focused = tree->GetFocusedNode(); focused && !RecordOf(focused) &&
+                                                        !search->FindRecord(static_cast<uint32_t>(focused->Index()) + 1))
+        waiting.push_back(focused);
+    if (waiting.empty()) return;
+    uint32_t last = 0;
+    for (TVirtualNode* row : waiting) last = std::max(last, static_cast<uint32_t>(row->Index()) + 1);
+    tree->BeginUpdate();
+    search->SetWindowCount(std::max(search->GetWindowCount(), last));
+    search->Update();
+    for (TVirtualNode* row : waiting) tree->ReinitNode(row);
+    tree->EndUpdate();
 }
 
 std::string TAcqSearchResponseForm::FormatHitDate(double date, bool withTime) const
@@ -816,9 +854,17 @@ void TAcqSearchResponseForm::SaveAsCSVActionExecute()
 std::vector<TXarRecord*> TAcqSearchResponseForm::CollectActivePageRecords()
 {
     std::vector<TXarRecord*> records;
-    TStringTree* tree = TreeOf(ActiveKind());
-    for (TVirtualNode* node = tree->GetFirst(); node; node = tree->GetNext(node))
+    const TAcqHitKind kind = ActiveKind();
+    TStringTree* tree = TreeOf(kind);
+    // Every row is saved: the records not shown yet come in one run.
+    if (TAPISearch* search = SearchOf(kind); search && search->GetResultCount() > 0) {
+        search->SetWindowCount(std::max(search->GetWindowCount(), static_cast<uint32_t>(search->GetResultCount())));
+        search->Update();
+    }
+    for (TVirtualNode* node = tree->GetFirst(); node; node = tree->GetNext(node)) {
+        if (!RecordOf(node)) tree->ReinitNode(node);
         if (TXarRecord* record = RecordOf(node)) records.push_back(record);
+    }
     return records;
 }
 

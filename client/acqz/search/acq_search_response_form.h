@@ -160,6 +160,8 @@ private:
     void PageBy(ui::TStringTree& tree, bool forward);
     void LoadReferenceData();
     void InitResponseNode(TAcqHitKind kind, ui::TVirtualNode* node);
+    // The records of the rows in view that the search does not hold yet.
+    void FetchShownRecords(TAcqHitKind kind);
     void HeaderClick(ui::TStringTree& tree, int column);
     std::string FormatHitDate(double date, bool withTime) const;
 
@@ -170,6 +172,7 @@ private:
     std::shared_ptr<IMessageReporter> messages_;
     std::unique_ptr<TAcqHitNames> names_;
     bool supplierMode_ = false;
+    bool filling_ = false;  // nodes are being made: none fetches its record
     std::map<ui::TStringTree*, bool> sortDescending_;
     // The account of the last account request (cleared before each).
     std::unique_ptr<TXarRecAcqzAccount> account_;

@@ -392,7 +392,7 @@ TEST_F(BulkSerialsCommandsLoopback, SlipsAtCheckInPrintTheNewCopiesWithATreatmen
         templateUsed = templateName;
         for (const auto& r : receipts) printed.push_back({r->BarcodeNumber, r->Participant, r->Issue, r->Volume});
     });
-    // The librarian's own receipt template (none ships with the program).
+    // The librarian's own receipt template, in place of the shipped one.
     testing_support::TTemporaryUserFolders folders("bulk-receipts");
     ASSERT_TRUE(folders.Made());
     folders.MakeDataFolder("");

@@ -308,8 +308,8 @@ TEST_F(BoxWindowsLoopbackTest, ASaveStoresTheBoxAndWritesItsPackingListAndAddres
                        "Shipment Id : ,",
                        "Title,Issue / Volume Number ,Volume Number,LCCN,Material Type,Language,Country,Publisher,"
                        "Price of Title,Number of copies,Date Published",
-                       "Talvi tunturi,,,2026000651,Monograph,fin,fi,Otava Helsinki FI,19.90 EUR,2,2025",
-                       "Saaristo,,,2026000661,Monograph,fin,fi,WSOY,24.50 EUR,1,2024",
+                       "Talvi tunturi,,,2026000651,Monograph,fin,Finland,Otava Helsinki FI,19.90 EUR,2,2025",
+                       "Saaristo,,,2026000661,Monograph,fin,Finland,WSOY,24.50 EUR,1,2024",
                        "Total number of pieces:,3"}));
     EXPECT_EQ(CsvFieldCounts(packing), "2 2 2 2 11 11 11 2");
     EXPECT_EQ(FileLines(label + ".csv"),
@@ -427,8 +427,8 @@ TEST_F(BoxWindowsLoopbackTest, AViewedBoxSavesItsPackingListWithTheSerialAndTheE
                        "Shipment Id : ,",
                        "Title,Issue / Volume Number ,Volume Number,LCCN,Material Type,Language,Country,Publisher,"
                        "Price of Title,Number of copies,Date Published",
-                       "Kevat kesa ja syksy,,Vol. 3,,Monograph,fin,fi,Otava,12.50 EUR,2,2026",
-                       "Kirjastolehti,,2026:4,,Serial,fin,fi,Kirjastoseura,9.00 EUR,1,2026",
+                       "Kevat kesa ja syksy,,Vol. 3,,Monograph,fin,Finland,Otava,12.50 EUR,2,2026",
+                       "Kirjastolehti,,2026:4,,Serial,fin,Finland,Kirjastoseura,9.00 EUR,1,2026",
                        "Total number of pieces:,3"}));
 }
 
@@ -515,7 +515,7 @@ TEST_F(BoxWindowsLoopbackTest, TheParticipantListPrintsTheChosenSectionsInListOr
     EXPECT_EQ(lines[3], "Tracking Number :,1Z-2026-0001");
     EXPECT_EQ(lines[4], "Box Id ,Title,Issue / Volume Number ,Volume Number,LCCN,Country,Publisher,Material Type,"
                         "Price of Title,Number of copies");
-    EXPECT_EQ(lines[5], "B30000-0091,Sinuhe,,,,fi,,Monograph,22.00 EUR,1");
+    EXPECT_EQ(lines[5], "B30000-0091,Sinuhe,,,,Finland,,Monograph,22.00 EUR,1");
     EXPECT_EQ(lines[7], "Total number of pieces:,2");
     EXPECT_EQ(lines[8], "\t");
     EXPECT_EQ(lines[9], "Participant Name :,East Participant Library");

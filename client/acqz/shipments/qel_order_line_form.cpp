@@ -651,6 +651,7 @@ bool TAcqzPO_Dtl_QelForm::OpenForOrderWindow(TConnection* connection, TXarAcqzPO
     window->SetFiscalYearCheck(context.CopiedOrder);
     window->OnLineSaved = context.LineSaved;
     window->OnClosed = context.Closed;
+    window->OnLineCancelRequested = context.LineCancelRequested;
     window->OnSerialCancelMarked = context.SerialCancelMarked;
     return window->ShowOrderLine(line, order, context.Renewal, context.Mode);
 }
@@ -1918,7 +1919,9 @@ void TAcqzPO_Dtl_QelForm::ClaimsBtnClick()
     const bool editable = mode_ == kUpdate || mode_ == kDelete || mode_ == kRenew || mode_ == kClosing;
     // A claim that cancels opens the line again for its cancellation.
     GetOrderWindowLinks().ShowClaims(GetConnection(), std::to_string(order_->OrderId), editable, [this] {
-        if (line_ && order_) ShowOrderLine(*line_, *order_, false, kCancel);
+        if (!line_ || !order_) return;
+        ShowOrderLine(*line_, *order_, false, kCancel);
+        if (OnLineCancelRequested) OnLineCancelRequested();
     });
 }
 

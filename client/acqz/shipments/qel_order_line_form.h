@@ -82,6 +82,9 @@ public:
 
     std::function<void(int32_t quantity, TDateTime date)> OnLineSaved;
     std::function<void()> OnClosed;
+    // The Claims window reported back: the order window saves in its cancel
+    // mode.
+    std::function<void()> OnLineCancelRequested;
     // A Serial line's cancel left unchanged with copies received: the order
     // window cancels it by its issues.
     std::function<void()> OnSerialCancelMarked;

@@ -63,6 +63,10 @@ public:
                 SavedCancelledAccounts = TXarAcqzPOAccountList::CreateCopy(line.GetSecondAccountList());
             if (saved) saved(quantity, date);
         };
+        mine.LineCancelRequested = [this, asked = context.LineCancelRequested] {
+            ++CancelRequests;
+            if (asked) asked();
+        };
         return TAcqzPO_Dtl_QelForm::OpenForOrderWindow(connection, line, order, mine);
     }
     // The claims window of the program; the test plays its report back.
@@ -77,6 +81,7 @@ public:
     bool ClaimsEditable = false;
     std::function<void()> ClaimsReport;
     int Opened = 0;
+    int CancelRequests = 0;
     std::vector<int32_t> SavedQuantities;
     // The line's accounts as the window saved them, before the order window's callback.
     std::unique_ptr<TXarAcqzPOAccountList> SavedAccounts;
@@ -756,6 +761,19 @@ TEST_F(QelOrderLineLoopback, TheBibliographicInformationIsTheLinesRecord)
     EXPECT_NE(form->BibInfoListBox->GetCell(0, 1).find("How to program a computer"), std::string::npos);
 }
 
+// The title lookup's answer must be a search: any other is said by its
+// class, and nothing is shown.
+TEST_F(QelOrderLineLoopback, AnAnswerToTheTitleLookupThatIsNoSearchIsSaid)
+{
+    TXarAcqzMultipleLocationRecord notASearch;
+    bool shown = false;
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError,
+                              "LineItemDlg received a TXarAcqzMultipleLocationRecord");
+    po_line_editor::TakeLineRecordAnswer(&notASearch, [&shown](const TMARCRec&) { shown = true; });
+    EXPECT_EQ(Responder().Pending(), 0u);
+    EXPECT_FALSE(shown);
+}
+
 // A contract vendor's order lists only the fiscal years of its customer
 // account: without any the window says so and does not open.
 TEST_F(QelOrderLineLoopback, NoFiscalYearForTheCustomerAccountClosesTheWindow)
@@ -937,6 +955,8 @@ TEST_F(QelOrderLineLoopback, AClaimThatCancelsReopensTheLineInCancelMode)
     EXPECT_EQ(form->GetMode(), TAcqzPO_Dtl_QelForm::kCancel);
     EXPECT_EQ(form->CancelledTotal(), 2);
     EXPECT_FALSE(form->AddButton->GetEnabled());
+    // The order window is told, and its OK sends the order as cancelled.
+    EXPECT_EQ(links_->CancelRequests, 1);
 }
 
 // A copied order's opener asks for the fiscal-year check: the disabled year

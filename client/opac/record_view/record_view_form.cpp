@@ -22,6 +22,7 @@
 #include "client/parameters/general_parameters.h"
 #include "client/parameters/parameter_flags.h"
 #include "client/protocol/records/grs1_tag_adapter.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/drag.h"
 #include "utilities/date_time.h"
 #include "utilities/string_wizard.h"
@@ -314,7 +315,7 @@ TOPACRecordViewForm::TOPACRecordViewForm(ui::TComponent* owner) : THalvexForm(ow
     XMLView->SetName("XMLView");
     XMLTabSheet->SetColumnLayout().Add(XMLView, 1);
     ShipmentTree = NewTree(this, "ShipmentTree",
-                           {{"Box ID", 80}, {"Address", 200}, {"Shipping ID", 100}, {"Shipping Date", 100}, {"Status", 80}});
+                           {{"Box ID", kBoxIdColumnWidth}, {"Address", 200}, {"Shipping ID", 100}, {"Shipping Date", 100}, {"Status", 80}});
     ShipmentTree->SetMultiSelect(true);
     ShipmentTree->OnGetText = [this](TObject*, ui::TVirtualNode* node, int column, std::string& text) {
         if (!node->Parent) text = ShipmentText(node->Index(), column);
@@ -915,7 +916,20 @@ void TOPACRecordViewForm::FillShipmentTab()
     const bool shown = GetConnection() && !IsPermissionDenied("viewBibliographicRecord.shipmentTab") &&
                        Flag(kCustomerDatabaseParameter) && opac && opac->GetShipmentCount() > 0;
     if (shown) ShipmentTree->SetRootNodeCount(opac->GetShipmentCount());
+    if (shown) FitBoxIdColumn();
     ShipmentSheet->SetTabVisible(shown);
+}
+
+void TOPACRecordViewForm::FitBoxIdColumn()
+{
+    // Box ids are longer than the column's design width; none may be cut.
+    ui::TBitmap measure(1, 1);
+    measure.GetCanvas().SetFont(ShipmentTree->GetFont());
+    int widest = measure.GetCanvas().TextWidth(ShipmentTree->GetColumn(0).Text);
+    for (int i = 0; i < ShipmentTree->GetRootNodeCount(); ++i)
+        widest = std::max(widest, measure.GetCanvas().TextWidth(ShipmentText(i, 0)));
+    ShipmentTree->GetColumn(0).Width = std::max(kBoxIdColumnWidth, widest + kBoxIdColumnMargin);
+    ShipmentTree->UpdateColumns();
 }
 
 void TOPACRecordViewForm::FillCircularsTab()

@@ -407,6 +407,10 @@ private:
     void FillMARCTab();
     void FillStatusesTab();
     void FillShipmentTab();
+    // The Box ID column as wide as its widest id, cell margins included.
+    void FitBoxIdColumn();
+    static constexpr int kBoxIdColumnWidth = 80;
+    static constexpr int kBoxIdColumnMargin = 16;
     void FillCircularsTab();
     void FillXMLTab();
     void UpdateRequestCounts();

@@ -23,6 +23,7 @@
 #include "client/opac/search/titles_search_manager.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/protocol/search/search_test_support.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/real_display.h"
 #include "platform/ui/std_ctrls.h"
@@ -123,6 +124,13 @@ TEST_F(RecordViewShipmentScreenshot, ATitlesBoxesWithTheirStatuses)
     form->RecordViewPage->SetActivePage(form->ShipmentSheet);
     ui::testing::ProcessEvents();
     EXPECT_EQ(form->ShipmentText(0, 4), "Shipped");
+    // Every box id fits its column, with room for the cell's margins.
+    ui::TBitmap measure(1, 1);
+    measure.GetCanvas().SetFont(form->ShipmentTree->GetFont());
+    ASSERT_GT(form->ShipmentTree->GetRootNodeCount(), 0);
+    for (int i = 0; i < form->ShipmentTree->GetRootNodeCount(); ++i)
+        EXPECT_GE(form->ShipmentTree->GetColumn(0).Width, measure.GetCanvas().TextWidth(form->ShipmentText(i, 0)) + 8)
+            << form->ShipmentText(i, 0);
     Save(*form, "record_view_shipment.png");
 }
 

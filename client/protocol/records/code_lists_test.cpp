@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace halvex {
 namespace {
@@ -57,8 +60,13 @@ TEST_F(CodeListsTest, CountryNamesAndCodes) {
     EXPECT_EQ(module.GetCountryName("xxu"), "United States");
     EXPECT_EQ(module.GetCountryName("ch"), "China (Republic: 1949-  )");
     EXPECT_EQ(module.GetCountryName("zz"), "zz");
-    // Listed, but without a name of its own.
-    EXPECT_EQ(module.GetCountryName("ci"), "ci");
+    // Every code of the list has its place's name.
+    for (const auto& [code, name] : std::vector<std::pair<std::string, std::string>>{
+             {"ci", "Croatia"}, {"gw", "Germany"}, {"enk", "England"}, {"quc", "Québec (Province)"},
+             {"iv", "Côte d'Ivoire"}, {"xxk", "United Kingdom"}, {"za", "Zambia"}})
+        EXPECT_EQ(module.GetCountryName(code), name) << code;
+    for (int i = 0; i < module.GetCount(); ++i)
+        EXPECT_FALSE(module.GetEntry(i).Caption.empty()) << module.GetEntry(i).Name;
     EXPECT_EQ(module.LookupCountryName(" cc "), "China");
     EXPECT_EQ(module.GetCountryCode("Various places"), "vp");
     EXPECT_EQ(module.GetCountryCode("Atlantis"), "Atlantis");

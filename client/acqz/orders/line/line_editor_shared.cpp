@@ -46,6 +46,21 @@ void SetEditAmount(TOvelCurrencyEdit* edit, const TDecimalAmount& value)
     edit->SetValue(value.Rescaled(CurrencyAmountScale).Digits);
 }
 
+void TakeLineRecordAnswer(TObject* answer, const std::function<void(const TMARCRec&)>& shown)
+{
+    auto* done = dynamic_cast<TAPISearch*>(answer);
+    if (!done) {
+        ui::MessageDlg("LineItemDlg received a " + (answer ? answer->ClassName() : std::string("nil")),
+                       ui::TMsgDlgType::mtError, ui::mbOK);
+        return;
+    }
+    // A title the catalogue does not hold is no error: the line's own texts stand.
+    if (done->GetResultCount() == 0 && done->GetDiagnosticCount() == 0) return;
+    if ((done->Failed() && done->ShowErrors()) || done->GetResultCount() == 0) return;
+    TPartialPtr<TXarRecord> record = done->ExtractRecord(1);
+    if (const auto* marc = dynamic_cast<const TMARCRec*>(record.get())) shown(*marc);
+}
+
 TAPISearchPtr SearchLineRecord(TConnection& connection, int32_t bibId, std::function<void(const TMARCRec&)> shown,
                                TObject* target)
 {
@@ -70,13 +85,7 @@ TAPISearchPtr SearchLineRecord(TConnection& connection, int32_t bibId, std::func
         search->SetQueryText("ACQZ bibid search");
         search->GetPresentRequest().SetPreferredRecordSyntax(search->GetSearchRequest().GetString(5));
         search->ExecuteAndNotify(
-            [shown = std::move(shown)](TObject*, TObject*, TAPISearch* done) {
-                // A title the catalogue does not hold is no error: the line's own texts stand.
-                if (!done || (done->GetResultCount() == 0 && done->GetDiagnosticCount() == 0)) return;
-                if ((done->Failed() && done->ShowErrors()) || done->GetResultCount() == 0) return;
-                TPartialPtr<TXarRecord> record = done->ExtractRecord(1);
-                if (const auto* marc = dynamic_cast<const TMARCRec*>(record.get())) shown(*marc);
-            },
+            [shown = std::move(shown)](TObject*, TObject*, TAPISearch* done) { TakeLineRecordAnswer(done, shown); },
             target);
     } catch (const Exception& error) {
         search.reset();

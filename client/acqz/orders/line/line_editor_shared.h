@@ -32,6 +32,10 @@ void SetEditAmount(TOvelCurrencyEdit* edit, const TDecimalAmount& value);
 TAPISearchPtr SearchLineRecord(TConnection& connection, int32_t bibId, std::function<void(const TMARCRec&)> shown,
                                TObject* target);
 
+// The answer to that search: a MARC record at position 1 goes to shown; an
+// answer that is not a search is an error box naming its class.
+void TakeLineRecordAnswer(TObject* answer, const std::function<void(const TMARCRec&)>& shown);
+
 // The title a dropped record relinks the line to; nullopt when its control
 // number is not a bib id.
 struct TRelinkedTitle {

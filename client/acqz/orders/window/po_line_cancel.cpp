@@ -60,6 +60,16 @@ void ShareCharges(TXarAcqzPODetail& kept, TXarAcqzPODetail* other, const TCharge
     }
 }
 
+// The new line's location entries and volume parts are new rows: the
+// server gives them ids of their own, or the two lines would share them.
+void ForgetEntryIds(TXarAcqzPODetail& copy)
+{
+    if (TXarAcqzMultipleLocationList* places = copy.GetMultipleLocations())
+        for (int i = 0; i < places->Count(); ++i) places->GetLocation(i).Value11 = -1;
+    if (TXarAcqzVolumePartList* parts = copy.GetVolumeParts())
+        for (int i = 0; i < parts->Count(); ++i) parts->GetVolumePart(i).Value13 = -1;
+}
+
 void TakeCancelStatus(TXarAcqzPODetail& line, const TCancelSetting& setting, TDateTime date)
 {
     line.StatusId = setting.CancelStatusId;
@@ -358,6 +368,7 @@ int SplitLine(TXarRecAcqzPO& order, int index, int32_t quantity, TDateTime date,
     ShareCharges(line, &copy, shared, keptCopies, setting.Digits);
     copy.ActionCode = kPOActionNew;
     copy.WindowMark = 0;
+    ForgetEntryIds(copy);
     TakeCancelStatus(copy, setting, date);
     copy.SplitReference = reference;
     copy.ReceivedQuantity = 0;

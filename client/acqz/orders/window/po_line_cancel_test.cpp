@@ -325,6 +325,79 @@ TEST(LineCancelShares, ACustomersVolumeLineHasItsAccountsRebuiltFromItsParts)
     EXPECT_EQ(Amount(made.GetAccounts()->GetAccount(0).GetAmount()), "62.00");
 }
 
+// The new line of a split holds new rows: its location entries and volume
+// parts go without the ids of the rows they were copied from (the server
+// numbers them), while the line that stays keeps its own.
+TEST(LineCancelShares, TheNewLinesEntriesTakeNoneOfTheSplitLinesIds)
+{
+    struct Case {
+        const char* name;
+        int32_t orderType;  // 0 locations, 1 a serial with issues received, 5 volumes
+    };
+    for (const Case& c : {Case{"monograph over two locations", 0}, Case{"serial with issues received", 1},
+                          Case{"multi-volume set", 5}}) {
+        SCOPED_TRACE(c.name);
+        auto line = TXarAcqzPODetail::CreateEmpty();
+        line->Quantity = 2;
+        line->ReceivedQuantity = 1;
+        line->LineNumber = 1;
+        line->StatusType = 5;
+        line->SetAccounts(TwoAccounts());
+        if (c.orderType == 1) {
+            line->ExpectedIssues = 12;
+            line->IssuesNotYetAdded = 6;
+        }
+        if (c.orderType == 5) {
+            auto parts = std::make_unique<TXarAcqzVolumePartList>();
+            parts->Add();
+            for (int i = 0; i < 2; ++i) {
+                TXarAcqzVolumeRecord& part = parts->GetVolumePart(i);
+                part.VolumeDesignation = "v. " + std::to_string(i + 1);
+                part.Quantity = 1;
+                part.ReceivedQuantity = 1 - i;
+                part.AccountId = i + 2;
+                part.Value13 = 591001 + i;
+            }
+            line->SetVolumeParts(std::move(parts));
+        } else {
+            auto places = std::make_unique<TXarAcqzMultipleLocationList>();
+            places->Add();
+            for (int i = 0; i < 2; ++i) {
+                TXarAcqzMultipleLocationRecord& entry = places->GetLocation(i);
+                entry.LocationId = 10000 + i;
+                entry.AccountId = i + 2;
+                entry.Copies = 1;
+                entry.ReceivedCopies = 1 - i;
+                entry.Value11 = 591101 + i;
+            }
+            line->SetMultipleLocations(std::move(places));
+        }
+        TPartialPtr<TXarRecAcqzPO> order = CustomerCancelAll(std::move(line), c.orderType, 80);
+        ASSERT_EQ(order->LineCount(), 2);
+        const TXarAcqzPODetail& kept = order->GetLines()->GetDetail(0);
+        const TXarAcqzPODetail& made = order->GetLines()->GetDetail(1);
+        std::vector<int32_t> keptIds, madeIds;
+        if (c.orderType == 5) {
+            for (int i = 0; i < kept.GetVolumeParts()->Count(); ++i)
+                keptIds.push_back(kept.GetVolumeParts()->GetVolumePart(i).Value13);
+            for (int i = 0; i < made.GetVolumeParts()->Count(); ++i)
+                madeIds.push_back(made.GetVolumeParts()->GetVolumePart(i).Value13);
+        } else {
+            for (int i = 0; i < kept.GetMultipleLocations()->Count(); ++i)
+                keptIds.push_back(kept.GetMultipleLocations()->GetLocation(i).Value11);
+            for (int i = 0; i < made.GetMultipleLocations()->Count(); ++i)
+                madeIds.push_back(made.GetMultipleLocations()->GetLocation(i).Value11);
+        }
+        const int32_t first = c.orderType == 5 ? 591001 : 591101;
+        // The customer's line keeps both participants; a set keeps the volume that came.
+        const std::vector<int32_t> expectedKept =
+            c.orderType == 5 ? std::vector<int32_t>{first} : std::vector<int32_t>{first, first + 1};
+        EXPECT_EQ(keptIds, expectedKept);
+        ASSERT_FALSE(madeIds.empty());
+        EXPECT_EQ(madeIds, std::vector<int32_t>(madeIds.size(), -1));
+    }
+}
+
 class LineCancelDesk : public ui::testing::TUiTest {
 protected:
     virtual std::string ExtraParameters() const { return {}; }
