@@ -167,12 +167,13 @@ TEST_F(MainFormTest, IsAStripWithElevenMenusFourToolBarsAndThreePanels)
     EXPECT_EQ(form->CircToolBar->GetButtonCount(), 8);
     EXPECT_EQ(form->ACQZToolBar->GetButtonCount(), 6);
 
-    ASSERT_EQ(form->MainStatusBar->GetPanelCount(), 3);
+    ASSERT_EQ(form->MainStatusBar->GetPanelCount(), 4);
     EXPECT_EQ(form->MainStatusBar->GetPanel(0).Style, TStatusPanelStyle::psText);
     EXPECT_EQ(form->MainStatusBar->GetPanel(1).Style, TStatusPanelStyle::psOwnerDraw);
     EXPECT_EQ(form->MainStatusBar->GetPanel(2).Width, 100);
     EXPECT_EQ(form->GetStatusText(0), "No Connection");
     EXPECT_EQ(form->GetStatusText(2), "0");
+    EXPECT_EQ(form->GetStatusText(THalvexMainForm::kMessagePanel), "");
 
     EXPECT_EQ(form->GetLeft(), 0);
     EXPECT_EQ(form->GetTop(), 0);
@@ -184,8 +185,8 @@ TEST_F(MainFormTest, IsAStripWithElevenMenusFourToolBarsAndThreePanels)
     form->SetHeight(height + 200);
     ProcessEvents();
     EXPECT_EQ(form->GetHeight(), height);
-    // Panels 0 and 1 share what panel 2 leaves.
-    const int half = (form->MainStatusBar->GetWidth() - 100) / 2;
+    // Panels 0 and 1 share what the busy bar and the message panel leave.
+    const int half = (form->MainStatusBar->GetWidth() - 100 - THalvexMainForm::kMessagePanelWidth) / 2;
     EXPECT_EQ(form->MainStatusBar->GetPanel(0).Width, std::max(0, half));
     // Without a Tools section the menu is disabled and empty.
     EXPECT_FALSE(form->ToolsMenu->GetEnabled());
