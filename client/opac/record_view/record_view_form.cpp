@@ -1273,10 +1273,9 @@ void TOPACRecordViewForm::FormKeyDown(ui::TKey& key, ui::TShiftState shift)
         GoToPosition(position_ - 1);
         key = 0;
     } else if (ctrl && key == ui::vk::Tab) {
-        // The first press brings the focus to the pages; from there each
-        // press turns to the next page shown (with Shift the previous one).
-        if (ui::Screen().GetActiveControl() == RecordViewPage)
-            RecordViewPage->SelectNextPage((shift & ui::ssShift) == 0);
+        // Every press turns to the next page shown (with Shift the previous
+        // one), the first one too, and leaves the focus on the pages.
+        RecordViewPage->SelectNextPage((shift & ui::ssShift) == 0);
         RecordViewPage->SetFocus();
         key = 0;
     } else if (ctrl && key == 'C' && CanCopy()) {
