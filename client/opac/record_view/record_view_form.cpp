@@ -468,6 +468,9 @@ TOPACRecordViewForm::TOPACRecordViewForm(ui::TComponent* owner) : THalvexForm(ow
     NextButton->SetEnabled(false);
     SetBounds(100, 100, 820, 600);
     LayOutButtons();
+    // The buttons keep to the right edge whatever width the window takes
+    // later (its remembered place, the user's resizing).
+    ButtonPanel->OnResize = [this](TObject*) { LayOutButtons(); };
 }
 
 TOPACRecordViewForm::~TOPACRecordViewForm()
