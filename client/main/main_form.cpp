@@ -578,9 +578,9 @@ void THalvexMainForm::FormCreate()
     ui::Screen().OnActiveFormChange = [this](halvex::TObject* sender) {
         ActiveFormChanged(dynamic_cast<ui::TForm*>(sender));
     };
-    SetMainStripProvider([this] {
-        return ui::TRect{GetLeft(), GetTop(), GetLeft() + GetWidth(), GetTop() + GetHeight()};
-    });
+    // With the window system's title bar and borders: a window placed below
+    // the strip leaves its tool bars and status bar in sight.
+    SetMainStripProvider([this] { return GetFrameBounds(); });
     BuildToolsMenu();
     BindMainEntries();
     LoadDirectionality();

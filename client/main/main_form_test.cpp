@@ -193,6 +193,26 @@ TEST_F(MainFormTest, IsAStripWithElevenMenusFourToolBarsAndThreePanels)
     EXPECT_EQ(form->ToolsMenu->GetCount(), 0);
 }
 
+// A module window placed by default (XML Record Import) opens below the
+// strip as the window system frames it, title bar and borders included, not
+// over its tool bars and status bar.
+TEST_F(MainFormTest, AWindowPlacedByDefaultOpensBelowTheStripsFrame)
+{
+    THalvexMainForm* form = MakeMainForm();
+    const ui::TPoint cascade = GetCascadePosition();
+    SetCascadePosition({0, 0});
+    class TPlacedWindow : public THalvexForm {
+    public:
+        explicit TPlacedWindow(TComponent* owner) : THalvexForm(owner) { SetPosition(TPosition::poDefaultPosOnly); }
+    };
+    auto* window = Create<TPlacedWindow>(&Application());
+    SetCascadePosition(cascade);
+    const TRect strip = form->GetFrameBounds();
+    EXPECT_GT(strip.Bottom, form->GetTop() + form->GetHeight()) << "no frame around the strip";
+    EXPECT_EQ(window->GetTop(), strip.Bottom);
+    EXPECT_EQ(window->GetLeft(), strip.Left);
+}
+
 TEST_F(MainFormTest, NewConnectionRunsFromThePostedMessageNotTheConstructor)
 {
     auto* form = Create<THalvexMainForm>(&Application());
