@@ -10,7 +10,6 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <optional>
 
 #include "client/cat/catalogue_services.h"
 #include "client/cat/editor_list.h"
@@ -106,17 +105,8 @@ void InitializeCatSys() {
         state->FormatNames = {"MARC 21", "MARC 21 (ISSN Version)", "CATMARC", "UNIMARC (w/MARC21 Auth)",
                               "UNIMARC (w/UNIMARC Auth)"};
     if (state->CurrentFolder.empty()) {
-        // The user's own Catalog folder, where the user's records and
-        // workforms are kept (made on first use); the shipped one is the
-        // program's and is read-only to the user.
-        const std::string user = GetUserDataFolder();
-        std::optional<std::string> own = ResolveCaseInsensitive(user, "Catalog");
-        if (!own && !user.empty()) {
-            std::error_code error;
-            if (std::filesystem::create_directories(user + "/Catalog", error) || !error) own = user + "/Catalog";
-        }
-        const std::string shipped = own ? std::string() : ProgramFile("Catalog");
-        state->CurrentFolder = own ? *own : shipped.empty() ? user + "/Catalog" : shipped;
+        const std::string catalog = ProgramFile("Catalog");
+        state->CurrentFolder = catalog.empty() ? GetUserDataFolder() + "/Catalog" : catalog;
     }
     const TCatalogingRegistryInterface settings;
     state->NonSortingMarkers = settings.GetNonSortingMarkers();

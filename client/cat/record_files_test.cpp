@@ -117,23 +117,6 @@ protected:
     std::string first_, second_, third_;
 };
 
-// The file dialogs of the records and workforms start in the user's own
-// Catalog folder (made when missing, kept in whatever case the user gave
-// it), never in the program's shipped one.
-TEST_F(RecordFiles, TheFileDialogsStartInTheUsersOwnCatalogFolder) {
-    const std::string data = dir_ + "/data";
-    for (const char* existing : {"", "catalog"}) {
-        SCOPED_TRACE(existing);
-        std::filesystem::remove_all(data);
-        if (*existing) std::filesystem::create_directories(data + "/" + existing);
-        FinalizeCatSys();
-        InitializeCatSys();
-        const std::string expected = data + "/" + (*existing ? existing : "Catalog");
-        EXPECT_EQ(CatSys().CurrentFolder, expected);
-        EXPECT_TRUE(std::filesystem::is_directory(expected));
-    }
-}
-
 TEST_F(RecordFiles, CountingRecords) {
     EXPECT_EQ(CountRecordsInFile(dir_ + "/missing.rec"), 0);
     WriteAll(dir_ + "/three.rec", first_ + second_ + third_);
