@@ -43,13 +43,15 @@ protected:
         app_test::TProgramServerTest::TearDown();
     }
 
-    int64_t StoreTitle(TStandInServer& server, const std::string& title)
+    // controlNumber: the 001 of another system the title was loaded with.
+    int64_t StoreTitle(TStandInServer& server, const std::string& title, const std::string& controlNumber = "")
     {
         server::TIsoRecord record;
         record.Leader = "00000nam a2200000 a 4500";
+        if (!controlNumber.empty()) record.Set("001", controlNumber);
         record.Set("008", "950101s1995    nyu           000 0 eng d");
         record.Set("245", server::DataField("10", {{'a', title}}));
-        return server.Catalogue().StoreRecord(-1, server::BuildIso(record));
+        return server.Catalogue().StoreRecord(-1, server::BuildIso(record), !controlNumber.empty());
     }
 
     // The title in View Record, as a search opens it.
@@ -64,6 +66,51 @@ protected:
         form->SetSearch(manager, 1, false);
         form->Show();
         return form;
+    }
+
+    // Three titles in View Record's set, the second edited and saved.
+    void SaveTheSecondOfThreeTitles(bool foreignControlNumbers)
+    {
+        TStandInServer server;
+        TConnection* connection = LogIn(server.Start());
+        ASSERT_NE(connection, nullptr);
+        int n = 0;
+        for (const char* title : {"Qqzsetplace one", "Qqzsetplace two", "Qqzsetplace three"})
+            StoreTitle(server, title, foreignControlNumbers ? "   9705114" + std::to_string(++n) + " " : "");
+        auto search = TAPISearch::CreateTermSearch(SearchConnectionOf(*connection), connection->GetDefaultDatabase(),
+                                                   1, 1016, "qqzsetplace");
+        auto manager = TTitlesSearchManager::Create(std::move(search), false, -1);
+        ASSERT_NE(manager->GetMARCRecord(1), nullptr);
+        ASSERT_EQ(manager->GetCount(), 3);
+        managers_.push_back(manager);
+        TOPACRecordViewForm* view = TOPACRecordViewForm::OpenShared();
+        view->SetSearch(manager, 2, false);
+        view->Show();
+        const std::string number = TMARCGeneralAdapter::GetControlNumber(view->GetCurrentMARCRecord());
+        EXPECT_EQ(number.rfind("   9705114", 0) == 0, foreignControlNumbers) << number;
+
+        ui::testing::Click(view->EditButton);
+        auto* editor = dynamic_cast<TEditorWindow*>(GetActiveEditor());
+        ASSERT_NE(editor, nullptr);
+        TMARCRec* open = editor->GetCurrentRecord();
+        ASSERT_NE(open, nullptr);
+        open->AppendTag("500", "  ", std::string(1, open->GetSubfieldDelimiter()) + "a Qqzsavedinplace");
+        editor->RefreshDisplay();
+        SaveRecordToDatabase();
+        ui::testing::ProcessEvents();
+
+        EXPECT_TRUE(GetOpenEditors().empty());
+        ASSERT_EQ(TOPACRecordViewForm::Shared(), view);
+        EXPECT_EQ(view->GetSearchManager(), manager);
+        EXPECT_EQ(view->GetPosition(), 2);
+        ASSERT_NE(view->GetCurrentMARCRecord(), nullptr);
+        // The server writes its own number into a saved title's 001.
+        if (!foreignControlNumbers)
+            EXPECT_EQ(TMARCGeneralAdapter::GetControlNumber(view->GetCurrentMARCRecord()), number);
+        bool shown = false;
+        for (int i = 0; const TMARCTag* note = view->GetCurrentMARCRecord()->FindTag(500, i); ++i)
+            shown = shown || note->GetSubfield('a', 0) == "Qqzsavedinplace";
+        EXPECT_TRUE(shown);
     }
 
     std::vector<std::shared_ptr<ISearchManager>> managers_;
@@ -115,41 +162,14 @@ TEST_F(CatalogueServerTest, EditFromViewRecordLocksTheRecordAndBringsTheEditorTo
 // result set, shown as saved; the editor it leaves empty closes.
 TEST_F(CatalogueServerTest, ASavedTitleKeepsItsPlaceInTheViewsSetAndTheEmptyEditorCloses)
 {
-    TStandInServer server;
-    TConnection* connection = LogIn(server.Start());
-    ASSERT_NE(connection, nullptr);
-    for (const char* title : {"Qqzsetplace one", "Qqzsetplace two", "Qqzsetplace three"}) StoreTitle(server, title);
-    auto search = TAPISearch::CreateTermSearch(SearchConnectionOf(*connection), connection->GetDefaultDatabase(), 1,
-                                               1016, "qqzsetplace");
-    auto manager = TTitlesSearchManager::Create(std::move(search), false, -1);
-    ASSERT_NE(manager->GetMARCRecord(1), nullptr);
-    ASSERT_EQ(manager->GetCount(), 3);
-    managers_.push_back(manager);
-    TOPACRecordViewForm* view = TOPACRecordViewForm::OpenShared();
-    view->SetSearch(manager, 2, false);
-    view->Show();
-    const std::string number = TMARCGeneralAdapter::GetControlNumber(view->GetCurrentMARCRecord());
+    SaveTheSecondOfThreeTitles(false);
+}
 
-    ui::testing::Click(view->EditButton);
-    auto* editor = dynamic_cast<TEditorWindow*>(GetActiveEditor());
-    ASSERT_NE(editor, nullptr);
-    TMARCRec* open = editor->GetCurrentRecord();
-    ASSERT_NE(open, nullptr);
-    open->AppendTag("500", "  ", std::string(1, open->GetSubfieldDelimiter()) + "a Qqzsavedinplace");
-    editor->RefreshDisplay();
-    SaveRecordToDatabase();
-    ui::testing::ProcessEvents();
-
-    EXPECT_TRUE(GetOpenEditors().empty());
-    ASSERT_EQ(TOPACRecordViewForm::Shared(), view);
-    EXPECT_EQ(view->GetSearchManager(), manager);
-    EXPECT_EQ(view->GetPosition(), 2);
-    ASSERT_NE(view->GetCurrentMARCRecord(), nullptr);
-    EXPECT_EQ(TMARCGeneralAdapter::GetControlNumber(view->GetCurrentMARCRecord()), number);
-    bool shown = false;
-    for (int i = 0; const TMARCTag* note = view->GetCurrentMARCRecord()->FindTag(500, i); ++i)
-        shown = shown || note->GetSubfield('a', 0) == "Qqzsavedinplace";
-    EXPECT_TRUE(shown);
+// So does a title loaded with another system's 001, which the server names
+// by its own record number when it is saved.
+TEST_F(CatalogueServerTest, ASavedTitleWithAnotherSystemsControlNumberKeepsItsPlace)
+{
+    SaveTheSecondOfThreeTitles(true);
 }
 
 }  // namespace

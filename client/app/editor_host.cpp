@@ -44,6 +44,9 @@ public:
         THalvexMainForm* main = GetMainForm();
         return main ? main->GetEditTextMargin() : 1;
     }
+    void ShowStatusMessage(const std::string& text) override {
+        if (THalvexMainForm* main = GetMainForm()) main->ShowStatusMessage(text);
+    }
 };
 
 }  // namespace

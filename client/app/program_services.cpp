@@ -365,15 +365,16 @@ void TProgramCatalogueServices::ShowHoldingsSearch(TAPISearchPtr search) {
 }
 
 bool TProgramCatalogueServices::RefreshShownRecord(TConnection* connection, const std::string& id,
-                                                   const std::string& type) {
+                                                   const std::string& type, const std::string& sentAs) {
     for (ui::TForm* form : ui::Screen().GetForms()) {
         auto* view = dynamic_cast<TOPACRecordViewForm*>(form);
         TMARCRec* shown = view && view->GetVisible() && view->GetConnection() == connection
                               ? view->GetCurrentMARCRecord()
                               : nullptr;
-        if (!shown || !view->GetSearchManager() || RecordTypeCode(shown->GetRecordKind()) != type ||
-            TMARCGeneralAdapter::GetControlNumber(shown) != id)
-            continue;
+        if (!shown || !view->GetSearchManager() || RecordTypeCode(shown->GetRecordKind()) != type) continue;
+        // A title loaded with another system's 001 is shown under that one.
+        const std::string number = TMARCGeneralAdapter::GetControlNumber(shown);
+        if (number != id && (sentAs.empty() || number != sentAs)) continue;
         view->RefreshRecord();
         view->Show();
         return true;

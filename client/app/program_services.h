@@ -18,7 +18,8 @@ public:
     bool CheckNewPatron(ICatEditor& editor, TMARCRec& record) override;
     void ShowTitlesSearch(TAPISearchPtr search, bool showFlag, bool purchaseOrder) override;
     void ShowHoldingsSearch(TAPISearchPtr search) override;
-    bool RefreshShownRecord(TConnection* connection, const std::string& id, const std::string& type) override;
+    bool RefreshShownRecord(TConnection* connection, const std::string& id, const std::string& type,
+                            const std::string& sentAs) override;
     void SearchHeading(int command, const std::string& term) override;
 };
 

@@ -35,8 +35,10 @@ public:
     // A window that shows the record of that id and type code ("101") on
     // the connection reloads it where it stands in its result set; true
     // when one did (the record is then not opened again by its key).
+    // `sentAs`, when given, is the control number the record was sent with,
+    // which a record whose 001 is not its number is shown under.
     virtual bool RefreshShownRecord(TConnection* /*connection*/, const std::string& /*id*/,
-                                    const std::string& /*type*/) { return false; }
+                                    const std::string& /*type*/, const std::string& /*sentAs*/) { return false; }
     // The first open "Records by State" window to the front, its list refreshed.
     virtual void RefreshRecordsByState() {}
     // The connection's general parameters allow editing library symbols.

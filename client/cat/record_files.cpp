@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "client/cat/catalogue_services.h"
 #include "client/cat/editor_list.h"
@@ -107,6 +108,7 @@ void InitializeCatSys() {
     if (state->CurrentFolder.empty()) {
         const std::string catalog = ProgramFile("Catalog");
         state->CurrentFolder = catalog.empty() ? GetUserDataFolder() + "/Catalog" : catalog;
+        state->StartFolder = state->CurrentFolder;
     }
     const TCatalogingRegistryInterface settings;
     state->NonSortingMarkers = settings.GetNonSortingMarkers();
@@ -114,6 +116,17 @@ void InitializeCatSys() {
 }
 
 void FinalizeCatSys() { StatePtr().reset(); }
+
+std::string OwnFilesFolder() {
+    const std::string& remembered = CatSys().CurrentFolder;
+    if (remembered != CatSys().StartFolder) return remembered;
+    const std::string user = GetUserDataFolder();
+    if (user.empty()) return remembered;
+    if (std::optional<std::string> own = ResolveCaseInsensitive(user, "Catalog")) return *own;
+    std::error_code error;
+    std::filesystem::create_directories(user + "/Catalog", error);
+    return error ? remembered : user + "/Catalog";
+}
 
 TCatSysState& CatSys() {
     if (!StatePtr()) InitializeCatSys();

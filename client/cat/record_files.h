@@ -17,12 +17,19 @@ struct TCatSysState {
     std::vector<std::string> WorkformHistory;
     std::vector<std::string> FormatNames;
     std::string CurrentFolder;
+    // The folder CurrentFolder started as, before the user chose one.
+    std::string StartFolder;
     std::string NonSortingMarkers;
     int LabelWidth = 0;
 };
 void InitializeCatSys();
 void FinalizeCatSys();
 TCatSysState& CatSys();
+// Where Edit Local Record and Edit Workform start: the remembered folder
+// once the user has chosen one, before that the user's own Catalog folder
+// (made on first use, kept in the case the user gave it), not the
+// program's shipped one.
+std::string OwnFilesFolder();
 // The top margin of a memo in the user's editor font, as the main window
 // measured it; 1 without a main window.
 int GetMemoTopMargin();

@@ -280,7 +280,7 @@ int GetUpdateResultKey(const TExtendedServicesValidator& validator, std::string&
     return validator.GetSuccess() ? 0 : 1;
 }
 
-void ShowUpdateResult(TXarPDU& response, bool purchaseOrder) {
+void ShowUpdateResult(TXarPDU& response, bool purchaseOrder, const std::string& sentAs) {
     CatalogueServices().SetCatalogingRequestConnection(nullptr);
     try {
         TExtendedServicesValidator validator(&response);
@@ -305,7 +305,7 @@ void ShowUpdateResult(TXarPDU& response, bool purchaseOrder) {
                                             state.LastCopyKey.empty() ? id + " 101" : state.LastCopyKey);
                 // A view that shows the saved record keeps its place in its
                 // set; otherwise the record opens by its key.
-                if (purchaseOrder || result != 0 || !CatalogueServices().RefreshShownRecord(connection, id, type))
+                if (purchaseOrder || result != 0 || !CatalogueServices().RefreshShownRecord(connection, id, type, sentAs))
                     OpenRecordByKey(connection, id + " " + type, true, purchaseOrder);
             }
             state.LastCopyConnection = nullptr;

@@ -51,8 +51,9 @@ std::string RecordTypeCode(int recordKind);
 int GetUpdateResultKey(const TExtendedServicesValidator& validator, std::string& key);
 // Opens the record an Update response names and lists its messages; frees
 // nothing of the caller's.
-// purchaseOrder travels with the reopened record to its titles search.
-void ShowUpdateResult(TXarPDU& response, bool purchaseOrder = false);
+// purchaseOrder travels with the reopened record to its titles search;
+// sentAs is the control number the saved record was sent with.
+void ShowUpdateResult(TXarPDU& response, bool purchaseOrder = false, const std::string& sentAs = "");
 // Searches the record a key ("<id> <type>") names on the connection and shows
 // it; a type without use attribute opens nothing. purchaseOrder is handed to
 // the titles search manager.

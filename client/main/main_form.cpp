@@ -208,6 +208,9 @@ THalvexMainForm::THalvexMainForm(ui::TComponent* owner) : THalvexForm(owner), Co
     MainStatusBar->AddPanel("", 200);
     MainStatusBar->AddPanel("", 200).Style = ui::TStatusPanelStyle::psOwnerDraw;
     MainStatusBar->AddPanel("0", 100).Style = ui::TStatusPanelStyle::psOwnerDraw;
+    // What the last command did ("Record has been successfully saved"):
+    // said here, it asks nothing and takes no focus from the window in front.
+    MainStatusBar->AddPanel("", kMessagePanelWidth);
     MainStatusBar->UpdatePanels();
     MainStatusBar->OnDrawPanel = [this](ui::TStatusBar* bar, int panel, ui::TCanvas& canvas, const ui::TRect& rect) {
         MainStatusBarDrawPanel(bar, panel, canvas, rect);
@@ -575,9 +578,9 @@ void THalvexMainForm::FormCreate()
     ui::Screen().OnActiveFormChange = [this](halvex::TObject* sender) {
         ActiveFormChanged(dynamic_cast<ui::TForm*>(sender));
     };
-    SetMainStripProvider([this] {
-        return ui::TRect{GetLeft(), GetTop(), GetLeft() + GetWidth(), GetTop() + GetHeight()};
-    });
+    // With the window system's title bar and borders: a window placed below
+    // the strip leaves its tool bars and status bar in sight.
+    SetMainStripProvider([this] { return GetFrameBounds(); });
     BuildToolsMenu();
     BindMainEntries();
     LoadDirectionality();
@@ -752,6 +755,8 @@ void THalvexMainForm::SetStatusText(int panel, const std::string& text)
 }
 
 std::string THalvexMainForm::GetStatusText(int panel) const { return MainStatusBar->GetPanel(panel).Text; }
+
+void THalvexMainForm::ShowStatusMessage(const std::string& text) { SetStatusText(kMessagePanel, text); }
 
 void THalvexMainForm::EnableModules(bool enabled)
 {

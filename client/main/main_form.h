@@ -1,6 +1,6 @@
 #pragma once
 // The main window: a strip across the top of the screen with the menus,
-// four tool bars and a three-panel status bar. It owns the connection
+// four tool bars and a status bar of four panels. It owns the connection
 // handler, tracks the active top-level window so that commands and the
 // status bar follow that window's connection, and routes menu commands by
 // their tag (command_dispatch.h).
@@ -65,6 +65,10 @@ public:
     void ShowBusy(bool busy);
     void SetStatusText(int panel, const std::string& text);
     std::string GetStatusText(int panel) const;
+    // The last panel: a line of what a command did, replaced by the next.
+    static constexpr int kMessagePanel = 3;
+    static constexpr int kMessagePanelWidth = 300;
+    void ShowStatusMessage(const std::string& text);
     ui::TColor GetConnectionColor() const { return ConnectionColor; }
     // Paints status panels 1 (current connection) and 2 (busy bar).
     void MainStatusBarDrawPanel(ui::TStatusBar* bar, int panel, ui::TCanvas& canvas, const ui::TRect& rect);

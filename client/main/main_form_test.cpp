@@ -167,12 +167,13 @@ TEST_F(MainFormTest, IsAStripWithElevenMenusFourToolBarsAndThreePanels)
     EXPECT_EQ(form->CircToolBar->GetButtonCount(), 8);
     EXPECT_EQ(form->ACQZToolBar->GetButtonCount(), 6);
 
-    ASSERT_EQ(form->MainStatusBar->GetPanelCount(), 3);
+    ASSERT_EQ(form->MainStatusBar->GetPanelCount(), 4);
     EXPECT_EQ(form->MainStatusBar->GetPanel(0).Style, TStatusPanelStyle::psText);
     EXPECT_EQ(form->MainStatusBar->GetPanel(1).Style, TStatusPanelStyle::psOwnerDraw);
     EXPECT_EQ(form->MainStatusBar->GetPanel(2).Width, 100);
     EXPECT_EQ(form->GetStatusText(0), "No Connection");
     EXPECT_EQ(form->GetStatusText(2), "0");
+    EXPECT_EQ(form->GetStatusText(THalvexMainForm::kMessagePanel), "");
 
     EXPECT_EQ(form->GetLeft(), 0);
     EXPECT_EQ(form->GetTop(), 0);
@@ -184,12 +185,32 @@ TEST_F(MainFormTest, IsAStripWithElevenMenusFourToolBarsAndThreePanels)
     form->SetHeight(height + 200);
     ProcessEvents();
     EXPECT_EQ(form->GetHeight(), height);
-    // Panels 0 and 1 share what panel 2 leaves.
-    const int half = (form->MainStatusBar->GetWidth() - 100) / 2;
+    // Panels 0 and 1 share what the busy bar and the message panel leave.
+    const int half = (form->MainStatusBar->GetWidth() - 100 - THalvexMainForm::kMessagePanelWidth) / 2;
     EXPECT_EQ(form->MainStatusBar->GetPanel(0).Width, std::max(0, half));
     // Without a Tools section the menu is disabled and empty.
     EXPECT_FALSE(form->ToolsMenu->GetEnabled());
     EXPECT_EQ(form->ToolsMenu->GetCount(), 0);
+}
+
+// A module window placed by default (XML Record Import) opens below the
+// strip as the window system frames it, title bar and borders included, not
+// over its tool bars and status bar.
+TEST_F(MainFormTest, AWindowPlacedByDefaultOpensBelowTheStripsFrame)
+{
+    THalvexMainForm* form = MakeMainForm();
+    const ui::TPoint cascade = GetCascadePosition();
+    SetCascadePosition({0, 0});
+    class TPlacedWindow : public THalvexForm {
+    public:
+        explicit TPlacedWindow(TComponent* owner) : THalvexForm(owner) { SetPosition(TPosition::poDefaultPosOnly); }
+    };
+    auto* window = Create<TPlacedWindow>(&Application());
+    SetCascadePosition(cascade);
+    const TRect strip = form->GetFrameBounds();
+    EXPECT_GT(strip.Bottom, form->GetTop() + form->GetHeight()) << "no frame around the strip";
+    EXPECT_EQ(window->GetTop(), strip.Bottom);
+    EXPECT_EQ(window->GetLeft(), strip.Left);
 }
 
 TEST_F(MainFormTest, NewConnectionRunsFromThePostedMessageNotTheConstructor)

@@ -54,7 +54,7 @@ int MulDiv(int a, int b, int c) {
 ui::TRect StripRect(const ui::TForm* self) {
     if (MainStrip()) return MainStrip()();
     if (ui::TForm* main = ui::Application().GetMainForm(); main && main != self)
-        return ui::Bounds(main->GetLeft(), main->GetTop(), main->GetWidth(), main->GetHeight());
+        return main->GetFrameBounds();
     return {};
 }
 

@@ -9,8 +9,10 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFontDialog>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTreeView>
 
 #include "platform/ui/forms.h"
 #include "platform/ui/printer.h"
@@ -236,6 +238,11 @@ bool TOpenDialog::Execute() {
     }
     if (!FileName.empty()) dialog.selectFile(Q(FileName));
     if (!DefaultExt.empty()) dialog.setDefaultSuffix(Q(DefaultExt));
+    // The detail list's size, type and date columns as wide as what they
+    // show: a size or a time is never cut to "130...tes".
+    if (auto* details = dialog.findChild<QTreeView*>("treeView"))
+        for (int column = 1; column < details->header()->count(); ++column)
+            details->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     if (save_) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);

@@ -537,6 +537,12 @@ void TForm::Release() {
 
 bool TForm::IsActive() const { return Screen().GetActiveForm() == this; }
 
+TRect TForm::GetFrameBounds() const {
+    if (!impl_->widget) return {};
+    const QRect frame = impl_->widget->frameGeometry();
+    return Bounds(frame.x(), frame.y(), frame.width(), frame.height());
+}
+
 TSize TForm::GetShowSize() const {
     QWidget* w = impl_->widget;
     if (!w) return {};

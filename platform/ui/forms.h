@@ -103,6 +103,10 @@ public:
     // The size the form has when one was set, else what its layout asks for
     // (the size Show gives it).
     TSize GetShowSize() const;
+    // Where the window is on the screen with the window system's frame
+    // (title bar and borders) around it; GetBoundsRect is the frame's
+    // top-left and the client's size.
+    TRect GetFrameBounds() const;
     bool HasSetSize() const;
     // The smallest size the form's layout allows (menu, tool bars, status
     // bar and the client's own minimum).

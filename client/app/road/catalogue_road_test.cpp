@@ -115,16 +115,18 @@ TEST_F(CatalogueRoad, SearchViewEditAddANoteSaveAndSeeItAgain)
     STEP(KeywordSearch("vineyard"));
     STEP(OpenTitle());
 
-    // Ctrl+Tab to the tabs; Right walks them to Holdings and Items.
+    // Ctrl+Tab turns to the next tab with the focus on the tabs; Left and
+    // Right walk them to Holdings and Items.
     road_.Keys("ctrl+Tab");
     bool holdings = false, items = false;
-    for (int i = 0; i < 9 && !(holdings && items); ++i) {
-        if (i) road_.Keys("Right");
-        auto view = road_.ActiveWindow();
-        ASSERT_TRUE(view);
-        holdings = holdings || CurrentTab(*view, "Holdings");
-        items = items || CurrentTab(*view, "Items");
-    }
+    for (const char* key : {"Left", "Right"})
+        for (int i = 0; i < 9 && !(holdings && items); ++i) {
+            if (i) road_.Keys(key);
+            auto view = road_.ActiveWindow();
+            ASSERT_TRUE(view);
+            holdings = holdings || CurrentTab(*view, "Holdings");
+            items = items || CurrentTab(*view, "Items");
+        }
     EXPECT_TRUE(holdings) << Shown(road_);
     EXPECT_TRUE(items) << Shown(road_);
     EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);

@@ -3,7 +3,8 @@
 // when it is closed, as a second user (yaz-client as bob) sees; the spine
 // labels of a saved list are printed from File > Labels; a price given to
 // a copy in the Batch Item Editor reads back in Item Information as typed;
-// a title's copies name their locations.
+// a save is confirmed without taking the focus; a title's copies name their
+// locations.
 
 #include <sqlite3.h>
 
@@ -270,6 +271,47 @@ TEST_F(CatalogueSecondWalkRoad, ABatchPriceReadsBackInItemInformationAsTyped)
     auto information = road_.ActiveWindow();
     ASSERT_TRUE(information);
     EXPECT_EQ(information->TextsOf("PriceEdit"), std::vector<std::string>{"7.25"}) << information->Dump();
+}
+
+TEST_F(CatalogueSecondWalkRoad, ASaveIsConfirmedInTheStatusBarAndTheViewKeepsItsPlaceAndTheFocus)
+{
+    STEP(Start());
+    STEP(KeywordSearch("vineyard"));
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitForShown("View Bibliographic Record", "1 / 2")) << road_.Why() << Shown(road_);
+    road_.Keys("Next");
+    ASSERT_TRUE(road_.WaitForShown("View Bibliographic Record", "2 / 2")) << road_.Why() << Shown(road_);
+
+    // Edit, a 500 note, F11.
+    STEP(FocusControl(road_, "EditButton"));
+    road_.Keys("space");
+    ASSERT_TRUE(road_.WaitForWindow("MARC Editor")) << road_.Why() << Shown(road_);
+    road_.Keys("alt+e a");
+    ASSERT_TRUE(road_.WaitForWindow("Add Tag")) << road_.Why() << Shown(road_);
+    road_.Type("500");
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitForWindow("MARC Editor")) << road_.Why() << Shown(road_);
+    const std::string note = "Qqzconfirmednote";
+    road_.Type(note);
+    ASSERT_TRUE(road_.WaitForShown("MARC Editor", note)) << road_.Why() << Shown(road_);
+    road_.Keys("F11");
+    ASSERT_TRUE(road_.WaitUntil([&](const std::vector<TShownWindow>&) { return !TitlesHolding(road_, note).empty(); }))
+        << road_.Why() << Shown(road_);
+    const std::string said = "Record has been successfully saved: " + std::to_string(TitlesHolding(road_, note).front());
+
+    // The main window's status bar says so; the view stays second of two,
+    // in front with the keyboard, and nothing else came up.
+    ASSERT_TRUE(road_.WaitUntil([&](const std::vector<TShownWindow>& windows) {
+        bool confirmed = false;
+        for (const auto& w : windows)
+            if (w.Caption.rfind("Halvex - ", 0) == 0)
+                for (const auto& t : w.Texts) confirmed = confirmed || t.Text == said;
+        return confirmed && !EditorOpen(windows);
+    })) << said << "\n" << Shown(road_);
+    ASSERT_TRUE(road_.WaitForShown("View Bibliographic Record", "2 / 2")) << road_.Why() << Shown(road_);
+    for (const auto& w : road_.Windows()) EXPECT_NE(w.Caption, "Messages") << Shown(road_);
+    EXPECT_EQ(road_.FocusedTitle().rfind("View Bibliographic Record", 0), 0u) << Shown(road_);
+    EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
 }
 
 TEST_F(CatalogueSecondWalkRoad, TheItemsTabNamesEachCopysLocation)

@@ -495,7 +495,7 @@ void TEditorManager::EditWorkform() {
     choice.DefaultExt = "*.wfm";
     choice.Filter = WorkformDialogFilter("WorkformFiles", "Workform Files");
     choice.Title = CatSysText("EditWorkform", "Edit Workform");
-    choice.InitialDir = CatSys().CurrentFolder;
+    choice.InitialDir = OwnFilesFolder();
     const std::vector<std::string> chosen = ChooseFiles(choice);
     if (chosen.empty()) return;
     if (!GetActiveEditor() || MultipleEditors()) NewEditorWindow(nullptr);
@@ -508,7 +508,7 @@ void TEditorManager::EditLocalRecord() {
     choice.DefaultExt = "*.rec";
     choice.Filter = RecordFileFilter();
     choice.Title = CatSysText("EditLocalRecord", "Edit Local Record");
-    choice.InitialDir = CatSys().CurrentFolder;
+    choice.InitialDir = OwnFilesFolder();
     choice.MultiSelect = true;
     const std::vector<std::string> chosen = ChooseFiles(choice);
     if (!chosen.empty()) OpenLocalRecordFiles(chosen);

@@ -6,6 +6,7 @@
 
 #include "client/cat/editor/editor_manager.h"
 
+#include <filesystem>
 #include <list>
 
 #include "client/cat/catalog_menu_state.h"
@@ -554,6 +555,30 @@ TEST_F(EditorManagerTest, NoteAndChildRecordsFromTheirWorkforms) {
     Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, "The workform does not exist.");
     manager.CreateSiblingRecord(*source);
     Responder().VerifyAndClear();
+    SetFileChooser(nullptr);
+}
+
+// Edit Local Record and Edit Workform start in the user's own Catalog
+// folder, made when missing, not in the program's shipped one; once the
+// user has opened a file elsewhere they start there.
+TEST_F(EditorManagerTest, EditLocalRecordAndEditWorkformStartInTheUsersOwnCatalogFolder) {
+    const std::string own = GetUserDataFolder() + "/Catalog";
+    std::filesystem::remove_all(own);
+    FinalizeCatSys();
+    InitializeCatSys();
+    std::vector<std::string> starts;
+    SetFileChooser([&](const TFileChoice& choice) {
+        starts.push_back(choice.InitialDir);
+        return std::vector<std::string>{};
+    });
+    TEditorManager().EditLocalRecord();
+    TEditorManager().EditWorkform();
+    EXPECT_EQ(starts, (std::vector<std::string>{own, own}));
+    EXPECT_TRUE(std::filesystem::is_directory(own));
+    starts.clear();
+    CatSys().CurrentFolder = Dir();
+    TEditorManager().EditLocalRecord();
+    EXPECT_EQ(starts, std::vector<std::string>{Dir()});
     SetFileChooser(nullptr);
 }
 

@@ -9,6 +9,7 @@
 
 #include "client/cat/catalogue_services.h"
 #include "client/cat/editor/editor_manager.h"
+#include "client/cat/editor/editor_services.h"
 #include "client/cat/editor/editor_window.h"
 #include "client/cat/editor/multi_select_rec_dlg.h"
 #include "client/cat/editor/record_validation.h"
@@ -63,6 +64,8 @@ void SaveReply(TEditorWindow& window, TXarPDU& pdu) {
     const int result = GetUpdateResultKey(validator, key);
     const bool saved = result == 0 && !validator.GetRecordId().empty();
     const bool purchaseOrder = window.CreatePurchaseOrder;
+    // The view that showed the record knows it by the 001 it was sent with.
+    const std::string sentAs = record ? TMARCGeneralAdapter::GetControlNumber(record) : std::string();
     window.CreatePurchaseOrder = false;
     if (record && window.KeepAfterSave) {
         if (saved) {
@@ -78,7 +81,13 @@ void SaveReply(TEditorWindow& window, TXarPDU& pdu) {
         record->SetInDatabase(false);
         window.CloseDisplay(display, true);
     }
-    ShowUpdateResult(pdu, purchaseOrder);
+    // The editor that held the record may be gone: the status bar says that
+    // the save went through, without taking the focus from the window in
+    // front; a refused save clears what an earlier one said.
+    EditorHost().ShowStatusMessage(
+        saved ? EditorMessage("RecordSaved", "Record has been successfully saved") + ": " + validator.GetRecordId()
+              : std::string());
+    ShowUpdateResult(pdu, purchaseOrder, sentAs);
     if (saved) BroadcastToForms(GetObjectConnection(&pdu), key, true);
 }
 

@@ -39,6 +39,9 @@ public:
                                           const std::string& /*saveAs*/) {}
     // Screen rectangle of the main window's strip; empty without one.
     virtual ui::TRect GetMainWindowRect() { return {}; }
+    // A line in the main window's status bar that takes no focus; an empty
+    // one clears it.
+    virtual void ShowStatusMessage(const std::string& /*text*/) {}
     // The left text margin of a multi-line edit in the user's font.
     virtual int GetEditTextMargin() { return 1; }
 };

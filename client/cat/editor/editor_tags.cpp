@@ -42,6 +42,21 @@ using namespace ui;
 
 namespace {
 
+// A drop-down box's frame and arrow beside its text.
+constexpr int kComboChrome = 40;
+
+// At least as wide as the widest of the texts in the control's font, with
+// room for a box's frame and arrow: the type or level shown is never cut
+// ("(a) Langu").
+void FitToTexts(TControl* control, const std::vector<std::string>& texts, int chrome) {
+    TBitmap measure(8, 8);
+    measure.GetCanvas().SetFont(control->GetFont());
+    int width = 0;
+    for (const std::string& text : texts) width = std::max(width, measure.GetCanvas().TextWidth(text));
+    control->SetMinSize(width + chrome, 0);
+}
+
+
 int TagNumberOf(const std::string& code) {
     try {
         return std::stoi(code);
@@ -418,6 +433,7 @@ void TEditorWindow::FillTypeBoxes() {
     int index = FindEntry(*TypeComboBox, code);
     if (index < 0) index = items.Add(TypeEntry(code, EditorMessage("UnknownType", "Unknown type")));
     TypeComboBox->SetItemIndex(index);
+    FitToTexts(TypeComboBox, {TypeComboBox->GetText()}, kComboChrome);
     FillBibLevelBox();
 }
 
@@ -434,12 +450,14 @@ void TEditorWindow::FillBibLevelBox() {
         TypeEntry(level, EditorMessage("UnknownOrInappropriateBibLevel", "Unknown or inappropriate bib level"));
     if (levels.empty()) {
         if (record->GetRecordKind() != kRecordKindHoldings) BibLevelComboBox->SetItemIndex(items.Add(unknown));
+        FitToTexts(BibLevelComboBox, {BibLevelComboBox->GetText()}, kComboChrome);
         UpdateCreateMultiplePanel();
         return;
     }
     int index = FindEntry(*BibLevelComboBox, level);
     if (index < 0) index = items.Add(unknown);
     BibLevelComboBox->SetItemIndex(index);
+    FitToTexts(BibLevelComboBox, {BibLevelComboBox->GetText()}, kComboChrome);
     UpdateCreateMultiplePanel();
 }
 
@@ -450,6 +468,7 @@ void TEditorWindow::TypeComboBoxChange() {
     const std::string text = TypeComboBox->GetItems().Get(index);
     if (text.size() < 2) return;
     TMARCGeneralAdapter::SetRecordType(*record, text[1]);
+    FitToTexts(TypeComboBox, {text}, kComboChrome);
     DropCommandsOf(current_);
     FillBibLevelBox();
     if (current_->GetMode() == TMARCDisplay::dmLabels) RefreshDisplay();
@@ -464,6 +483,7 @@ void TEditorWindow::BibLevelComboBoxChange() {
     if (!record || index < 0) return;
     const std::string text = BibLevelComboBox->GetItems().Get(index);
     if (text.size() < 2) return;
+    FitToTexts(BibLevelComboBox, {text}, kComboChrome);
     const int kind = record->GetRecordKind();
     if (InCharSet(Globals().GetAuthorityTypes(), TMARCGeneralAdapter::GetRecordType(*record))) {
         EnsureHalvexTag(*record);

@@ -132,6 +132,8 @@ std::string EditDeniedServers(const TMARCRec& record) {
 
 // The window frame and caption bar, as the window system draws them.
 constexpr int kCaptionAndFrameHeight = 30;
+// A lowered panel's bevel and margins beside its caption.
+constexpr int kPanelTextRoom = 16;
 
 TEditorWindow::TEditorWindow(TComponent* owner) : THalvexForm(owner) {
     SetUniqueName("EditorWindow");
@@ -789,6 +791,10 @@ void TEditorWindow::RefreshStatusLine() {
         TMARCTag* coded = record->FindTag(unimarc ? 100 : 8, 0);
         MARCTypePanel->SetCaption(Globals().GetFormatName(record->GetRecordFormat()) + " " +
                                   Globals().GetRecordKindName(kind) + ": " + (coded ? coded->GetData() : "") + " ");
+        // The whole 008 shows, not "MARC 21 Bib: 261228s" and a cut.
+        TBitmap measure(8, 8);
+        measure.GetCanvas().SetFont(MARCTypePanel->GetFont());
+        MARCTypePanel->SetMinSize(measure.GetCanvas().TextWidth(MARCTypePanel->GetCaption()) + kPanelTextRoom, 0);
         FormatComboBox->Hide();
     }
     RefreshModifiedPanel();

@@ -59,6 +59,30 @@ TEST_F(EditorWindowTest, TabCaptionsCountRecordsByOrigin) {
     EXPECT_EQ(OrdinalSuffix(101), "st");
 }
 
+// The status line's record type, bibliographic level and fixed data show
+// whole in a window of the width the editor opens with, not "(a) Langu",
+// "(m) Mono" and "MARC 21 Bib: 261228s".
+TEST_F(EditorWindowTest, TheTypeLevelAndFixedDataShowWhole) {
+    TEditorWindow* window = NewWindow();
+    window->ShowRecord(MakeBook());
+    window->SetBounds(40, 40, 640, 420);
+    window->Show();
+    ui::testing::ProcessEvents();
+    const auto textWidth = [](const ui::TControl* control, const std::string& text) {
+        ui::TBitmap measure(8, 8);
+        measure.GetCanvas().SetFont(control->GetFont());
+        return measure.GetCanvas().TextWidth(text);
+    };
+    ASSERT_EQ(window->TypeComboBox->GetText().rfind("(a) ", 0), 0u) << window->TypeComboBox->GetText();
+    ASSERT_EQ(window->BibLevelComboBox->GetText().rfind("(m) ", 0), 0u) << window->BibLevelComboBox->GetText();
+    // A box's text beside its arrow; a panel's caption inside its bevel.
+    for (ui::TComboBox* box : {window->TypeComboBox, window->BibLevelComboBox})
+        EXPECT_GE(box->GetWidth(), textWidth(box, box->GetText()) + 20) << box->GetText();
+    const std::string fixed = window->MARCTypePanel->GetCaption();
+    ASSERT_NE(fixed.find("Bib: "), std::string::npos) << fixed;
+    EXPECT_GE(window->MARCTypePanel->GetWidth(), textWidth(window->MARCTypePanel, fixed) + 4) << fixed;
+}
+
 TEST_F(EditorWindowTest, SwitchingAndTheModifiedPanel) {
     TEditorWindow* window = NewWindow();
     window->ShowRecord(DatabaseRecord());

@@ -469,6 +469,9 @@ TOPACRecordViewForm::TOPACRecordViewForm(ui::TComponent* owner) : THalvexForm(ow
     NextButton->SetEnabled(false);
     SetBounds(100, 100, 820, 600);
     LayOutButtons();
+    // The buttons keep to the right edge whatever width the window takes
+    // later (its remembered place, the user's resizing).
+    ButtonPanel->OnResize = [this](TObject*) { LayOutButtons(); };
 }
 
 TOPACRecordViewForm::~TOPACRecordViewForm()
@@ -1287,10 +1290,9 @@ void TOPACRecordViewForm::FormKeyDown(ui::TKey& key, ui::TShiftState shift)
         GoToPosition(position_ - 1);
         key = 0;
     } else if (ctrl && key == ui::vk::Tab) {
-        // The first press brings the focus to the pages; from there each
-        // press turns to the next page shown (with Shift the previous one).
-        if (ui::Screen().GetActiveControl() == RecordViewPage)
-            RecordViewPage->SelectNextPage((shift & ui::ssShift) == 0);
+        // Every press turns to the next page shown (with Shift the previous
+        // one), the first one too, and leaves the focus on the pages.
+        RecordViewPage->SelectNextPage((shift & ui::ssShift) == 0);
         RecordViewPage->SetFocus();
         key = 0;
     } else if (ctrl && key == 'C' && CanCopy()) {

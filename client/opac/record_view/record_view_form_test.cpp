@@ -241,6 +241,23 @@ TEST_F(RecordViewFormTest, ATitleWithItemsOpensOnItemsAndShowsItsMARCWithTheLead
     EXPECT_EQ(form->MARCText(1, 3).find('\xC2'), std::string::npos);
 }
 
+// The bottom buttons keep to the window's right edge as it is widened and
+// narrowed, not where the width it opened with put them.
+TEST_F(RecordViewFormTest, TheButtonsKeepToTheRightEdgeWhateverTheWidth)
+{
+    TOPACRecordViewForm* form = ShowDemoTitle();
+    form->Show();
+    ProcessEvents();
+    for (const int width : {1300, 1500, 1250}) {
+        SCOPED_TRACE(width);
+        form->SetBounds(100, 100, width, 600);
+        ProcessEvents();
+        ProcessEvents();
+        EXPECT_EQ(form->CloseButton->GetLeft() + form->CloseButton->GetWidth(), form->ButtonPanel->GetWidth() - 8);
+        EXPECT_EQ(form->RefreshButton->GetLeft(), form->CloseButton->GetLeft() - form->ScaleValue(form->kButtonGap));
+    }
+}
+
 TEST_F(RecordViewFormTest, AGuestSeesNoMARCTabAndCannotEditOrAddItems)
 {
     connection_->SetGuest(true);

@@ -178,6 +178,12 @@ TEST_F(RecordViewKeyboard, PagesWalksTheTabsCopiesAFieldAndCloses)
         return [form, index] { return form->RecordViewPage->GetActivePageIndex() == index; };
     };
     std::string copied;
+    // The first Ctrl+Tab from Close already turns the page.
+    int afterItems = rvpItems;
+    for (int i = 1; i < rvpPageCount && afterItems == rvpItems; ++i)
+        if (form->VisiblePages()[static_cast<size_t>((rvpItems + i) % rvpPageCount)])
+            afterItems = (rvpItems + i) % rvpPageCount;
+    ASSERT_NE(afterItems, rvpItems);
     TKeyScript script;
     script.WaitForWindow("View Bibliographic Record")
         .Keys("Next")
@@ -185,11 +191,13 @@ TEST_F(RecordViewKeyboard, PagesWalksTheTabsCopiesAFieldAndCloses)
         .Keys("Prior")
         .WaitFor("the second title again", [form] { return form->GetPosition() == 2; })
         .Keys("ctrl+Tab")
-        .WaitFor("the focus on the tabs",
-                 [form] {
-                     ui::TControl* focused = ui::testing::FocusedControl();
-                     return focused == form->RecordViewPage;
+        .WaitFor("the page after Items, the focus on the tabs",
+                 [form, afterItems] {
+                     return ui::testing::FocusedControl() == form->RecordViewPage &&
+                            form->RecordViewPage->GetActivePageIndex() == afterItems;
                  })
+        .Keys("ctrl+shift+Tab")
+        .WaitFor("the Items tab again", page(rvpItems))
         .Keys("Left")
         .WaitFor("the Full tab", page(rvpFull))
         .Keys("Right")
@@ -289,9 +297,17 @@ TEST_F(RecordViewTreeKeyboard, DownThroughTheNodesIntoAGapRowAndMaskTheChild)
         .WaitFor("child 2 on the tabs", shown(parent + 2))
         .Keys("Down")
         .WaitFor("child 3 on the tabs", shown(parent + 3))
+        // The child's record opens on Full; Ctrl+Tab turns to the next page
+        // and Ctrl+Shift+Tab back, with the focus on the tabs.
         .Keys("ctrl+Tab")
-        .WaitFor("the focus on the tabs", [form] { return ui::testing::FocusedControl() == form->RecordViewPage; })
-        // The child's record opens on Full: Tab goes through its grid to "Masked".
+        .WaitFor("the next page, the focus on the tabs",
+                 [form] {
+                     return ui::testing::FocusedControl() == form->RecordViewPage &&
+                            form->RecordViewPage->GetActivePageIndex() != rvpFull;
+                 })
+        .Keys("ctrl+shift+Tab")
+        .WaitFor("the Full tab again", [form] { return form->RecordViewPage->GetActivePageIndex() == rvpFull; })
+        // Tab goes through the grid to "Masked".
         .Keys("Tab")
         .ExpectFocus("FullGrid")
         .Keys("Tab")

@@ -3,6 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QTreeView>
+
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"
@@ -110,6 +121,38 @@ TEST_F(RealDisplayFocus, AWindowLargerThanTheScreenFitsItAndTabBringsItsLastButt
     ASSERT_TRUE(script.Finish());
     EXPECT_TRUE(inView);
     EXPECT_EQ(result, mrOk);
+}
+
+// The open dialog's detail list shows a file's size, type and date whole,
+// not cut in their columns ("130...tes"); Escape cancels it.
+TEST_F(RealDisplayFocus, TheOpenDialogsColumnsShowTheirTextsWhole) {
+    std::string folder = (std::filesystem::temp_directory_path() / "halvex-open-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    std::ofstream(folder + "/record.rec") << std::string(130, 'x');
+    TOpenDialog dialog(nullptr);
+    dialog.Title = "Open Records";
+    dialog.InitialDir = folder;
+    dialog.Filter = "Records (*.rec)|*.rec|";
+    QTreeView* details = nullptr;
+    TKeyScript script;
+    script.WaitForWindow("Open Records")
+        .WaitFor("the file listed",
+                 [&] {
+                     QWidget* shown = QApplication::activeModalWidget();
+                     details = shown ? shown->findChild<QTreeView*>("treeView") : nullptr;
+                     return details && details->isVisible() && details->model()->rowCount(details->rootIndex()) == 1 &&
+                            !details->model()->index(0, 3, details->rootIndex()).data().toString().isEmpty();
+                 })
+        .Do([&] {
+            for (int column = 1; column < 4; ++column)
+                EXPECT_GE(details->header()->sectionSize(column), static_cast<QAbstractItemView*>(details)->sizeHintForColumn(column))
+                    << column << ": " << details->model()->index(0, column, details->rootIndex()).data().toString().toStdString();
+        })
+        .Keys("Escape");
+    script.Start();
+    EXPECT_FALSE(dialog.Execute());
+    ASSERT_TRUE(script.Finish());
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(RealDisplayFocus, ShowHandlerFocusHoldsInAModalWindow) {
