@@ -100,31 +100,15 @@ void TOvelComboBox::BuildSearchText(char32_t key, int selStart, std::string& tex
         SetDroppedDown(false);
         if (droppedDownOnce_) SetItemIndex(dropDownIndex_);
     } else {
+        int start = std::max(0, selStart);
+        int length = GetSelLength();
         std::string typed;
         AppendUTF8(typed, key);
-        if (ContinuesTypedRun(selStart)) {
-            // The shown entry need not start with what was typed (a vendor's
-            // institution before its name, a list without an edit part).
-            text = typedRun_ + UpperCaseSimple(typed);
-        } else if (GetStyle() == TComboBoxStyle::csDropDownList) {
-            text = UpperCaseSimple(typed);
-        } else {
-            int start = std::max(0, selStart);
-            int length = GetSelLength();
-            std::string before = TStringWizard::UTF8LeftChars(current, start, false);
-            std::string after = start + length == 0 ? current : TStringWizard::UTF8RestAfter(current, start + length);
-            text = UpperCaseSimple(before + typed + after);
-        }
+        std::string before = TStringWizard::UTF8LeftChars(current, start, false);
+        std::string after = start + length == 0 ? current : TStringWizard::UTF8RestAfter(current, start + length);
+        text = UpperCaseSimple(before + typed + after);
     }
     if (!text.empty() && sortMap_) mappedSearchText_ = sortMap_->Map(text);
-}
-
-bool TOvelComboBox::ContinuesTypedRun(int selStart) {
-    if (typedRun_.empty() || typedRunIndex_ < 0 || typedRunIndex_ != GetItemIndex()) return false;
-    if (GetStyle() == TComboBoxStyle::csDropDownList) return true;
-    // The completion is still selected behind what was typed.
-    const int shown = TStringWizard::UTF8CharCount(GetText());
-    return selStart == TStringWizard::UTF8CharCount(typedRun_) && selStart + GetSelLength() == shown;
 }
 
 void TOvelComboBox::KeyPress(char32_t& key) {
@@ -141,15 +125,6 @@ void TOvelComboBox::KeyPress(char32_t& key) {
         BuildSearchText(key, selStart, text);
         if (!text.empty()) {
             int match = FindMatch(text);
-            if (match == -1 && GetStyle() == TComboBoxStyle::csDropDownList && key != 8 && key != 13 && key != 27) {
-                // A list starts a new run with the key alone.
-                text.clear();
-                typedRun_.clear();
-                BuildSearchText(key, selStart, text);
-                match = FindMatch(text);
-            }
-            typedRun_ = match == -1 || key == 8 || key == 13 || key == 27 ? std::string() : text;
-            typedRunIndex_ = match;
             int start = selStart;
             int end = selStart + selLength;
             if (match == -1) {

@@ -160,49 +160,6 @@ TEST_F(ComboBoxTest, SortKeysAreSearchedInSortForm) {
     EXPECT_EQ(box->GetMappedSearchText(), "EB");
 }
 
-// Vendor lists show more than their sort keys (the institution before the
-// name, "None" chosen in a list without an edit part): each typed letter
-// goes on from the letters typed before, not from the shown text.
-TEST_F(ComboBoxTest, TypedLettersGoOnWhereTheShownEntryDiffersFromItsKey) {
-    struct Case {
-        const char* name;
-        TComboBoxStyle style;
-        std::vector<std::string> entries, keys;
-        int selected;
-    };
-    const Case cases[] = {
-        {"labelled vendors", TComboBoxStyle::csDropDown,
-         {"(HCL) Dana Press", "(HCL) Demo Books Ltd", "(HCL) Zenith Supply"},
-         {"DANA PRESS", "DEMO BOOKS LTD", "ZENITH SUPPLY"}, -1},
-        {"a list with None chosen", TComboBoxStyle::csDropDownList,
-         {"Dana Press", "Demo Books Ltd", "None", "Zenith Supply"},
-         {"DANA PRESS", "DEMO BOOKS LTD", "NONE", "ZENITH SUPPLY"}, 2},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        box->GetItems().Clear();
-        box->SetStyle(c.style);
-        Fill(c.entries);
-        box->SetSortKeys(c.keys);
-        box->SetItemIndex(c.selected);
-        box->SetFocus();
-        ProcessEvents();
-        const struct {
-            const char* typed;
-            int index;
-        } steps[] = {{"d", 0}, {"e", 1}, {"m", 1}, {"q", 1}};
-        for (const auto& step : steps) {
-            Type(box, step.typed);
-            EXPECT_EQ(box->GetItemIndex(), step.index) << step.typed;
-        }
-        if (c.style == TComboBoxStyle::csDropDownList) {
-            // A letter that goes on from nothing starts again.
-            Type(box, "z");
-            EXPECT_EQ(box->GetItemIndex(), 3);
-        }
-    }
-}
-
 TEST_F(ComboBoxTest, SortComboItemsKeepsTheObjects) {
     TObject a, b, c;
     box->GetItems().AddObject("beta", &b);
