@@ -169,7 +169,7 @@ TEST(BoxPackingRoad, ABoxPackedByScansAndATitleSavedWithItsFilesAndOpenedForUpda
     })) << road.Why() << Shown(road);
     EXPECT_EQ(ServerScalar(road, "SELECT pieces FROM shipping_boxes WHERE box_id = ?", "B10000-0001"), 5);
     const std::string list = BoxFileText(packing);
-    EXPECT_NE(list.find("Talvi tunturi,,,2026000651,Monograph,fin,fi,Otava Helsinki FI,"), std::string::npos) << list;
+    EXPECT_NE(list.find("Talvi tunturi,,,2026000651,Monograph,fin,Finland,Otava Helsinki FI,"), std::string::npos) << list;
     EXPECT_NE(list.find("Total number of pieces:,5\r\n"), std::string::npos) << list;
     EXPECT_EQ(BoxFileText(label), "Main Library\r\n\"Main Library, Kirjastokatu 1, 00100 Halvex\"\r\nB10000-0001\r\n")
         << "the label's address is quoted";
