@@ -888,6 +888,21 @@ bool OverrideWarnings(const TBERValue& request)
     return flag.IsPresent() && flag.GetBool();
 }
 
+// Stores the invoice, books its accounts as the caller's and logs the
+// change (400 added, 401 changed), in the caller's transaction.
+void StoreAndBook(sqlite3* db, const TInvoiceDeskCaller& caller, const TInvoice& invoice,
+                  const std::map<int64_t, TBooking>& booking, const std::vector<TLineRelease>& releases, int change)
+{
+    StoreInvoice(db, invoice);
+    const TMovementSource by{OperatorNumberOf(caller.User), "", invoice.Number, "", invoice.Vendor};
+    Book(db, caller.Parameters, invoice.Id, booking, releases, by);
+    AppendAcqChange(db, change, [&](TAcqTransLogRow& r) {
+        r.InvoiceId = invoice.Number;
+        r.Vendor = invoice.Vendor;
+        r.Operator = by.Operator;
+    });
+}
+
 TBERValue AddInvoice(sqlite3* db, const TInvoiceDeskCaller& caller, const TBERValue& request)
 {
     TInvoice invoice;
@@ -921,14 +936,7 @@ TBERValue AddInvoice(sqlite3* db, const TInvoiceDeskCaller& caller, const TBERVa
         FileNotes(Put(line, bt::T291, 11), noteId);
         invoice.Lines.push_back(std::move(line));
     }
-    StoreInvoice(db, invoice);
-    const TMovementSource by{OperatorNumberOf(caller.User), "", invoice.Number, "", invoice.Vendor};
-    Book(db, caller.Parameters, invoice.Id, booking, releases, by);
-    AppendAcqChange(db, 400, [&](TAcqTransLogRow& r) {
-        r.InvoiceId = invoice.Number;
-        r.Vendor = invoice.Vendor;
-        r.Operator = by.Operator;
-    });
+    StoreAndBook(db, caller, invoice, booking, releases, 400);
     transaction.Commit();
     return AddBody(invoice.Id, invoice.Number);
 }
@@ -994,14 +1002,7 @@ TBERValue UpdateInvoice(sqlite3* db, const TInvoiceDeskCaller& caller, TInvoice 
     if (funds.IsPresent()) return funds;
     invoice.Lines = std::move(kept);
     TTransaction transaction(db);
-    StoreInvoice(db, invoice);
-    const TMovementSource by{OperatorNumberOf(caller.User), "", invoice.Number, "", invoice.Vendor};
-    Book(db, caller.Parameters, invoice.Id, booking, releases, by);
-    AppendAcqChange(db, 401, [&](TAcqTransLogRow& r) {
-        r.InvoiceId = invoice.Number;
-        r.Vendor = invoice.Vendor;
-        r.Operator = by.Operator;
-    });
+    StoreAndBook(db, caller, invoice, booking, releases, 401);
     transaction.Commit();
     return AddBody(invoice.Id, invoice.Number);
 }

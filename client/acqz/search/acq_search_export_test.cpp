@@ -82,6 +82,17 @@ protected:
         folders_.reset();
     }
     std::string Path(const std::string& name) const { return folders_->Root() + "/" + name; }
+    // The purchase orders of the bulk order 230's lines, searched and shown.
+    TAcqSearchResponseForm* ShowBulkOrders()
+    {
+        auto manager = std::make_shared<TAcqSearchFiltersManager>();
+        manager->SetConnection(&session_->Connection());
+        manager->AddKeywordTerm(5057, "230", -1);
+        manager->SetFlag(TAcqSearchFlag::SearchPurchaseOrders, true);
+        TAcqSearchResponseForm* form = TAcqSearchResponseForm::ShowResults(&session_->Connection(), manager);
+        ui::testing::ProcessEvents();
+        return form;
+    }
     // The lines the generator writes into a file of the records.
     std::string Written(int kind, std::vector<TXarRecord*> records, const std::string& name,
                         TWriteMode mode = TWriteMode::wmOverwrite)
@@ -250,12 +261,7 @@ TEST_F(AcqSearchExportTest, AnAbortStopsAfterTheRowsWrittenAndOnlyFileFormatters
 TEST_F(AcqSearchExportTest, TwelveThousandHitsFetchTheRowsBeyondTheWindowWhenTheyAreShown)
 {
     server::AddAcqSearchBulkOrderLines(server_->Catalogue(), 230, 12000);
-    auto manager = std::make_shared<TAcqSearchFiltersManager>();
-    manager->SetConnection(&session_->Connection());
-    manager->AddKeywordTerm(5057, "230", -1);
-    manager->SetFlag(TAcqSearchFlag::SearchPurchaseOrders, true);
-    TAcqSearchResponseForm* form = TAcqSearchResponseForm::ShowResults(&session_->Connection(), manager);
-    ui::testing::ProcessEvents();
+    TAcqSearchResponseForm* form = ShowBulkOrders();
     TAPISearch* search = form->SearchOf(TAcqHitKind::PurchaseOrder);
     ASSERT_EQ(search->GetResultCount(), 12000);
     const auto held = [search] {
@@ -285,12 +291,7 @@ TEST_F(AcqSearchExportTest, TwelveThousandHitsAreFetchedAsTheyAreSavedAndARefuse
     server_ = std::make_unique<server::testing::TTestServer>(options);
     server::AddAcqSearchBulkOrderLines(server_->Catalogue(), 230, 12000);
     LogOn("alice", "secret");
-    auto manager = std::make_shared<TAcqSearchFiltersManager>();
-    manager->SetConnection(&session_->Connection());
-    manager->AddKeywordTerm(5057, "230", -1);
-    manager->SetFlag(TAcqSearchFlag::SearchPurchaseOrders, true);
-    TAcqSearchResponseForm* form = TAcqSearchResponseForm::ShowResults(&session_->Connection(), manager);
-    ui::testing::ProcessEvents();
+    TAcqSearchResponseForm* form = ShowBulkOrders();
     TAPISearch* search = form->SearchOf(TAcqHitKind::PurchaseOrder);
     ASSERT_EQ(search->GetResultCount(), 12000);
     std::vector<TXarRecord*> records = form->CollectActivePageRecords();
