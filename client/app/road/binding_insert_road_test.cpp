@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/road/binding_list_steps.h"
 #include "client/app/road/road_support.h"
 
 namespace halvex::road {
@@ -32,29 +33,13 @@ bool InsertActiveIs(TRoad& road, const std::string& caption)
     });
 }
 
-// The Qel menu has no letter: from Acquisitions, Right to it.
-void InsertRoadQelEntry(TRoad& road, const std::string& caption)
-{
-    road.Keys("alt+a");
-    for (int i = 0; i < 12; ++i) {
-        bool atQel = false;
-        for (const std::string& entry : CurrentMenuEntries(road.Windows()))
-            if (entry.rfind("Binding List", 0) == 0) atQel = true;
-        if (atQel) break;
-        const std::vector<std::string> before = CurrentMenuEntries(road.Windows());
-        road.Keys("Right");
-        road.WaitUntil([&](const std::vector<TShownWindow>& w) { return CurrentMenuEntries(w) != before; }, 2000);
-    }
-    RunOpenMenuEntry(road, caption);
-}
-
 TEST(BindingInsertRoad, ThreeTitlesInsertedACopyUntickedAndTheListSaved)
 {
     TRoad road(Programs());
     ASSERT_TRUE(road.Start()) << road.Why();
     ASSERT_TRUE(LogInAs(road, "dora", "reasons")) << road.Why() << "\n" << Shown(road);
 
-    InsertRoadQelEntry(road, "Search Binding List");
+    QelEntry(road, "Search Binding List");
     ASSERT_TRUE(InsertActiveIs(road, kInsertSearch)) << Shown(road);
     ASSERT_TRUE(TabUntilFocus(road, "ListIdEdit")) << Shown(road);
     road.Type("BL-2026-0001");
@@ -126,7 +111,7 @@ TEST(BindingInsertRoad, ANewSerialListTakesTitlesAndANoteSheet)
     ASSERT_TRUE(road.Start()) << road.Why();
     ASSERT_TRUE(LogInAs(road, "dora", "reasons")) << road.Why() << "\n" << Shown(road);
 
-    InsertRoadQelEntry(road, "Binding List");
+    QelEntry(road, "Binding List");
     ASSERT_TRUE(InsertActiveIs(road, "Binding List Request -")) << Shown(road);
     ASSERT_TRUE(TabUntilFocus(road, "BinderCombo")) << Shown(road);
     road.Keys("Down");

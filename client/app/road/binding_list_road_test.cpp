@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/road/binding_list_steps.h"
 #include "client/app/road/road_support.h"
 #include "platform/wordproc/odf_test_support.h"
 
@@ -29,60 +30,12 @@ const std::string kSearch = "Binding Lists -";
 const std::string kList = "Binding List - ";
 const std::string kRequest = "Binding List Request -";
 
-std::string FocusIn(const std::vector<TShownWindow>& windows)
-{
-    for (const auto& w : windows)
-        if (w.Active) return w.Focus;
-    return "";
-}
-
-// Tab until the control has the focus.
-bool FocusedNow(TRoad& road, const std::string& caption, const std::string& control)
-{
-    for (const auto& w : road.Windows())
-        if (w.Active && w.Caption.rfind(caption, 0) == 0 && w.Focus == control) return true;
-    return false;
-}
-
-bool TabTo(TRoad& road, const std::string& caption, const std::string& control, int tabs = 40)
-{
-    // The window first: it may be opening.
-    road.WaitUntil([&](const std::vector<TShownWindow>& windows) {
-        for (const auto& w : windows)
-            if (w.Active && w.Caption.rfind(caption, 0) == 0) return true;
-        return false;
-    });
-    for (int i = 0; i < tabs; ++i) {
-        if (FocusedNow(road, caption, control)) return true;
-        const std::string before = FocusIn(road.Windows());
-        road.Keys("Tab");
-        road.WaitUntil([&](const std::vector<TShownWindow>& windows) { return FocusIn(windows) != before; }, 2000);
-    }
-    return WaitForFocus(road, caption, control);
-}
-
-// The Qel menu has no letter: from Acquisitions, Right to it.
-void QelEntry(TRoad& road, const std::string& caption)
-{
-    road.Keys("alt+a");
-    for (int i = 0; i < 12; ++i) {
-        bool atQel = false;
-        for (const std::string& entry : CurrentMenuEntries(road.Windows()))
-            if (entry.rfind("Binding List", 0) == 0) atQel = true;
-        if (atQel) break;
-        const std::vector<std::string> before = CurrentMenuEntries(road.Windows());
-        road.Keys("Right");
-        road.WaitUntil([&](const std::vector<TShownWindow>& w) { return CurrentMenuEntries(w) != before; }, 2000);
-    }
-    RunOpenMenuEntry(road, caption);
-}
-
 // Qel > Search Binding List: Riverside Bindery's lists, and the one back
 // from the binder opened.
 ::testing::AssertionResult OpenTheListBackFromTheBinder(TRoad& road)
 {
     QelEntry(road, "Search Binding List");
-    if (!TabTo(road, kSearch, "BinderCheckBox")) return ::testing::AssertionFailure() << "no Binder check box";
+    if (!TabStepTo(road, kSearch, "BinderCheckBox")) return ::testing::AssertionFailure() << "no Binder check box";
     road.Keys("space Tab");
     if (!WaitForFocus(road, kSearch, "BinderListBox")) return ::testing::AssertionFailure() << "no binder list";
     // The active binders: Baltic Book Distributors, then Riverside Bindery.
@@ -103,17 +56,17 @@ TEST(BindingListRoad, CopiesComeBackBoundANewListStartsAndAListIsHeldAndSent)
 
     ASSERT_TRUE(OpenTheListBackFromTheBinder(road)) << road.Why() << Shown(road);
     ASSERT_TRUE(road.WaitForShown(kList, "At Binder")) << Shown(road);
-    ASSERT_TRUE(TabTo(road, kList, "MonographCopyTree")) << Shown(road);
+    ASSERT_TRUE(TabStepTo(road, kList, "MonographCopyTree")) << Shown(road);
     road.Keys("shift+Down");
-    ASSERT_TRUE(TabTo(road, kList, "MonographStatusCombo")) << Shown(road);
+    ASSERT_TRUE(TabStepTo(road, kList, "MonographStatusCombo")) << Shown(road);
     road.Keys("Down");
-    ASSERT_TRUE(TabTo(road, kList, "MonographApplyButton")) << Shown(road);
+    ASSERT_TRUE(TabStepTo(road, kList, "MonographApplyButton")) << Shown(road);
     road.Keys("space");
     ASSERT_TRUE(road.WaitForShown(kList, "Partially Bound")) << Shown(road);
     // The rest of the first title's copies.
-    ASSERT_TRUE(TabTo(road, kList, "ReceiveAllButton")) << Shown(road);
+    ASSERT_TRUE(TabStepTo(road, kList, "ReceiveAllButton")) << Shown(road);
     road.Keys("space");
-    ASSERT_TRUE(TabTo(road, kList, "SaveButton")) << Shown(road);
+    ASSERT_TRUE(TabStepTo(road, kList, "SaveButton")) << Shown(road);
     road.Keys("space");
     ASSERT_TRUE(WaitForFocus(road, kSearch, "ResultTree")) << road.Why() << Shown(road);
     EXPECT_EQ(ServerScalar(road, "SELECT COUNT(*) FROM binding_bound_copies WHERE id IN (8001, 8002, 8003)"
@@ -123,7 +76,7 @@ TEST(BindingListRoad, CopiesComeBackBoundANewListStartsAndAListIsHeldAndSent)
 
     // A new list for Riverside Bindery.
     QelEntry(road, "Binding List");
-    ASSERT_TRUE(TabTo(road, kRequest, "BinderCombo", 10)) << road.Why() << Shown(road);
+    ASSERT_TRUE(TabStepTo(road, kRequest, "BinderCombo", 10)) << road.Why() << Shown(road);
     road.Keys("Down");
     ASSERT_TRUE(road.WaitForShown(kRequest, "Riverside Bindery")) << Shown(road);
     road.Keys("Tab Down space Tab Down space Return");
@@ -139,23 +92,23 @@ TEST(BindingListRoad, CopiesComeBackBoundANewListStartsAndAListIsHeldAndSent)
 
     // BL-2026-0001 (Old Town Binders) by its id alone: held for pickup,
     // then sent to the binder.
-    ASSERT_TRUE(TabTo(road, kSearch, "BinderCheckBox")) << Shown(road);
+    ASSERT_TRUE(TabStepTo(road, kSearch, "BinderCheckBox")) << Shown(road);
     road.Keys("space");
-    ASSERT_TRUE(TabTo(road, kSearch, "ListIdEdit")) << Shown(road);
+    ASSERT_TRUE(TabStepTo(road, kSearch, "ListIdEdit")) << Shown(road);
     road.Type("BL-2026-0001");
     road.Keys("Return");
     ASSERT_TRUE(WaitForFocus(road, kSearch, "ResultTree")) << Shown(road);
     road.Keys("Return");
     ASSERT_TRUE(WaitForFocus(road, kList, "TitleTree")) << road.Why() << Shown(road);
-    ASSERT_TRUE(TabTo(road, kList, "HoldButton")) << Shown(road);
+    ASSERT_TRUE(TabStepTo(road, kList, "HoldButton")) << Shown(road);
     road.Keys("space");
     ASSERT_TRUE(WaitForFocus(road, kSearch, "ResultTree")) << road.Why() << Shown(road);
     EXPECT_EQ(ServerScalar(road, "SELECT status FROM binding_lists WHERE id = 1"), 1);
     road.Keys("Return");
     ASSERT_TRUE(WaitForFocus(road, kList, "TitleTree")) << road.Why() << Shown(road);
-    ASSERT_TRUE(TabTo(road, kList, "BindButton")) << Shown(road);
+    ASSERT_TRUE(TabStepTo(road, kList, "BindButton")) << Shown(road);
     road.Keys("space");
-    ASSERT_TRUE(TabTo(road, "Binding Confirmation -", "DueDatePicker", 5)) << road.Why() << Shown(road);
+    ASSERT_TRUE(TabStepTo(road, "Binding Confirmation -", "DueDatePicker", 5)) << road.Why() << Shown(road);
     road.Keys("Up Return");
     ASSERT_TRUE(WaitForFocus(road, kSearch, "ResultTree")) << road.Why() << Shown(road);
     EXPECT_EQ(ServerScalar(road, "SELECT status FROM binding_lists WHERE id = 1"), 2);
@@ -181,7 +134,7 @@ TEST_F(BindingListPrintRoad, PrintListSendsTheBindersDocumentToThePrinter)
     ASSERT_TRUE(LogInAs(road, "dora", "reasons")) << road.Why() << "\n" << Shown(road);
 
     ASSERT_TRUE(OpenTheListBackFromTheBinder(road)) << road.Why() << Shown(road);
-    ASSERT_TRUE(TabTo(road, kList, "PrintListButton")) << Shown(road);
+    ASSERT_TRUE(TabStepTo(road, kList, "PrintListButton")) << Shown(road);
     road.Keys("space");
     ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>&) {
         return wordproc_testing::Slurp(pdf) == "PDF of binding-list";

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "client/app/road/real_print_support.h"
+#include "client/app/road/binding_list_steps.h"
 #include "client/app/road/road_support.h"
 #include "platform/wordproc/odf_test_support.h"
 
@@ -25,54 +26,13 @@ using test_support::TShownWindow;
 const std::string kSearch = "Binding Lists -";
 const std::string kList = "Binding List - ";
 
-std::string FocusIn(const std::vector<TShownWindow>& windows)
-{
-    for (const auto& w : windows)
-        if (w.Active) return w.Focus;
-    return "";
-}
-
-bool FocusedNow(TRoad& road, const std::string& caption, const std::string& control)
-{
-    for (const auto& w : road.Windows())
-        if (w.Active && w.Caption.rfind(caption, 0) == 0 && w.Focus == control) return true;
-    return false;
-}
-
-// Tab until the control has the focus, each Tab waiting for it to move.
-bool TabTo(TRoad& road, const std::string& caption, const std::string& control, int tabs = 40)
-{
-    road.WaitUntil([&](const std::vector<TShownWindow>& windows) {
-        for (const auto& w : windows)
-            if (w.Active && w.Caption.rfind(caption, 0) == 0) return true;
-        return false;
-    });
-    for (int i = 0; i < tabs; ++i) {
-        if (FocusedNow(road, caption, control)) return true;
-        const std::string before = FocusIn(road.Windows());
-        road.Keys("Tab");
-        road.WaitUntil([&](const std::vector<TShownWindow>& windows) { return FocusIn(windows) != before; }, 2000);
-    }
-    return WaitForFocus(road, caption, control);
-}
-
 // Qel > Search Binding List (the Qel menu has no letter: from Acquisitions,
 // Right to it), Riverside Bindery's lists, the one back from the binder
 // opened, and its "Print List" pressed.
 ::testing::AssertionResult PrintTheListBackFromTheBinder(TRoad& road)
 {
-    road.Keys("alt+a");
-    for (int i = 0; i < 12; ++i) {
-        bool atQel = false;
-        for (const std::string& entry : CurrentMenuEntries(road.Windows()))
-            if (entry.rfind("Binding List", 0) == 0) atQel = true;
-        if (atQel) break;
-        const std::vector<std::string> before = CurrentMenuEntries(road.Windows());
-        road.Keys("Right");
-        road.WaitUntil([&](const std::vector<TShownWindow>& w) { return CurrentMenuEntries(w) != before; }, 2000);
-    }
-    RunOpenMenuEntry(road, "Search Binding List");
-    if (!TabTo(road, kSearch, "BinderCheckBox")) return ::testing::AssertionFailure() << "no Binder check box";
+    QelEntry(road, "Search Binding List");
+    if (!TabStepTo(road, kSearch, "BinderCheckBox")) return ::testing::AssertionFailure() << "no Binder check box";
     road.Keys("space Tab");
     if (!WaitForFocus(road, kSearch, "BinderListBox")) return ::testing::AssertionFailure() << "no binder list";
     // The active binders: Baltic Book Distributors, then Riverside Bindery.
@@ -82,7 +42,7 @@ bool TabTo(TRoad& road, const std::string& caption, const std::string& control, 
     // Its fourth list (by record): BL-2024-0008, back from the binder.
     road.Keys("Down Down Down Return");
     if (!WaitForFocus(road, kList, "TitleTree")) return ::testing::AssertionFailure() << "the list did not open";
-    if (!TabTo(road, kList, "PrintListButton")) return ::testing::AssertionFailure() << "no Print List button";
+    if (!TabStepTo(road, kList, "PrintListButton")) return ::testing::AssertionFailure() << "no Print List button";
     road.Keys("space");
     return ::testing::AssertionSuccess();
 }

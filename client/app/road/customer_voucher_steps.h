@@ -1,0 +1,107 @@
+// The customer voucher's road up to its letter, shared by the roads that pay
+// the shipper Harbour Freight Forwarding as dora.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "client/app/road/road_support.h"
+
+namespace halvex::road {
+
+inline bool CustomerCaptionShown(const std::vector<test_support::TShownWindow>& windows, const std::string& start)
+{
+    for (const auto& w : windows)
+        if (w.Caption.rfind(start, 0) == 0) return true;
+    return false;
+}
+
+// A status chosen from the open list: the list opened, `moves` taken, Enter.
+inline void CustomerChooseStatus(test_support::TRoad& road, const std::string& moves)
+{
+    road.Keys("alt+Down");
+    road.Keys(moves);
+    road.Keys("Return");
+}
+
+// Vouchers > "New..." for the shipper: INV-7530 on the draft voucher
+// V-8536, saved; "Update...": ready, approved, paid with its total in
+// dollars, saved, up to "Print Voucher Letter?".
+inline void PayTheShippersVoucherUpToItsLetter(test_support::TRoad& road)
+{
+    using test_support::TShownWindow;
+    MenuEntry(road, "a", "&Vouchers");
+    RunOpenMenuEntry(road, "&New...");
+    ASSERT_TRUE(WaitForFocus(road, "Create Voucher Request", "VendorCombo")) << road.Why() << Shown(road);
+    for (int i = 0; i < 80 && !ActiveControlShows(road, "VendorCombo", "Harbour Freight Forwarding", 300); ++i)
+        road.Keys("Down");
+    ASSERT_TRUE(ActiveControlShows(road, "VendorCombo", "Harbour Freight Forwarding")) << Shown(road);
+    road.Keys("Return");
+    // The vendor's alert, then the new voucher's id.
+    ASSERT_TRUE(road.WaitForShown("Messages", "Shipments are billed in euros.")) << road.Why() << Shown(road);
+    ASSERT_TRUE(WaitForFocus(road, "Messages", "CloseBtn")) << road.Why() << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(WaitForFocus(road, "Select Invoices for Payment", "VoucherEdit")) << road.Why() << Shown(road);
+    road.Type("V-8536");
+    ASSERT_TRUE(TabUntilFocus(road, "CurrencyCombo")) << Shown(road);
+    road.Keys("Down Down");
+    ASSERT_TRUE(ActiveControlShows(road, "CurrencyCombo", "EUR")) << Shown(road);
+    // The invoice list is the control before "Add To Voucher".
+    ASSERT_TRUE(TabUntilFocus(road, "AddToVoucherBtn")) << Shown(road);
+    road.Keys("shift+Tab");
+    road.Keys("Down Up");
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Select Invoices for Payment", "AddToVoucherBtn")) << Shown(road);
+    road.Keys("space");
+    // The voucher's list takes it (its row after the button), paid in full.
+    ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        for (const TShownWindow& w : windows) {
+            if (!w.Active) continue;
+            bool afterButton = false;
+            for (const auto& text : w.Texts) {
+                if (text.Control == "AddToVoucherBtn") afterButton = true;
+                if (afterButton && text.Text.rfind("INV-7530\t", 0) == 0) return true;
+            }
+        }
+        return false;
+    })) << road.Why() << Shown(road);
+    // Draft, six down the list.
+    ASSERT_TRUE(TabUntilFocus(road, "StatusCombo", "shift+Tab")) << Shown(road);
+    CustomerChooseStatus(road, "Down Down Down Down Down");
+    ASSERT_TRUE(ActiveControlShows(road, "StatusCombo", "Draft")) << Shown(road);
+    road.Keys("alt+s");
+    ASSERT_TRUE(road.WaitForShown("", "The voucher was added successfully.")) << road.Why() << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        return !CustomerCaptionShown(windows, "Select Invoices for Payment");
+    })) << Shown(road);
+
+    // "Update...": ready, approved, paid, the total in dollars, saved.
+    MainMenuEntry(road, "a", "&Vouchers");
+    RunOpenMenuEntry(road, "Update...");
+    ASSERT_TRUE(WaitForFocus(road, "", "VoucherIDEdit")) << road.Why() << Shown(road);
+    road.Type("V-8536");
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("Messages", "Shipments are billed in euros.")) << road.Why() << Shown(road);
+    ASSERT_TRUE(WaitForFocus(road, "Messages", "CloseBtn")) << road.Why() << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("Select Invoices for Payment", "INV-7530")) << road.Why() << Shown(road);
+    ASSERT_TRUE(TabUntilFocus(road, "StatusCombo")) << Shown(road);
+    CustomerChooseStatus(road, "Down");
+    ASSERT_TRUE(ActiveControlShows(road, "StatusCombo", "Ready for Approval")) << Shown(road);
+    CustomerChooseStatus(road, "Up Up Up");
+    ASSERT_TRUE(ActiveControlShows(road, "StatusCombo", "Sent to Payer")) << Shown(road);
+    CustomerChooseStatus(road, "Down");
+    ASSERT_TRUE(ActiveControlShows(road, "StatusCombo", "Paid")) << Shown(road);
+    ASSERT_TRUE(TabUntilFocus(road, "TotalInUSDEdit")) << Shown(road);
+    road.Type("1300.00");
+    road.Keys("Tab");
+    road.Keys("alt+s");
+    ASSERT_TRUE(road.WaitForShown("Information", "The voucher was added successfully.")) << road.Why() << Shown(road);
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("", "Print Voucher Letter?")) << road.Why() << Shown(road);
+}
+
+}  // namespace halvex::road
