@@ -18,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/app/road/customer_voucher_steps.h"
+#include "client/app/road/voucher_steps.h"
 #include "client/app/road/road_support.h"
 #include "platform/wordproc/odf_test_support.h"
 

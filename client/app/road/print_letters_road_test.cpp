@@ -16,7 +16,7 @@
 
 #include "client/app/road/letter_road_support.h"
 #include "client/app/road/real_print_support.h"
-#include "client/app/road/customer_voucher_steps.h"
+#include "client/app/road/voucher_steps.h"
 #include "client/app/road/road_support.h"
 
 namespace halvex::road {
@@ -118,28 +118,8 @@ TEST_F(PrintLettersRoad, AVoucherPaidFromTwoAccountsComesOutOfTheQueue)
     ASSERT_TRUE(road.Start()) << road.Why();
     ASSERT_TRUE(LogIn(road)) << road.Why() << "\n" << Shown(road);
     // Vouchers > "New...": the vendor, "Create From Available Invoices" cleared, Enter.
-    MenuEntry(road, "a", "&Vouchers");
-    RunOpenMenuEntry(road, "&New...");
-    ASSERT_TRUE(WaitForFocus(road, "Create Voucher Request", "VendorCombo")) << road.Why() << Shown(road);
-    road.Type("Demo Books Ltd");
-    road.Keys("Tab");
-    ASSERT_TRUE(WaitForFocus(road, "Create Voucher Request", "FromInvoicesCheckBox")) << Shown(road);
-    road.Keys("space");
-    road.Keys("Return");
-    ASSERT_TRUE(WaitForFocus(road, "Voucher Without Invoices", "VoucherEdit")) << road.Why() << Shown(road);
-    road.Type("V-8414");
-    ASSERT_TRUE(TabUntilFocus(road, "AmountCurrencyEdit")) << Shown(road);
-    road.Type("25.00");
-    road.Keys("alt+a");
-    ASSERT_TRUE(TabUntilFocus(road, "AccountCombo", "shift+Tab")) << Shown(road);
-    road.Keys("Down");
-    road.Keys("Tab");
-    ASSERT_TRUE(WaitForFocus(road, "Voucher Without Invoices", "AmountCurrencyEdit")) << Shown(road);
-    road.Type("15.00");
-    road.Keys("alt+s");
-    ASSERT_TRUE(road.WaitForShown("", "The voucher was added successfully.")) << road.Why() << Shown(road);
-    road.Keys("Return");
-    ASSERT_TRUE(road.WaitForShown("Print", "Number of copies:")) << road.Why() << Shown(road);
+    STEP(ChooseDemoBooksForANewVoucher(road));
+    STEP(PayV8414FromTwoAccountsUpToItsPrint(road));
     road.Keys("Return");
     ASSERT_TRUE(cups.WaitForJobs(1)) << cups.Why() << Shown(road);
     const std::vector<std::string> page = cups.JobText(0);

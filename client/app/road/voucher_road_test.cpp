@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/road/voucher_steps.h"
 #include "client/app/road/road_support.h"
 #include "utilities/testing/process.h"
 
@@ -42,33 +43,10 @@ TEST(VoucherRoad, AVendorIsPaidFromTwoAccountsTheVoucherFoundAndAnotherViewedWit
     ASSERT_TRUE(LogIn(road)) << road.Why() << "\n" << Shown(road);
 
     // Vouchers > "New...": the vendor, the box cleared, Enter.
-    MenuEntry(road, "a", "&Vouchers");
-    RunOpenMenuEntry(road, "&New...");
-    ASSERT_TRUE(WaitForFocus(road, "Create Voucher Request", "VendorCombo")) << road.Why() << Shown(road);
-    // The chooser finds a vendor by its name; the list shows it labelled
-    // with its institution.
-    road.Type("Demo Books Ltd");
-    road.Keys("Tab");
-    ASSERT_TRUE(WaitForFocus(road, "Create Voucher Request", "FromInvoicesCheckBox")) << Shown(road);
+    STEP(ChooseDemoBooksForANewVoucher(road));
     ASSERT_EQ(road.ActiveWindow()->TextsOf("VendorCombo", "edit"), std::vector<std::string>{"(HCL) Demo Books Ltd"})
         << Shown(road);
-    road.Keys("space");
-    road.Keys("Return");
-    ASSERT_TRUE(WaitForFocus(road, "Voucher Without Invoices", "VoucherEdit")) << road.Why() << Shown(road);
-    road.Type("V-8414");
-    ASSERT_TRUE(TabUntilFocus(road, "AmountCurrencyEdit")) << Shown(road);
-    road.Type("25.00");
-    road.Keys("alt+a");
-    ASSERT_TRUE(TabUntilFocus(road, "AccountCombo", "shift+Tab")) << Shown(road);
-    road.Keys("Down");
-    road.Keys("Tab");
-    ASSERT_TRUE(WaitForFocus(road, "Voucher Without Invoices", "AmountCurrencyEdit")) << Shown(road);
-    road.Type("15.00");
-    road.Keys("alt+s");
-    ASSERT_TRUE(road.WaitForShown("", "The voucher was added successfully.")) << road.Why() << Shown(road);
-    road.Keys("Return");
-    // Fetched back and printed: the Print window, then the user's PDF.
-    ASSERT_TRUE(road.WaitForShown("Print", "Number of copies:")) << road.Why() << Shown(road);
+    STEP(PayV8414FromTwoAccountsUpToItsPrint(road));
     road.Keys("Return");
     std::vector<std::string> lines;
     std::string text;

@@ -1,5 +1,6 @@
-// The customer voucher's road up to its letter, shared by the roads that pay
-// the shipper Harbour Freight Forwarding as dora.
+// The voucher roads' shared steps: a voucher without invoices for Demo
+// Books Ltd from two accounts, and the shipper Harbour Freight Forwarding
+// paid as dora, each up to its print.
 #pragma once
 
 #include <string>
@@ -102,6 +103,43 @@ inline void PayTheShippersVoucherUpToItsLetter(test_support::TRoad& road)
     ASSERT_TRUE(road.WaitForShown("Information", "The voucher was added successfully.")) << road.Why() << Shown(road);
     road.Keys("Return");
     ASSERT_TRUE(road.WaitForShown("", "Print Voucher Letter?")) << road.Why() << Shown(road);
+}
+
+// Vouchers > "New..." with Demo Books Ltd typed into the chooser, up to the
+// "From invoices" box.
+inline void ChooseDemoBooksForANewVoucher(test_support::TRoad& road)
+{
+    MenuEntry(road, "a", "&Vouchers");
+    RunOpenMenuEntry(road, "&New...");
+    ASSERT_TRUE(WaitForFocus(road, "Create Voucher Request", "VendorCombo")) << road.Why() << Shown(road);
+    // The chooser finds a vendor by its name; the list shows it labelled
+    // with its institution.
+    road.Type("Demo Books Ltd");
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Create Voucher Request", "FromInvoicesCheckBox")) << Shown(road);
+}
+
+// "From invoices" cleared, V-8414 paid 25.00 from the first account and
+// 15.00 from the next, saved, up to the Print window.
+inline void PayV8414FromTwoAccountsUpToItsPrint(test_support::TRoad& road)
+{
+    road.Keys("space");
+    road.Keys("Return");
+    ASSERT_TRUE(WaitForFocus(road, "Voucher Without Invoices", "VoucherEdit")) << road.Why() << Shown(road);
+    road.Type("V-8414");
+    ASSERT_TRUE(TabUntilFocus(road, "AmountCurrencyEdit")) << Shown(road);
+    road.Type("25.00");
+    road.Keys("alt+a");
+    ASSERT_TRUE(TabUntilFocus(road, "AccountCombo", "shift+Tab")) << Shown(road);
+    road.Keys("Down");
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Voucher Without Invoices", "AmountCurrencyEdit")) << Shown(road);
+    road.Type("15.00");
+    road.Keys("alt+s");
+    ASSERT_TRUE(road.WaitForShown("", "The voucher was added successfully.")) << road.Why() << Shown(road);
+    road.Keys("Return");
+    // Fetched back and printed: the Print window, then the user's PDF.
+    ASSERT_TRUE(road.WaitForShown("Print", "Number of copies:")) << road.Why() << Shown(road);
 }
 
 }  // namespace halvex::road
