@@ -199,6 +199,10 @@ void TForm::AfterConstruction() {
 
 void TForm::BeforeDestruction() {
     if (OnDestroy) OnDestroy(this);
+    // A window freed while shown hands the keyboard on as one closed does
+    // (Windows does so when it destroys the active window); without it the
+    // X focus fell to the root and no window took keys.
+    if (impl_->visible && !modal_ && !Application().IsTerminated()) DoHide();
     // The controls go while the window class is still whole, so that
     // anything they report on the way reaches a complete window.
     DestroyComponents();

@@ -213,6 +213,21 @@ TEST_F(RealDisplayFocus, AMessageBoxGivesTheKeyboardBackToTheWindowBeforeIt) {
     EXPECT_EQ(first->First->GetText(), "z");
 }
 
+TEST_F(RealDisplayFocus, AWindowFreedWhileActiveGivesTheKeyboardToTheOneBehindIt) {
+    auto* first = Create<TFocusForm>(&Application(), false);
+    ASSERT_TRUE(testing::ShowAndWait(*first));
+    auto* second = Create<TFocusForm>(&Application(), true);
+    ASSERT_TRUE(testing::ShowAndWait(*second));
+    TKeyScript shown;
+    shown.WaitForWindow("Focus on show");
+    ASSERT_TRUE(shown.Finish());
+    TComponent::Free(second);
+    TKeyScript back;
+    back.WaitForWindow("Focus at creation").ExpectFocus("First").Type("z");
+    ASSERT_TRUE(back.Finish());
+    EXPECT_EQ(first->First->GetText(), "z");
+}
+
 TEST_F(RealDisplayFocus, AMessageBoxFromAModalWindowsShowLeavesItTheKeyboard) {
     auto* behind = Create<TFocusForm>(&Application(), true);
     ASSERT_TRUE(testing::ShowAndWait(*behind));
