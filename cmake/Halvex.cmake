@@ -547,8 +547,12 @@ macro(halvex_small_build)
     include(CheckCXXCompilerFlag)
     check_cxx_compiler_flag(-gz=zlib HALVEX_GZ_WORKS)
     if(HALVEX_GZ_WORKS)
+      # Objects keep their line tables compressed; the linked programs and
+      # libraries do not: the sanitizers' symbolizer inflates every loaded
+      # module's sections once a process reports or matches a leak
+      # suppression, about 0.3 s of a client start, for some 6 % more disk.
       add_compile_options(-gz=zlib)
-      add_link_options(-Wl,--compress-debug-sections=zlib)
+      add_link_options(-Wl,--compress-debug-sections=none)
     endif()
     foreach(lang CXX C)
       set(CMAKE_${lang}_ARCHIVE_CREATE "<CMAKE_AR> qc --thin <TARGET> <LINK_FLAGS> <OBJECTS>" PARENT_SCOPE)
