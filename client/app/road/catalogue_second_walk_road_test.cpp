@@ -251,6 +251,7 @@ TEST_F(CatalogueSecondWalkRoad, ABatchPriceReadsBackInItemInformationAsTyped)
     ASSERT_TRUE(road_.WaitForShown("Batch Item Editor", "1 of 1 records processed")) << road_.Why() << Shown(road_);
     EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
     road_.Keys("Escape");
+    ASSERT_TRUE(WaitForClosed(road_, "Batch Item Editor")) << road_.Why() << Shown(road_);
 
     // The copy's title, its Items tab, View Item: "Price:" reads 7.25.
     STEP(KeywordSearch("spine labels in practice", "View Bibliographic Record"));
@@ -347,11 +348,7 @@ void ExpectFRBRCommands(TRoad& road, bool off)
     EXPECT_EQ(entries, (std::vector<std::string>{std::string(off ? "disabled-menu" : "menu") + " Save as FRBR Record",
                                                  "disabled-menu Save as Combined"}));
     road.Keys("Escape");
-    ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
-        for (const auto& w : windows)
-            if (w.Caption == "Catalo&ging") return false;
-        return true;
-    })) << road.Why() << Shown(road);
+    ASSERT_TRUE(WaitForClosed(road, "Catalo&ging")) << road.Why() << Shown(road);
 }
 
 TEST_F(CatalogueSecondWalkRoad, TheFRBRCommandsAreOffWithNoRecordInFront)
@@ -376,11 +373,7 @@ TEST_F(CatalogueSecondWalkRoad, TheFRBRCommandsAreOffWithNoRecordInFront)
     ASSERT_TRUE(road_.WaitForShown("View Bibliographic Record")) << road_.Why() << Shown(road_);
     STEP(FocusControl(road_, "CloseButton"));
     road_.Keys("space");
-    ASSERT_TRUE(road_.WaitUntil([](const std::vector<TShownWindow>& windows) {
-        for (const auto& w : windows)
-            if (w.Caption.rfind("View Bibliographic Record", 0) == 0) return false;
-        return true;
-    })) << road_.Why() << Shown(road_);
+    ASSERT_TRUE(WaitForClosed(road_, "View Bibliographic Record")) << road_.Why() << Shown(road_);
     STEP(ExpectFRBRCommands(road_, true));
     EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
 }

@@ -156,6 +156,19 @@ inline bool LogInAs(test_support::TRoad& road, const std::string& user, const st
     });
 }
 
+// No window with a caption starting with `caption` is shown, and the window
+// now active has the X input focus too: a key sent before the X server has
+// moved the focus off the closed window goes to that window and is lost.
+inline bool WaitForClosed(test_support::TRoad& road, const std::string& caption) {
+    return road.WaitUntil([&](const std::vector<test_support::TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Caption.rfind(caption, 0) == 0) return false;
+        for (const auto& w : windows)
+            if (w.Active) return road.FocusedTitle().rfind(w.Caption, 0) == 0;
+        return false;
+    });
+}
+
 // "Halvex Access" as alice.
 inline bool LogIn(test_support::TRoad& road) { return LogInAs(road, "alice", "secret"); }
 
