@@ -469,7 +469,13 @@ bool TControl::GetEnabled() const {
 }
 
 void TControl::SetEnabled(bool enabled) {
-    if (impl_->widget) impl_->widget->setEnabled(enabled);
+    if (!impl_->widget) return;
+    // A tool bar's widget takes its action's state at every change of that
+    // action (shown again, say): the action keeps it.
+    if (auto* bar = qobject_cast<QToolBar*>(impl_->widget->parentWidget()))
+        for (QAction* action : bar->actions())
+            if (bar->widgetForAction(action) == impl_->widget) action->setEnabled(enabled);
+    impl_->widget->setEnabled(enabled);
 }
 
 std::string TControl::GetCaption() const {

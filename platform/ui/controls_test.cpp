@@ -591,5 +591,25 @@ TEST_F(ControlsTest, FreeingAWindowReportsToItOnlyWhileItIsWhole) {
     ProcessEvents();
 }
 
+// A tool button keeps the state it was given when it is hidden and shown
+// again (the main window shows the record commands by the server's rights).
+TEST_F(ControlsTest, AToolButtonKeepsItsStateWhenShownAgain) {
+    auto* bar = new TToolBar(form);
+    bar->SetParent(form);
+    auto* button = new TToolButton(form);
+    button->SetParent(bar);
+    button->SetCaption("Save as FRBR");
+    form->Show();
+    ProcessEvents();
+    for (const bool enabled : {false, true, false}) {
+        button->SetEnabled(enabled);
+        button->SetVisible(false);
+        button->SetVisible(true);
+        ProcessEvents();
+        EXPECT_EQ(button->GetEnabled(), enabled);
+        EXPECT_TRUE(button->IsShowing());
+    }
+}
+
 }  // namespace
 }  // namespace halvex::ui

@@ -230,6 +230,7 @@ bool TOpenDialog::Execute() {
         return ok;
     }
     detail::RefuseHeadless("file dialog \"" + Title + "\"");
+    TKeyboardBack back;
     QFileDialog dialog(nullptr, Q(Title), Q(InitialDir));
     QStringList filters = QtFilters(Filter);
     if (!filters.isEmpty()) {

@@ -6,6 +6,9 @@
 //   text <kind> <control name> <text>
 //   frame <x> <y> <width> <height>                      (the window's, on the screen)
 //   place <control name> <text> <x> <y> <width> <height>
+//   disabled <control name>                               (a named control that takes no input)
+//   busy                                                  (first, when the answer is given from
+//                                                          inside an exchange with the server)
 // (a place for every named control, every label and every menu bar entry,
 // on the screen, so that a road test can point the mouse at it). Kinds: label, button, check, edit, memo, combo, tab, current-tab, header,
 // item, current-item, menu, current-menu, disabled-menu, painted.
@@ -42,6 +45,7 @@
 #include <vector>
 
 #include "platform/ui/controls.h"
+#include "platform/ui/forms.h"
 #include "platform/ui/qt/canvas_p.h"
 #include "platform/ui/qt/ui_p.h"
 
@@ -155,7 +159,9 @@ void Widget(std::string& out, QWidget* w) {
 }
 
 std::string Snapshot() {
-    std::string out;
+    // Keys typed now are handled inside that exchange, where the program may
+    // still be setting up a login.
+    std::string out = Application().ExchangeDepth() > 0 ? "busy\n" : "";
     QWidget* focus = QApplication::focusWidget();
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (!top->isVisible()) continue;
@@ -175,6 +181,7 @@ std::string Snapshot() {
             if (!w->isVisible()) continue;
             Widget(out, w);
             Place(out, w);
+            if (!w->isEnabled() && !NameOf(w).empty()) out += "disabled\t" + Escaped(NameOf(w)) + "\n";
         }
     }
     return out;

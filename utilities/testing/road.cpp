@@ -155,6 +155,10 @@ std::vector<std::string> TShownWindow::TextsOf(const std::string& control, const
     return out;
 }
 
+bool TShownWindow::IsDisabled(const std::string& control) const {
+    return std::find(Disabled.begin(), Disabled.end(), control) != Disabled.end();
+}
+
 const TShownPlace* TShownWindow::PlaceOf(const std::string& control, const std::string& text) const {
     for (const auto& p : Places) {
         if (!control.empty() && p.Control == control && (text.empty() || p.Text.rfind(text, 0) == 0)) return &p;
@@ -167,22 +171,29 @@ std::string TShownWindow::Dump() const {
     std::string out = "window \"" + Caption + "\"" + (Active ? " active" : "") + (Modal ? " modal" : "") +
                       (Focus.empty() ? "" : " focus " + Focus) + "\n";
     for (const auto& t : Texts) out += "  " + t.Kind + " " + t.Control + ": " + t.Text + "\n";
+    for (const auto& control : Disabled) out += "  disabled " + control + "\n";
     return out;
 }
 
 std::vector<TShownWindow> ParseShownWindows(const std::string& answer) {
     std::vector<TShownWindow> windows;
     std::istringstream in(answer);
+    bool busy = false;
     for (std::string line; std::getline(in, line);) {
         const std::vector<std::string> f = Fields(line);
-        if (f[0] == "window" && f.size() >= 4) {
+        if (f[0] == "busy") {
+            busy = true;
+        } else if (f[0] == "window" && f.size() >= 4) {
             TShownWindow w;
+            w.Busy = busy;
             w.Active = f[1] == "1";
             w.Modal = f[2] == "1";
             w.Caption = f[3];
             windows.push_back(std::move(w));
         } else if (windows.empty()) {
             continue;
+        } else if (f[0] == "disabled" && f.size() >= 2) {
+            windows.back().Disabled.push_back(f[1]);
         } else if (f[0] == "focus" && f.size() >= 2) {
             windows.back().Focus = f[1];
         } else if (f[0] == "text" && f.size() >= 4) {

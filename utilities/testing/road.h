@@ -66,6 +66,10 @@ struct TShownWindow {
     std::vector<TShownText> Texts;
     TShownPlace Frame;  // the window itself
     std::vector<TShownPlace> Places;
+    std::vector<std::string> Disabled;  // the named controls that take no input
+    // The program answered from inside an exchange with its server (the same
+    // for every window of one answer): a key sent now is handled there.
+    bool Busy = false;
 
     // The place of the control (any text when `text` is empty), or of the
     // label or menu entry whose text starts with `text` when `control` is
@@ -75,6 +79,8 @@ struct TShownWindow {
     bool Shows(const std::string& part) const;
     // The texts of one control, or of one kind when `kind` is given.
     std::vector<std::string> TextsOf(const std::string& control, const std::string& kind = "") const;
+    // The named control is shown but takes no input.
+    bool IsDisabled(const std::string& control) const;
     // Everything, one text a line (for failure messages).
     std::string Dump() const;
 };

@@ -4,7 +4,7 @@
 // labels of a saved list are printed from File > Labels; a price given to
 // a copy in the Batch Item Editor reads back in Item Information as typed;
 // a save is confirmed without taking the focus; a title's copies name their
-// locations.
+// locations; the FRBR save commands are off with no record in front.
 
 #include <sqlite3.h>
 
@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,7 @@ TEST_F(CatalogueSecondWalkRoad, ABatchPriceReadsBackInItemInformationAsTyped)
     ASSERT_TRUE(road_.WaitForShown("Batch Item Editor", "1 of 1 records processed")) << road_.Why() << Shown(road_);
     EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
     road_.Keys("Escape");
+    ASSERT_TRUE(WaitForClosed(road_, "Batch Item Editor")) << road_.Why() << Shown(road_);
 
     // The copy's title, its Items tab, View Item: "Price:" reads 7.25.
     STEP(KeywordSearch("spine labels in practice", "View Bibliographic Record"));
@@ -311,6 +313,68 @@ TEST_F(CatalogueSecondWalkRoad, ASaveIsConfirmedInTheStatusBarAndTheViewKeepsIts
     ASSERT_TRUE(road_.WaitForShown("View Bibliographic Record", "2 / 2")) << road_.Why() << Shown(road_);
     for (const auto& w : road_.Windows()) EXPECT_NE(w.Caption, "Messages") << Shown(road_);
     EXPECT_EQ(road_.FocusedTitle().rfind("View Bibliographic Record", 0), 0u) << Shown(road_);
+    EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
+}
+
+// The main window as the client shows it (none when it does not answer).
+std::optional<TShownWindow> MainWindow(TRoad& road)
+{
+    for (auto& w : road.Windows())
+        if (w.Caption.rfind("Halvex - ", 0) == 0) return w;
+    return std::nullopt;
+}
+
+// The record copy commands that need a record window in front, on the tool
+// bar and in the Cataloging menu, shown and off; `off` false: the FRBR one
+// on (the demo's titles are plain records, never manifestations).
+void ExpectFRBRCommands(TRoad& road, bool off)
+{
+    const auto main = MainWindow(road);
+    ASSERT_TRUE(main) << Shown(road);
+    for (const std::string button : {"SaveAsFRBRRecordBtn", "SaveAsCombinedBtn"})
+        EXPECT_FALSE(main->TextsOf(button, "button").empty()) << button << "\n" << main->Dump();
+    EXPECT_EQ(main->IsDisabled("SaveAsFRBRRecordBtn"), off) << main->Dump();
+    EXPECT_TRUE(main->IsDisabled("SaveAsCombinedBtn")) << main->Dump();
+    road.Keys("alt+g");
+    std::vector<std::string> entries;
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>& windows) {
+        entries.clear();
+        for (const auto& w : windows)
+            if (w.Caption == "Catalo&ging")
+                for (const auto& t : w.Texts)
+                    if (t.Text.rfind("Save as ", 0) == 0) entries.push_back(t.Kind + " " + t.Text);
+        return entries.size() == 2;
+    })) << road.Why() << Shown(road);
+    EXPECT_EQ(entries, (std::vector<std::string>{std::string(off ? "disabled-menu" : "menu") + " Save as FRBR Record",
+                                                 "disabled-menu Save as Combined"}));
+    road.Keys("Escape");
+    ASSERT_TRUE(WaitForClosed(road, "Catalo&ging")) << road.Why() << Shown(road);
+}
+
+TEST_F(CatalogueSecondWalkRoad, TheFRBRCommandsAreOffWithNoRecordInFront)
+{
+    // Only the Search window: off, though the server lets alice save FRBR.
+    STEP(Start());
+    road_.Keys("F12");
+    ASSERT_TRUE(road_.WaitForShown("Search")) << road_.Why();
+    STEP(ExpectFRBRCommands(road_, true));
+
+    // A title in front turns Save as FRBR Record on; closed, off again.
+    road_.Keys("F12");
+    ASSERT_TRUE(road_.WaitForShown("Search")) << road_.Why();
+    road_.Type("vineyard");
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitForShown("List of Titles")) << road_.Why() << Shown(road_);
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitForShown("View Bibliographic Record", "1 / 2")) << road_.Why() << Shown(road_);
+    STEP(ExpectFRBRCommands(road_, false));
+    road_.Keys("alt+w");
+    STEP(RunOpenMenuEntry(road_, "&1 View Bibliographic Record"));
+    ASSERT_TRUE(road_.WaitForShown("View Bibliographic Record")) << road_.Why() << Shown(road_);
+    STEP(FocusControl(road_, "CloseButton"));
+    road_.Keys("space");
+    ASSERT_TRUE(WaitForClosed(road_, "View Bibliographic Record")) << road_.Why() << Shown(road_);
+    STEP(ExpectFRBRCommands(road_, true));
     EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
 }
 

@@ -145,10 +145,26 @@ inline bool LogInAs(test_support::TRoad& road, const std::string& user, const st
     };
     // The client may call the main window active before the X server has
     // moved the input focus off the closed log-in box: a key sent then is
-    // lost, so wait for both (the X title adds the program's name).
+    // lost, so wait for both (the X title adds the program's name). The
+    // caption shows the location while the login still loads its settings
+    // from the server, and a command key handled inside those exchanges is
+    // dropped: wait until the client answers outside of them.
     return road.WaitUntil([&](const std::vector<test_support::TShownWindow>& windows) {
         for (const auto& w : windows)
-            if (w.Active && loggedIn(w.Caption)) return road.FocusedTitle().rfind(w.Caption, 0) == 0;
+            if (w.Active && loggedIn(w.Caption) && !w.Busy) return road.FocusedTitle().rfind(w.Caption, 0) == 0;
+        return false;
+    });
+}
+
+// No window with a caption starting with `caption` is shown, and the window
+// now active has the X input focus too: a key sent before the X server has
+// moved the focus off the closed window goes to that window and is lost.
+inline bool WaitForClosed(test_support::TRoad& road, const std::string& caption) {
+    return road.WaitUntil([&](const std::vector<test_support::TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Caption.rfind(caption, 0) == 0) return false;
+        for (const auto& w : windows)
+            if (w.Active) return road.FocusedTitle().rfind(w.Caption, 0) == 0;
         return false;
     });
 }

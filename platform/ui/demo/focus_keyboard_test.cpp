@@ -155,6 +155,25 @@ TEST_F(RealDisplayFocus, TheOpenDialogsColumnsShowTheirTextsWhole) {
     std::filesystem::remove_all(folder);
 }
 
+// A file dialog cancelled by Escape gives the keyboard back to the window
+// that opened it (no window manager does it here).
+TEST_F(RealDisplayFocus, ACancelledFileDialogGivesTheKeyboardBack) {
+    auto* form = Create<TFocusForm>(&Application(), false);
+    ASSERT_TRUE(testing::ShowAndWait(*form));
+    TOpenDialog dialog(nullptr);
+    dialog.Title = "Edit Workform";
+    dialog.InitialDir = std::filesystem::temp_directory_path().string();
+    TKeyScript script;
+    script.WaitForWindow("Edit Workform").Keys("Escape");
+    script.Start();
+    EXPECT_FALSE(dialog.Execute());
+    ASSERT_TRUE(script.Finish());
+    TKeyScript back;
+    back.WaitForWindow("Focus at creation").ExpectFocus("First").Type("z");
+    ASSERT_TRUE(back.Finish());
+    EXPECT_EQ(form->First->GetText(), "z");
+}
+
 TEST_F(RealDisplayFocus, ShowHandlerFocusHoldsInAModalWindow) {
     auto* form = Create<TFocusForm>(&Application(), true);
     TKeyScript script;
