@@ -777,6 +777,7 @@ TEST_F(ConfigureEdifactLoopback, AutoReceivePlacesTheFilesOrdersAndReceivesEvery
             const TXarReceiptLineItemRec& line = receipt->GetLineItems().GetItem(n);
             EXPECT_EQ(line.QuantityOrdered, copies[n]) << number << " line " << n + 1;
             EXPECT_EQ(line.GetQuantityReceived(), copies[n]) << number << " line " << n + 1;
+            ASSERT_NE(line.GetReceivedCopies(), nullptr) << number << " line " << n + 1;
             ASSERT_EQ(line.GetReceivedCopies()->GetCount(), 1);
             EXPECT_EQ(line.GetReceivedCopies()->GetCopy(0).StatusId, 1);  // "Received"
             const TDateTime received = std::floor(line.GetReceivedCopies()->GetCopy(0).ReceiptDate);
