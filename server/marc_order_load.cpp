@@ -240,7 +240,7 @@ int LoadMARCOrderFiles(TCatalogue& catalogue, const fs::path& folder, int64_t ve
         }
         std::map<size_t, std::pair<int64_t, int>> lineOf;  // loaded index -> (order id, line number)
         std::map<int64_t, bool> placedOrders;              // ordered at once
-        std::map<int64_t, bool> unreceived;                // to be received by the job, and not
+        std::map<int64_t, bool> unreceived;                // placed, but not received by the job
         if (asRequests) {
             for (TLoadedLine& line : loaded)
                 if (line.Failure.empty() &&
