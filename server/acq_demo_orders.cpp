@@ -96,8 +96,11 @@ int64_t AddDemoDeskOrder(TCatalogue& catalogue, const TDemoDeskOrder& demo)
     if (!demo.Lines.empty() && !lines.empty()) {
         const TBERValue first = lines.front();
         lines.clear();
+        int64_t number = 1;
         for (const TDemoDeskLine& given : demo.Lines) {
             TBERValue added = first;
+            // Each line its own number, so that its receipt entries are its own.
+            added[DemoLineSlot(8)] = TBERValue::Integer(number++);
             added[DemoLineSlot(27)] = TBERValue::Integer(given.Copies);
             if (given.Price >= 0) added[DemoLineSlot(6)] = ProtocolMoney(given.Price, given.Currency);
             if (given.Bib != -1) added[DemoLineSlot(10)] = TBERValue::Integer(given.Bib);

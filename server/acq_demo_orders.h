@@ -40,7 +40,8 @@ struct TDemoDeskOrder {
     // The source's process states (sent, received ...) instead of those a
     // new order gets.
     bool SourceStates = false;
-    // When given, the order's lines instead of the source's.
+    // When given, the order's lines instead of the source's (copies of its
+    // first line), numbered 1, 2, ...
     std::vector<TDemoDeskLine> Lines;
 };
 

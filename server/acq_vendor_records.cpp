@@ -381,6 +381,7 @@ TVendorMARCLoad VendorMARCLoad(TCatalogue& catalogue, int64_t id, bool requests)
     load.SeparateOrders = TGRS1TagAdapter::GetBoolean(false, 4, 83, -1, false, config);
     load.Options = TGRS1TagAdapter::GetString("", 4, 85, -1, false, config);
     if (requests) load.OrderImmediately = TGRS1TagAdapter::GetBoolean(false, 4, 98, -1, false, config);
+    else load.AutoReceive = TGRS1TagAdapter::GetBoolean(false, 4, 84, -1, false, config);
     for (int32_t tag = 86; tag <= 96; ++tag)
         if (const TXarTaggedElement* mapping = TGRS1TagAdapter::FindElement(4, tag, 1, false, config))
             load.Mappings[tag] = {Integer(mapping, 99, -1), TGRS1TagAdapter::GetString("", 4, 100, -1, false, mapping)};

@@ -79,13 +79,15 @@ std::string VendorText(TCatalogue& catalogue, int64_t id, int32_t tag);
 
 // A vendor's MARC order (82) or request (97) configuration as stored:
 // the mappings 86 to 96 present (element -> MARC tag, subfield), whether
-// each line is an order of its own (83) and the load options (85).
+// each line is an order of its own (83), whether its lines are received at
+// once (84, orders only) and the load options (85).
 struct TVendorMARCLoad {
     bool Configured = false;
     std::map<int32_t, std::pair<int32_t, std::string>> Mappings;
     bool SeparateOrders = false;
     std::string Options;
     bool OrderImmediately = false;  // requests: placed as orders at once
+    bool AutoReceive = false;       // orders: placed and received at once
 };
 TVendorMARCLoad VendorMARCLoad(TCatalogue& catalogue, int64_t id, bool requests);
 

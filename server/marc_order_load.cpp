@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <fstream>
 #include <iterator>
@@ -15,9 +16,11 @@
 #include "server/acq_demo_orders.h"
 #include "server/acq_vendor_records.h"
 #include "server/edi_tracker.h"
+#include "server/edifact_job_receipts.h"
 #include "server/iso_record.h"
 #include "server/orders.h"
 #include "server/purchase_requests.h"
+#include "server/record_merge.h"
 #include "server/sql_statement.h"
 #include "utilities/charset_table.h"
 #include "utilities/string_wizard.h"
@@ -29,6 +32,16 @@ namespace halvex::server {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr int kMergeAction = 4;  // a duplicate is merged with the incoming record
+
+// A test names its merge without regard to case.
+bool SameMergeName(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
 
 // The design defaults of the mappings 86 to 96.
 const std::map<int32_t, std::pair<int32_t, std::string>>& DefaultMARCOrderMappings(bool requests)
@@ -125,8 +138,15 @@ int LoadMARCOrderFiles(TCatalogue& catalogue, const fs::path& folder, int64_t ve
     for (const auto& [element, mapping] : config.Mappings) mappings[element] = mapping;
     const TRecordLoadOptions options = ReadRecordLoadOptions(config.Options);
     int isbnAction = -1;  // the duplicate test on 020 alone, when its action is one we apply
+    std::string mergeRules;  // its merge's rules, when it names a merge of the options
     for (const TRecordLoadTest& test : options.Tests)
         if (test.Tags == "020" && (test.Action == "0" || test.Action == "1")) isbnAction = test.Action[0] - '0';
+        else if (test.Tags == "020")
+            for (const TRecordLoadMerge& merge : options.Merges)
+                if (SameMergeName(merge.Name, test.Action)) {
+                    isbnAction = kMergeAction;
+                    mergeRules = merge.Rules;
+                }
     const int characterSet =
         options.CharacterSet >= 0 ? TCharSetConverter::GetClientCharacterSetNumber(options.CharacterSet) : -1;
     TUTF8Converter converter;
@@ -184,6 +204,9 @@ int LoadMARCOrderFiles(TCatalogue& catalogue, const fs::path& folder, int64_t ve
             if (held >= 0 && isbnAction == 0) {
                 line.Bib = held;
             } else {
+                if (held >= 0 && isbnAction == kMergeAction)
+                    if (const std::optional<TIsoRecord> kept = ParseIso(catalogue.GetRecord(held)))
+                        *record = MergeRecords(*kept, *record, mergeRules);
                 record->Fields.erase(std::remove_if(record->Fields.begin(), record->Fields.end(),
                                                     [](const TIsoField& f) { return f.Tag == "001"; }),
                                      record->Fields.end());
@@ -217,6 +240,7 @@ int LoadMARCOrderFiles(TCatalogue& catalogue, const fs::path& folder, int64_t ve
         }
         std::map<size_t, std::pair<int64_t, int>> lineOf;  // loaded index -> (order id, line number)
         std::map<int64_t, bool> placedOrders;              // ordered at once
+        std::map<int64_t, bool> unreceived;                // placed, but not received by the job
         if (asRequests) {
             for (TLoadedLine& line : loaded)
                 if (line.Failure.empty() &&
@@ -241,6 +265,12 @@ int LoadMARCOrderFiles(TCatalogue& catalogue, const fs::path& folder, int64_t ve
                     placedOrders[id] = PlaceOrderByJob(db, id, nullptr);
                     transaction.Commit();
                 });
+            else if (id >= 0 && config.AutoReceive) {
+                std::vector<int64_t> copies;
+                for (size_t n : members) copies.push_back(loaded[n].Line.Copies);
+                placedOrders[id] = ReceiveOrderByJob(catalogue, id, copies);
+                unreceived[id] = !placedOrders[id];
+            }
             for (size_t m = 0; m < members.size(); ++m) {
                 if (id < 0) loaded[members[m]].Failure = "Order number " + order.Number + " is already taken";
                 else lineOf[members[m]] = {id, static_cast<int>(m + 1)};
@@ -256,11 +286,15 @@ int LoadMARCOrderFiles(TCatalogue& catalogue, const fs::path& folder, int64_t ve
             entry.Fields.push_back({30, 't', line.Number});
             entry.Fields.push_back({9, 't', line.Title});
             const bool ordered = placed != lineOf.end() && placedOrders[placed->second.first];
-            entry.Fields.push_back({10, 'i', !line.Failure.empty() ? "4" : ordered ? "2" : "0"});
+            const bool notReceived = placed != lineOf.end() && unreceived[placed->second.first];
+            entry.Fields.push_back({10, 'i', !line.Failure.empty() ? "4" : notReceived ? "3" : ordered ? "2" : "0"});
             if (line.Bib >= 0) entry.Fields.push_back({14, 'i', std::to_string(line.Bib)});
             if (!line.Failure.empty()) {
                 entry.Fields.push_back({5, 'i', "24"});
                 entry.Fields.push_back({6, 't', line.Failure});
+            } else if (notReceived) {
+                entry.Fields.push_back({5, 'i', "19"});
+                entry.Fields.push_back({6, 't', "order " + line.Number});
             }
             entry.Fields.push_back({24, 't', line.File});
             entry.Fields.push_back({8, 'd', day});

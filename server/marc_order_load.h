@@ -7,10 +7,12 @@
 // order number, quantity and price stand. Records of one file with the same
 // order number share an order unless each line is to be an order of its
 // own. Of the load options, a duplicate test on 020 with action 0 (keep the
-// held record, ignore the new one) or 1 (replace the held record) and the
-// character set ("-d") are applied; other options are kept, not applied.
-// Each record leaves a MARC order tracker entry; a read file gets ".read"
-// appended.
+// held record, ignore the new one), 1 (replace the held record) or a merge
+// of the "-r" merges (the held record merged with the new one,
+// record_merge.h) and the character set ("-d") are applied; other options
+// are kept, not applied. With "Auto Receive" (84) each order is placed and
+// received by the job (edifact_job_receipts.h). Each record leaves a MARC
+// order tracker entry; a read file gets ".read" appended.
 //
 // MARC requests ("-p 1") are read by the request configuration (982 c for
 // the order number) from the folder's "requests" sub-folder: each record

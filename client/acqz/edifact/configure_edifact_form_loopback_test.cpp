@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -20,14 +21,18 @@
 #include "client/acqz/edifact/edimarc_load_opts_form.h"
 #include "client/acqz/edifact/marc_order_test_support.h"
 #include "client/acqz/edifact/edifact_config_scheduler_form.h"
+#include "client/acqz/receipts/receipt_record.h"
 #include "client/acqz/requests/purchase_request_test_support.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/vendor_edit_form.h"
+#include "client/protocol/query.h"
+#include "client/protocol/search/api_search.h"
 #include "client/shell/msg_disp_form.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
 #include "server/iso_record.h"
 #include "server/marc_order_load.h"
+#include "server/receipts.h"
 #include "server/sql_statement.h"
 #include "utilities/date_time.h"
 #include "utilities/language/message_string.h"
@@ -137,6 +142,25 @@ protected:
             scheduler.WindowEndPicker->SetDateTime(EncodeTime(17, 0, 0, 0));
             scheduler.OKButton->Click();
         });
+    }
+    // The order's receipt as the receipt desk sends it.
+    TPartialPtr<TXarRecAcqzReceipt> Receipt(int64_t orderId)
+    {
+        auto search = TAPISearch::CreateForDatabase(SearchConnectionOf(*connection_), server::kReceiptsDatabase);
+        search->SetWindowCount(1);
+        auto leaf = TXarAttrTermQueryNode::Create();
+        leaf->GetTerm().GetAttributes().Add(TXarAttribute::CreateNumeric(1, server::kUseReceiptOrderId));
+        leaf->GetTerm().GetTerm().SetText(std::to_string(orderId));
+        search->GetSearchRequest().GetQuery().AddNode(kOperatorAnd, std::move(leaf));
+        search->GetSearchRequest().SetString(5, server::kReceiptRecordOid);
+        search->GetPresentRequest().SetPreferredRecordSyntax(server::kReceiptRecordOid);
+        search->Execute();
+        if (search->Failed() || search->GetResultCount() != 1) return nullptr;
+        TPartialPtr<TXarRecord> record = search->ExtractRecord(1);
+        auto* receipt = dynamic_cast<TXarRecAcqzReceipt*>(record.get());
+        if (!receipt) return nullptr;
+        record.release();
+        return TPartialPtr<TXarRecAcqzReceipt>(receipt);
     }
     TConnection* connection_ = nullptr;
 };
@@ -699,6 +723,130 @@ TEST_F(ConfigureEdifactLoopback, RequestsOrderedImmediatelyBecomeOrdersByTheRequ
     EXPECT_EQ(Text("SELECT states FROM orders WHERE number = 'RQ-O1'"), "0");
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM edi_tracker WHERE vendor = 241 AND schema = 27 AND fields LIKE '%10 i 2%'"), 2);
     fs::remove_all(dir);
+}
+
+// The MARC orders tab with "Auto Receive" ticked and the order number in
+// 981 $a, saved with the vendor: the file's orders are placed and every
+// line is received in full, as the client's own receipt shows it.
+TEST_F(ConfigureEdifactLoopback, AutoReceivePlacesTheFilesOrdersAndReceivesEveryLine)
+{
+    RegisterReceiptRecordClass();
+    TVendorEditForm* form = Edit("241");
+    ASSERT_NE(form, nullptr);
+    Configure(form, [&](TConfigureEDIFACTForm& dialog) {
+        dialog.Exchanges[vsMARCOrder].Switch->SetChecked(true);
+        dialog.Pages->SetActivePage(dialog.MARCOrdersPage);
+        dialog.PageChange();
+        TConfigureMARCOrdersFrame& frame = *dialog.MARCOrdersFrame;
+        frame.Rows[0].TagEdit->SetText("981");
+        frame.Rows[0].SubfieldEdit->SetText("a");
+        frame.SecondCheckBox->SetChecked(true);
+        ui::testing::Responder().ExpectForm("TEDIMARCLoadOptsForm", [](ui::TForm& options) {
+            auto& load = dynamic_cast<TEDIMARCLoadOptsForm&>(options);
+            load.OtherOptionsEdit->SetText("-q");
+            load.OKButton->Click();
+        });
+        frame.OptionsClick();
+        dialog.OKButton->Click();
+        EXPECT_EQ(dialog.GetModalResult(), ui::mrOk);
+    });
+    form->SaveButton->Click();
+    ASSERT_EQ(form->GetRecordState(), rsOpen);
+    ui::TComponent::Free(form);
+
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("marc-receive-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy_file(std::string(HALVEX_SOURCE_DIR) + "/server/demo/edi/marc-orders-111.mrc", dir / "orders.mrc");
+    const TDateTime firstDay = Date();
+    EXPECT_EQ(server::LoadMARCOrderFiles(server_->Catalogue(), dir, 241), 3);
+    const TDateTime lastDay = Date();
+    fs::remove_all(dir);
+
+    // ZEN-M1: lines of 2 and 1 copies; ZEN-M2: one line of 3.
+    const std::pair<const char*, std::vector<int>> orders[] = {{"ZEN-M1", {2, 1}}, {"ZEN-M2", {3}}};
+    for (const auto& [number, copies] : orders) {
+        const int64_t id = Scalar(std::string("SELECT id FROM orders WHERE number = '") + number + "'");
+        ASSERT_GT(id, 0) << number;
+        EXPECT_EQ(Text("SELECT states FROM orders WHERE id = " + std::to_string(id)), "0") << number;
+        TPartialPtr<TXarRecAcqzReceipt> receipt = Receipt(id);
+        ASSERT_NE(receipt, nullptr) << number;
+        ASSERT_EQ(receipt->GetLineItems().GetCount(), static_cast<int>(copies.size())) << number;
+        for (int n = 0; n < receipt->GetLineItems().GetCount(); ++n) {
+            const TXarReceiptLineItemRec& line = receipt->GetLineItems().GetItem(n);
+            EXPECT_EQ(line.QuantityOrdered, copies[n]) << number << " line " << n + 1;
+            EXPECT_EQ(line.GetQuantityReceived(), copies[n]) << number << " line " << n + 1;
+            ASSERT_NE(line.GetReceivedCopies(), nullptr) << number << " line " << n + 1;
+            ASSERT_EQ(line.GetReceivedCopies()->GetCount(), 1);
+            EXPECT_EQ(line.GetReceivedCopies()->GetCopy(0).StatusId, 1);  // "Received"
+            const TDateTime received = std::floor(line.GetReceivedCopies()->GetCopy(0).ReceiptDate);
+            EXPECT_TRUE(received >= firstDay && received <= lastDay) << received;
+        }
+    }
+    // Their entries say ordered.
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM edi_tracker WHERE vendor = 241 AND schema = 27 AND fields LIKE '%10 i 2%'"), 3);
+}
+
+// A duplicate test on 020 that names a merge of the load options: the
+// record held with the ISBN takes the incoming record's fields but keeps
+// its own title, and the order line is of the held record.
+TEST_F(ConfigureEdifactLoopback, ADuplicateNamingAMergeIsMergedIntoTheHeldRecord)
+{
+    TVendorEditForm* form = Edit("241");
+    ASSERT_NE(form, nullptr);
+    Configure(form, [&](TConfigureEDIFACTForm& dialog) {
+        dialog.Exchanges[vsMARCOrder].Switch->SetChecked(true);
+        dialog.Pages->SetActivePage(dialog.MARCOrdersPage);
+        dialog.PageChange();
+        TConfigureMARCOrdersFrame& frame = *dialog.MARCOrdersFrame;
+        frame.Rows[0].TagEdit->SetText("981");
+        frame.Rows[0].SubfieldEdit->SetText("a");
+        ui::testing::Responder().ExpectForm("TEDIMARCLoadOptsForm", [](ui::TForm& options) {
+            auto& load = dynamic_cast<TEDIMARCLoadOptsForm&>(options);
+            load.DuplicateTestsCheckBox->SetChecked(true);
+            load.TestsClick();
+            load.DuplicateTestsList->GetItems().Add("020 - keep");
+            load.MergesCheckBox->SetChecked(true);
+            load.MergesClick();
+            load.MergesList->GetItems().Add("KEEP - T245/E/T590/E/I");
+            load.OKButton->Click();
+            EXPECT_EQ(load.GetOptions(), " -x020{keep} -rKEEP{T245/E/T590/E/I}");
+        });
+        frame.OptionsClick();
+        dialog.OKButton->Click();
+        EXPECT_EQ(dialog.GetModalResult(), ui::mrOk);
+    });
+    form->SaveButton->Click();
+    ASSERT_EQ(form->GetRecordState(), rsOpen);
+    ui::TComponent::Free(form);
+
+    const int64_t held = marc_order_test::HeldRecordOfIsbn(server_->Catalogue(), "0839108826", "Held tomography");
+    ASSERT_GT(held, 0);
+    std::optional<server::TIsoRecord> before = server::ParseIso(server_->Catalogue().GetRecord(held));
+    ASSERT_TRUE(before);
+    before->Fields.push_back({"590", server::DataField("  ", {{'a', "Shelved in the annex"}})});
+    ASSERT_EQ(server_->Catalogue().StoreRecord(held, server::BuildIso(*before)), held);
+    const std::string title = before->Subfield("245", 'a');
+
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("marc-merge-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy_file(std::string(HALVEX_SOURCE_DIR) + "/server/demo/edi/marc-orders-111.mrc", dir / "orders.mrc");
+    EXPECT_EQ(server::LoadMARCOrderFiles(server_->Catalogue(), dir, 241), 3);
+    fs::remove_all(dir);
+
+    const std::optional<server::TIsoRecord> after = server::ParseIso(server_->Catalogue().GetRecord(held));
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->Subfield("245", 'a'), title);                   // E: the held title
+    EXPECT_EQ(after->Subfield("590", 'a'), "Shelved in the annex");  // E: the held note
+    EXPECT_EQ(after->Subfield("981", 'a'), "ZEN-M1");                // I: the file's order fields
+    EXPECT_EQ(after->Subfield("650", 'a'), "Tomography");
+    // The merged record's line takes the held record.
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM edi_tracker WHERE vendor = 241 AND schema = 27 AND fields LIKE '%' || "
+                     "char(10) || '14 i " + std::to_string(held) + "' || char(10) || '%' AND fields LIKE '%ZEN-M1%'"),
+              1);
 }
 
 }  // namespace
