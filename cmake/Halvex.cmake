@@ -504,6 +504,8 @@ set(HALVEX_UNITY_ALONE
   server/reserves.cpp
   server/saved_lists.cpp
   server/session.cpp
+  server/session_results.cpp
+  server/session_search.cpp
   server/title_states.cpp
   utilities/charset_table.cpp
   utilities/message_lookup.cpp
