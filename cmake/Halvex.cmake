@@ -485,6 +485,10 @@ set(HALVEX_UNITY_ALONE
   server/checkin_cases.cpp
   server/circ_history.cpp
   server/circulation.cpp
+  server/circulation_checkin.cpp
+  server/circulation_checkout.cpp
+  server/circulation_offline.cpp
+  server/circulation_search.cpp
   server/demo_patrons.cpp
   server/extended_services.cpp
   server/fund_transfers.cpp
