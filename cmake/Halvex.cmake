@@ -449,6 +449,7 @@ set(HALVEX_UNITY_ALONE
   client/opac/state_records/view_state_records_form.cpp
   client/protocol/access_control.cpp
   client/protocol/ber/ber_codec.cpp
+  client/protocol/ber/ber_codec_writer.cpp
   client/protocol/cat/extended_services.cpp
   client/protocol/cat/library_symbol_messages.cpp
   client/protocol/circ/circ_wire.cpp
