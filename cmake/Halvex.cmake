@@ -449,6 +449,7 @@ set(HALVEX_UNITY_ALONE
   client/opac/state_records/view_state_records_form.cpp
   client/protocol/access_control.cpp
   client/protocol/ber/ber_codec.cpp
+  client/protocol/ber/ber_codec_writer.cpp
   client/protocol/cat/extended_services.cpp
   client/protocol/cat/library_symbol_messages.cpp
   client/protocol/circ/circ_wire.cpp
@@ -485,6 +486,10 @@ set(HALVEX_UNITY_ALONE
   server/checkin_cases.cpp
   server/circ_history.cpp
   server/circulation.cpp
+  server/circulation_checkin.cpp
+  server/circulation_checkout.cpp
+  server/circulation_offline.cpp
+  server/circulation_search.cpp
   server/demo_patrons.cpp
   server/extended_services.cpp
   server/fund_transfers.cpp
@@ -504,6 +509,8 @@ set(HALVEX_UNITY_ALONE
   server/reserves.cpp
   server/saved_lists.cpp
   server/session.cpp
+  server/session_results.cpp
+  server/session_search.cpp
   server/title_states.cpp
   utilities/charset_table.cpp
   utilities/message_lookup.cpp

@@ -24,7 +24,7 @@ fi
 
 ber=$src/client/protocol/ber
 mkdir "$work/obj"
-for f in "$ber/ber_decode_fuzz.cpp" "$ber/ber_codec.cpp" "$ber/ber_tag.cpp" "$ber/big_int.cpp" \
+for f in "$ber/ber_decode_fuzz.cpp" "$ber/ber_codec.cpp" "$ber/ber_codec_writer.cpp" "$ber/ber_tag.cpp" "$ber/big_int.cpp" \
     "$gen/client/protocol/ber/z3950_tables.cpp" \
     "$src/utilities/logger.cpp" "$src/utilities/exceptions.cpp" "$src/utilities/block_pool.cpp"; do
     echo "$f"
