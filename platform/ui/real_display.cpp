@@ -95,6 +95,23 @@ std::string FocusTitle(Display* d) {
     return {};
 }
 
+// The titles of the mapped top-level windows, for a failed wait's message.
+std::string ShownTitles(Display* d) {
+    Window root = None, parent = None;
+    Window* children = nullptr;
+    unsigned int n = 0;
+    std::string titles;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) return titles;
+    for (unsigned int i = 0; i < n; ++i) {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;
+        const std::string name = WindowName(d, children[i]);
+        titles += (titles.empty() ? "\"" : ", \"") + name + "\"";
+    }
+    if (children) XFree(children);
+    return titles.empty() ? "none" : titles;
+}
+
 KeySym ModifierKeySym(const std::string& name) {
     if (name == "shift") return XK_Shift_L;
     if (name == "ctrl" || name == "control") return XK_Control_L;
@@ -475,7 +492,7 @@ TKeyScript& TKeyScript::WaitForWindow(const std::string& title, int timeoutMs) {
             if (!s.Sleep(20)) return false;
         }
         s.Fail("waited " + std::to_string(timeoutMs) + " ms for the window \"" + title +
-               "\" to have the focus; it is \"" + seen + "\"");
+               "\" to have the focus; it is \"" + seen + "\"; shown: " + ShownTitles(s.display));
         return false;
     });
     return *this;
