@@ -740,8 +740,10 @@ TBERValue AddOrder(sqlite3* db, TCatalogue& catalogue, const TOrderDeskCaller& c
     int64_t reservation = ReservationOf(db, header);
     // An order renewed under its own number (the batch renewal sends it as
     // it is) takes the next renewal number, "<number>-<n>".
+    bool renewalNumber = false;
     if (action == kRenew && reservation >= 0 && reservation == IntOf(request, bt::T277, 0, -1) &&
         LoadOrder(db, reservation)) {
+        renewalNumber = true;
         int n = 1;
         const auto taken = [db](const std::string& candidate) {
             TStatement find(db, "SELECT 1 FROM order_numbers WHERE prefix = -1 AND number = ?");
@@ -765,6 +767,9 @@ TBERValue AddOrder(sqlite3* db, TCatalogue& catalogue, const TOrderDeskCaller& c
     order.Lines = SentLines(request);
     order.States = StatesOfStatus(TypeOfStatus(statuses, IntOf(header, bt::T273, 8, -1)));
     TBERValue body = Save(db, order, statuses, caller.Parameters, confirmed, OperatorNumberOf(caller.User));
+    // A refused renewal gives its number back: the confirmed resend renews under it.
+    if (renewalNumber && SlotOf(body, 0).GetInt() != 0)
+        TStatement(db, "DELETE FROM order_numbers WHERE id = ?").Bind(1, reservation).Run();
     if (action == kRenew && SlotOf(body, 0).GetInt() == 0)
         catalogue.GetLocks().Unlock(TRecordLocks::TKind::Order, IntOf(request, bt::T277, 0, -1), caller.Session);
     return body;
@@ -1318,6 +1323,10 @@ const std::vector<TDemoOrder>& DemoOrders()
          {{"Nordic Review of Maps", "", "0000-5407", -1, 0, 1, 2, kSerials, 10000},
           {"Nordic Review of Seas", "", "0000-5408", -1, 0, 1, 2, kSerials, 10000},
           {"Nordic Review of Ships", "", "0000-5409", -1, 0, 1, 2, kSerials, 10000}}, 0},
+        // A serial whose renewal takes more than General Fund has free, within
+        // its allowance: the renewal is asked about (18001).
+        {5408, 1, "RN-5408", 1, 2, 2, {kOrdered}, 20260103,
+         {{"Nordic Review of Funds", "", "0000-5410", -1, 5200000, 1, 2, kGeneralFund, 10000}}, 0},
         // The reminders' claimed order: a line of 5 with 2 received, still
         // on order, priced 0 so that no account moves when it is cancelled.
         {5440, 1, "RM-5440", 0, 101, 2, {kOrdered, 1}, 20261121,
