@@ -203,7 +203,7 @@ TEST_F(BulkOrdersLoopbackTest, ARenewalOfLineTwoOfThreeListsLinesTwoOneAndThree)
 
 TEST_F(BulkOrdersLoopbackTest, ARenewalBeyondTheFreeBalanceIsAskedAboutAndRenewedOnlyOnYes)
 {
-    // AB/RN-5408's 52000.00 is more than General Fund's 50000.00 free and
+    // AB/RN-5480's 52000.00 is more than General Fund's 50000.00 free and
     // within its allowance: declined, nothing is renewed; accepted, it is
     // sent again confirmed and renewed.
     const struct {
@@ -221,12 +221,12 @@ TEST_F(BulkOrdersLoopbackTest, ARenewalBeyondTheFreeBalanceIsAskedAboutAndRenewe
         links_->RenewalOrders.clear();
         links_->RenewalEntries.clear();
         TMultiplePOSearchManager search(Connection());
-        search.AddDetail("AB/RN-5408", 1);
+        search.AddDetail("AB/RN-5480", 1);
         search.Execute();
         ASSERT_EQ(links_->RenewalOrders.size(), 1u);
         Responder().ExpectForm("TAcqMsgDispForm", c.Answer);
         if (c.Answer == ui::mrYes)
-            Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "Purchase Order Renewed: AB/RN-5408-1");
+            Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "Purchase Order Renewed: AB/RN-5480-1");
         auto* renewer = dynamic_cast<TMultiplePORenewManager*>(links_->Renewer.get());
         ASSERT_NE(renewer, nullptr);
         renewer->RenewOrders(Connection(), links_->RenewalOrders);
