@@ -659,8 +659,10 @@ TBERValue AddOrder(sqlite3* db, TCatalogue& catalogue, const TOrderDeskCaller& c
     int64_t reservation = ReservationOf(db, header);
     // An order renewed under its own number (the batch renewal sends it as
     // it is) takes the next renewal number, "<number>-<n>".
+    bool renewalNumber = false;
     if (action == kRenew && reservation >= 0 && reservation == IntOf(request, bt::T277, 0, -1) &&
         LoadOrder(db, reservation)) {
+        renewalNumber = true;
         int n = 1;
         const auto taken = [db](const std::string& candidate) {
             TStatement find(db, "SELECT 1 FROM order_numbers WHERE prefix = -1 AND number = ?");
@@ -684,6 +686,9 @@ TBERValue AddOrder(sqlite3* db, TCatalogue& catalogue, const TOrderDeskCaller& c
     order.Lines = SentLines(request);
     order.States = StatesOfStatus(TypeOfStatus(statuses, IntOf(header, bt::T273, 8, -1)));
     TBERValue body = Save(db, order, statuses, caller.Parameters, confirmed, OperatorNumberOf(caller.User));
+    // A refused renewal gives its number back: the confirmed resend renews under it.
+    if (renewalNumber && SlotOf(body, 0).GetInt() != 0)
+        TStatement(db, "DELETE FROM order_numbers WHERE id = ?").Bind(1, reservation).Run();
     if (action == kRenew && SlotOf(body, 0).GetInt() == 0)
         catalogue.GetLocks().Unlock(TRecordLocks::TKind::Order, IntOf(request, bt::T277, 0, -1), caller.Session);
     return body;

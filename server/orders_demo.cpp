@@ -262,6 +262,10 @@ const std::vector<TDemoOrder>& DemoOrders()
          {{"Nordic Review of Maps", "", "0000-5407", -1, 0, 1, 2, kSerials, 10000},
           {"Nordic Review of Seas", "", "0000-5408", -1, 0, 1, 2, kSerials, 10000},
           {"Nordic Review of Ships", "", "0000-5409", -1, 0, 1, 2, kSerials, 10000}}, 0},
+        // A serial whose renewal takes more than General Fund has free, within
+        // its allowance: the renewal is asked about (18001).
+        {5480, 1, "RN-5480", 1, 2, 2, {kOrdered}, 20260103,
+         {{"Nordic Review of Funds", "", "0000-5410", -1, 5200000, 1, 2, kGeneralFund, 10000}}, 0},
         // The reminders' claimed order: a line of 5 with 2 received, still
         // on order, priced 0 so that no account moves when it is cancelled.
         {5440, 1, "RM-5440", 0, 101, 2, {kOrdered, 1}, 20261121,

@@ -102,6 +102,27 @@ TEST_F(VoucherLettersLoopbackTest, TheDemoVoucherListsTheInvoicesItPays)
     EXPECT_FALSE(Contains(lines, "Fiscal Year"));
 }
 
+TEST_F(VoucherLettersLoopbackTest, TheDemoVoucherListsTheCreditItAppliesAtWhatItApplies)
+{
+    // V-8401 applies 4.00 of vendor 101's CR-9001 (10.00).
+    TAPISearchPtr search =
+        TXarAcqzPaymentRequest::Create(SearchConnectionOf(session_->Connection()), 5010, "V-8401", true);
+    search->Execute();
+    ASSERT_EQ(search->GetResultCount(), 1);
+    TPartialPtr<TXarRecord> record = search->ExtractRecord(1);
+    ASSERT_NE(dynamic_cast<TXarRecAcqzVoucher*>(record.get()), nullptr);
+    TExportVoucherRecord data(TPartialPtr<TPartiallyInterfacedObject>(record.release()), "", &session_->Connection());
+    TAcqzVoucherGenerator generator;
+    const Lines lines = letter_test::Generate(generator, data);
+    std::vector<std::string> creditRows;
+    for (const std::string& line : lines)
+        if (line.find("CR-9001") != std::string::npos) creditRows.push_back(line);
+    ASSERT_EQ(creditRows.size(), 1u) << ::testing::PrintToString(lines);
+    EXPECT_NE(creditRows[0].find("10.00"), std::string::npos) << creditRows[0];
+    EXPECT_NE(creditRows[0].find("4.00"), std::string::npos) << creditRows[0];
+    EXPECT_EQ(Count(lines, "CR-9"), 1) << ::testing::PrintToString(lines);
+}
+
 TEST_F(VoucherLettersLoopbackTest, HeaderLinesStopAtTheFirstGap)
 {
     UserTemplate("gapvoucher.utf", "HeaderString1=First Header\r\nHeaderString3=Third Header\r\nNetPay=Net Pay\r\n");

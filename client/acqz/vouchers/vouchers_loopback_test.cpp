@@ -840,6 +840,24 @@ TEST_F(VoucherWindowsLoopbackTest, ARefusedDeleteShowsWhyAndTheWindowStaysForDel
     EXPECT_EQ(form->GetMode(), kVoucherDeleteMode);
 }
 
+TEST_F(VoucherWindowsLoopbackTest, ADeleteOverALostConnectionSaysTheAnswerIsUnknownAndCloses)
+{
+    Request("V-8403", kVoucherDeleteMode);
+    auto* form = OpenWindow<TAcqzVoucherForm>("TAcqzVoucherForm");
+    ASSERT_NE(form, nullptr);
+    // The stand-in goes away while the voucher is on the screen: the answer
+    // is the connection's error, not the desk's.
+    bob_.reset();
+    server_.reset();
+    Responder().ExpectMessage(mrYes, TMsgDlgType::mtConfirmation, "Do you really want to delete this voucher?");
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "Unknown data returned from the server.");
+    form->DeleteBtnClick();
+    Responder().VerifyAndClear();
+    ui::testing::ProcessEvents();
+    // Closed, and giving the lock back on the way says nothing more.
+    EXPECT_EQ(OpenWindow<TAcqzVoucherForm>("TAcqzVoucherForm"), nullptr);
+}
+
 TEST_F(VoucherWindowsLoopbackTest, RepeatReopensTheRequestAndIsRemembered)
 {
     Request("V-8401", kVoucherViewMode);

@@ -1,8 +1,9 @@
 // Cancelling, merging and renewing orders on the stand-in over the real
 // connection: two lines of one order cancelled as two requests and rows,
 // the error texts and pop-up rules, sorting a column twice, two lines
-// merged into a new order in the request window, and a serial order's
-// renewal entries completed from the order's lines.
+// merged into a new order in the request window, a serial order's
+// renewal entries completed from the order's lines, and a renewal beyond
+// the free balance asked about and renewed only when accepted.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -27,6 +28,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
+#include "server/acq_funds.h"
 #include "server/server_test_support.h"
 #include "utilities/language/utility_routines.h"
 
@@ -69,6 +71,12 @@ protected:
         TUiTest::TearDown();
     }
     TConnection* Connection() { return &session_->Connection(); }
+    int64_t GeneralFundEncumbrance()
+    {
+        for (const server::TAccountRow& row : server::AccountRows(server_->Catalogue()))
+            if (row.Id == 1) return row.Encumbrance;
+        return -1;
+    }
     static TCancelOrdersSummaryForm* Summary()
     {
         return dynamic_cast<TCancelOrdersSummaryForm*>(FindFormByClass("TCancelOrdersSummaryForm"));
@@ -191,6 +199,41 @@ TEST_F(BulkOrdersLoopbackTest, ARenewalOfLineTwoOfThreeListsLinesTwoOneAndThree)
     renewer->RenewOrders(Connection(), links_->RenewalOrders);
     Responder().VerifyAndClear();
     EXPECT_EQ(renewer->GetRequestsSent(), 1);
+}
+
+TEST_F(BulkOrdersLoopbackTest, ARenewalBeyondTheFreeBalanceIsAskedAboutAndRenewedOnlyOnYes)
+{
+    // AB/RN-5480's 52000.00 is more than General Fund's 50000.00 free and
+    // within its allowance: declined, nothing is renewed; accepted, it is
+    // sent again confirmed and renewed.
+    const struct {
+        const char* Name;
+        ui::TModalResult Answer;
+        int Sent;
+        int64_t Encumbered;  // hundredths added to General Fund
+    } cases[] = {
+        {"declined", ui::mrNo, 1, 0},
+        {"accepted", ui::mrYes, 2, 5200000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const int64_t before = GeneralFundEncumbrance();
+        links_->RenewalOrders.clear();
+        links_->RenewalEntries.clear();
+        TMultiplePOSearchManager search(Connection());
+        search.AddDetail("AB/RN-5480", 1);
+        search.Execute();
+        ASSERT_EQ(links_->RenewalOrders.size(), 1u);
+        Responder().ExpectForm("TAcqMsgDispForm", c.Answer);
+        if (c.Answer == ui::mrYes)
+            Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "Purchase Order Renewed: AB/RN-5480-1");
+        auto* renewer = dynamic_cast<TMultiplePORenewManager*>(links_->Renewer.get());
+        ASSERT_NE(renewer, nullptr);
+        renewer->RenewOrders(Connection(), links_->RenewalOrders);
+        Responder().VerifyAndClear();
+        EXPECT_EQ(renewer->GetRequestsSent(), c.Sent);
+        EXPECT_EQ(GeneralFundEncumbrance() - before, c.Encumbered);
+    }
 }
 
 TEST_F(BulkOrdersLoopbackTest, NoOrderFoundOpensNoRenewal)
