@@ -964,6 +964,7 @@ bool TAcqzPO_Dtl_QelForm::LoadLine()
     if (line_->IssuesToBind != -1) IssuesToBindEdit->SetText(std::to_string(line_->IssuesToBind));
     if (line_->ExpectedIssues != -1) ExpectedIssuesEdit->SetText(std::to_string(line_->ExpectedIssues));
     barcodes_ = line_->ItemBarcodes;
+    setPrice_ = line_->SetPriceFlag;
     if (order_->OrderType == kMonograph || order_->OrderType == kMultiVolume) EnumerationSheet->SetTabVisible(false);
     else LoadEnumeration();
     if (order_->OrderType == kMultiVolume) {
@@ -1855,6 +1856,7 @@ void TAcqzPO_Dtl_QelForm::Commit()
         line_->BibId = relink_.BibId;
     }
     line_->ItemBarcodes = barcodes_;
+    line_->SetPriceFlag = setPrice_;
     // A hidden header (a renewal's) leaves the line's header values alone;
     // the renewal tab prices the line and charges it.
     const bool header = HeaderSheet->GetTabVisible();
