@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 #include "platform/ui/canvas.h"
 #include "platform/ui/forms.h"
@@ -90,9 +91,12 @@ int TOvelComboBox::FindMatch(const std::string& typed) {
 
 void TOvelComboBox::BuildSearchText(char32_t key, int selStart, std::string& text) {
     const std::string current = GetText();
+    const bool run = ContinuesTypedRun(selStart);
     if (key == 8) {
         // Backspace cuts whole characters.
-        if (selStart <= 1) text = UpperCaseSimple(current);
+        const int typed = TStringWizard::UTF8CharCount(typedRun_);
+        if (run && typed > 1) text = TStringWizard::UTF8LeftChars(typedRun_, typed - 1, false);
+        else if (selStart <= 1) text = UpperCaseSimple(current);
         else text = UpperCaseSimple(TStringWizard::UTF8LeftChars(current, selStart - 1, false));
     } else if (key == 13) {
         SetDroppedDown(false);
@@ -100,15 +104,32 @@ void TOvelComboBox::BuildSearchText(char32_t key, int selStart, std::string& tex
         SetDroppedDown(false);
         if (droppedDownOnce_) SetItemIndex(dropDownIndex_);
     } else {
-        int start = std::max(0, selStart);
-        int length = GetSelLength();
         std::string typed;
         AppendUTF8(typed, key);
-        std::string before = TStringWizard::UTF8LeftChars(current, start, false);
-        std::string after = start + length == 0 ? current : TStringWizard::UTF8RestAfter(current, start + length);
-        text = UpperCaseSimple(before + typed + after);
+        if (run) {
+            // The shown entry need not start with what was typed: a vendor's
+            // institution before its name, a sort form unlike the name.
+            text = typedRun_ + UpperCaseSimple(typed);
+        } else if (GetStyle() == TComboBoxStyle::csDropDownList) {
+            // A list has no typed text of its own to go on from.
+            text = UpperCaseSimple(typed);
+        } else {
+            int start = std::max(0, selStart);
+            int length = GetSelLength();
+            std::string before = TStringWizard::UTF8LeftChars(current, start, false);
+            std::string after = start + length == 0 ? current : TStringWizard::UTF8RestAfter(current, start + length);
+            text = UpperCaseSimple(before + typed + after);
+        }
     }
     if (!text.empty() && sortMap_) mappedSearchText_ = sortMap_->Map(text);
+}
+
+bool TOvelComboBox::ContinuesTypedRun(int selStart) {
+    if (typedRun_.empty() || typedRunIndex_ < 0 || typedRunIndex_ != GetItemIndex()) return false;
+    if (GetStyle() == TComboBoxStyle::csDropDownList) return true;
+    // The completion is still selected behind the typed characters.
+    return selStart == TStringWizard::UTF8CharCount(typedRun_) &&
+           selStart + GetSelLength() == TStringWizard::UTF8CharCount(GetText());
 }
 
 void TOvelComboBox::KeyPress(char32_t& key) {
@@ -125,12 +146,29 @@ void TOvelComboBox::KeyPress(char32_t& key) {
         BuildSearchText(key, selStart, text);
         if (!text.empty()) {
             int match = FindMatch(text);
+            if (match == -1 && key != 8 && GetStyle() == TComboBoxStyle::csDropDownList && !typedRun_.empty()) {
+                // A list shows no typed text: a key that does not go on from
+                // the run starts a new one, and is dropped when that finds
+                // nothing either.
+                const std::string run = std::exchange(typedRun_, std::string());
+                std::string alone;
+                BuildSearchText(key, selStart, alone);
+                match = FindMatch(alone);
+                if (match == -1) typedRun_ = run;
+                else text = alone;
+            }
             int start = selStart;
             int end = selStart + selLength;
             if (match == -1) {
-                if (previous == -1) SetText("");
+                // The key is dropped; the run typed before still holds.
+                if (previous == -1) {
+                    SetText("");
+                    typedRun_.clear();
+                }
                 match = previous;
             } else {
+                typedRun_ = text;
+                typedRunIndex_ = match;
                 SetItemIndex(match);
                 start = TStringWizard::UTF8CharCount(text);
                 end = TStringWizard::UTF8CharCount(GetText());

@@ -49,6 +49,11 @@ public:
     bool SelectsTextOnFocus() const override { return true; }
 
 private:
+    // Whether a key goes on with the run typed so far: the entry it found
+    // is still the one shown (and, with an edit part, its completion still
+    // selected after the typed characters).
+    bool ContinuesTypedRun(int selStart);
+
     // The searched elements folded to upper case, made again when the
     // entries or the keys change.
     const std::vector<std::string>& SearchList();
@@ -60,6 +65,9 @@ private:
     int dropDownIndex_ = -1;
     bool droppedDownOnce_ = false;
     bool autoSizeDropDown_ = false;
+    // The typed search text (upper case) and the entry it found.
+    std::string typedRun_;
+    int typedRunIndex_ = -1;
 
     std::vector<std::string> folded_;
     bool ordered_ = true;

@@ -160,6 +160,60 @@ TEST_F(ComboBoxTest, SortKeysAreSearchedInSortForm) {
     EXPECT_EQ(box->GetMappedSearchText(), "EB");
 }
 
+// Vendor lists show more than their sort keys (the institution before the
+// name, "None" chosen in a list without an edit part): each typed letter goes
+// on from the letters typed before, not from the shown text; a letter that
+// finds nothing is dropped and the run goes on without it.
+TEST_F(ComboBoxTest, TypedLettersGoOnWhereTheShownEntryDiffersFromItsKey) {
+    struct Case {
+        const char* name;
+        TComboBoxStyle style;
+        std::vector<std::string> entries, keys;
+        int selected;
+    };
+    const Case cases[] = {
+        {"labelled vendors", TComboBoxStyle::csDropDown,
+         {"(HCL) Dana Press", "(HCL) Demo Books Ltd", "(HCL) Demo Books Trading", "(HCL) Zenith Supply"},
+         {"DANA PRESS", "DEMO BOOKS", "DEMO BOOKS TRADING", "ZENITH SUPPLY"}, -1},
+        {"a list with None chosen", TComboBoxStyle::csDropDownList,
+         {"Dana Press", "Demo Books Ltd", "Demo Books Trading", "None", "Zenith Supply"},
+         {"DANA PRESS", "DEMO BOOKS", "DEMO BOOKS TRADING", "NONE", "ZENITH SUPPLY"}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box->GetItems().Clear();
+        box->SetStyle(c.style);
+        Fill(c.entries);
+        box->SetSortKeys(c.keys);
+        box->SetItemIndex(c.selected);
+        lookup->SetFocus();
+        ProcessEvents();
+        box->SetFocus();
+        ProcessEvents();
+        const struct {
+            const char* typed;
+            int index;
+        } steps[] = {{"d", 0}, {"e", 1}, {"q", 1}, {"mo books", 1}, {" ", 2}, {"x", 2}, {"t", 2}};
+        for (const auto& step : steps) {
+            Type(box, step.typed);
+            EXPECT_EQ(box->GetItemIndex(), step.index) << step.typed;
+        }
+        // Backspace takes the last typed letter back: "DEMO BOOKS ".
+        PressKey(box, vk::Back);
+        EXPECT_EQ(box->GetItemIndex(), 2);
+        PressKey(box, vk::Back);
+        EXPECT_EQ(box->GetItemIndex(), 1);
+        // Back in the box, a new name: the focus selects the shown entry, and a
+        // list starts a new run with a letter the old one cannot take.
+        lookup->SetFocus();
+        ProcessEvents();
+        box->SetFocus();
+        ProcessEvents();
+        Type(box, "z");
+        EXPECT_EQ(box->GetItemIndex(), c.style == TComboBoxStyle::csDropDownList ? 4 : 3);
+    }
+}
+
 TEST_F(ComboBoxTest, SortComboItemsKeepsTheObjects) {
     TObject a, b, c;
     box->GetItems().AddObject("beta", &b);

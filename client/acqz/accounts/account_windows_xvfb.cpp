@@ -16,10 +16,12 @@
 #include "client/acqz/accounts/fund_transfer_form.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/opac/opac_commands.h"
+#include "client/organisation/reference_rows.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "components/currency_controller.h"
+#include "components/ovel_combo_box.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/real_display.h"
@@ -268,6 +270,41 @@ TEST_F(AccountWindowsKeyboard, ModifyAllocateAndTransferByKeys)
     EXPECT_EQ(Row(2).CustomerAccount, 1);
     EXPECT_EQ(Allocation(1), 5000000 + 10000 - 2500);
     EXPECT_EQ(Allocation(7), 600000 + 2500);
+}
+
+// The vendor list is a list without an edit part whose entries are the
+// vendors' names: typed letters go on from one another, so "riverside p"
+// passes Riverside Bindery and stops at Riverside Paper Books.
+TEST_F(AccountWindowsKeyboard, TypedLettersChooseTheVendor)
+{
+    const auto vendorShown = [this](int32_t id) {
+        TAcqzAddAcctForm* editor = form_->Editors().empty() ? nullptr : form_->Editors().back();
+        if (!editor) return false;
+        const int index = editor->VendorCombo->GetItemIndex();
+        return index >= 0 && ObjectId(editor->VendorCombo->GetItems().GetObject(index)) == id;
+    };
+    TKeyScript script;
+    script.WaitForWindow("Account Management")
+        .WaitFor("the fiscal-year list has the keys", [this] { return form_->fiscalBox->Focused(); })
+        .Keys("Tab")
+        .ExpectFocus("AccountsTreeView")
+        .Keys("Right")
+        .WaitFor("General Fund expanded",
+                 [this] { return form_->AccountsTreeView->GetItems().GetRoot(0)->GetExpanded(); })
+        .Keys("Down")
+        .Keys("alt+m")
+        .WaitForWindow("Modify Account")
+        .ExpectFocus("NameEdit")
+        .Keys("Tab Tab Tab Tab Tab Tab Tab")
+        .ExpectFocus("VendorCombo")
+        .Type("riv")
+        .WaitFor("Riverside Bindery", [vendorShown] { return vendorShown(120); })
+        .Type("erside p")
+        .WaitFor("Riverside Paper Books", [vendorShown] { return vendorShown(250); });
+    Open();
+    ASSERT_TRUE(ui::testing::ShowAndWait(*form_));
+    script.Start();
+    EXPECT_TRUE(script.Finish(120000));
 }
 
 }  // namespace

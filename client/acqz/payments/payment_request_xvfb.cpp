@@ -177,5 +177,29 @@ TEST_F(PaymentRequestKeyboard, TheVendorTypedEnterThenAVoucherIdARowAndPayBalanc
     EXPECT_EQ(list->PaymentLabel->GetValue(), 120000);
 }
 
+// The chooser shows each vendor labelled with its institution and searches
+// the vendors' sort forms: typed letters go on from one another, so
+// "riverside p" passes Riverside Bindery and stops at Riverside Paper Books.
+TEST_F(PaymentRequestKeyboard, TypedLettersChooseTheVendor)
+{
+    TPaymentRequestForm* form = OpenRequest();
+    ASSERT_NE(form, nullptr);
+    const auto vendorShown = [form](int32_t id) {
+        const int index = form->VendorCombo->GetItemIndex();
+        return index >= 0 && ObjectId(form->VendorCombo->GetItems().GetObject(index)) == id;
+    };
+    TKeyScript script;
+    script.WaitForWindow("Create Voucher Request")
+        .ExpectFocus("VendorCombo")
+        .Type("riv")
+        .WaitFor("Riverside Bindery", [vendorShown] { return vendorShown(120); })
+        .Type("erside p")
+        .WaitFor("Riverside Paper Books", [vendorShown] { return vendorShown(250); })
+        .Keys("Return")
+        .WaitForWindow("Select Invoices for Payment");
+    script.Start();
+    EXPECT_TRUE(script.Finish());
+}
+
 }  // namespace
 }  // namespace halvex

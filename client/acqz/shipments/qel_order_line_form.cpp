@@ -496,6 +496,7 @@ bool TAcqzPO_Dtl_QelForm::LoadLine()
     if (line_->IssuesToBind != -1) IssuesToBindEdit->SetText(std::to_string(line_->IssuesToBind));
     if (line_->ExpectedIssues != -1) ExpectedIssuesEdit->SetText(std::to_string(line_->ExpectedIssues));
     barcodes_ = line_->ItemBarcodes;
+    setPrice_ = line_->SetPriceFlag;
     if (order_->OrderType == kMonograph || order_->OrderType == kMultiVolume) EnumerationSheet->SetTabVisible(false);
     else LoadEnumeration();
     if (order_->OrderType == kMultiVolume) {

@@ -483,6 +483,42 @@ TEST_F(QelVolumeLoopback, ARangeAtASetPriceFillsTheUnfilledPartAndSaves)
     ExpectAccounts(*line.GetAccounts(), {{2, Dec("90"), Dec("180")}, {3, Dec("10"), Dec("20")}});
 }
 
+// The line carries whether its volumes were priced from a set price: a range
+// added sets it from "Set" on Save, a volume only modified leaves it.
+TEST_F(QelVolumeLoopback, SaveCarriesTheSetPriceFlagOfTheLastRangeIntoTheLine)
+{
+    TAcqzPO_Dtl_QelForm* form = OpenFirstLine(5683, pmUpdateOrder);
+    ASSERT_NE(form, nullptr);
+    ASSERT_FALSE(FirstLine().SetPriceFlag);
+    EnterRange(*form, "1", "1", "2", "40.00", true);
+    form->ApplyBtnClick();
+    EXPECT_FALSE(FirstLine().SetPriceFlag) << "the line changes on Save only";
+    form->DoneBtnClick();
+    ASSERT_EQ(LineWindow(), nullptr);
+    EXPECT_TRUE(FirstLine().SetPriceFlag);
+
+    form = EditFirstLine();
+    ASSERT_NE(form, nullptr);
+    form->VolumeTree->SetFocusedNode(form->VolumeTree->GetRoot(0));
+    form->ModifyBtnClick();
+    form->FromEdit->SetText("v. 1");
+    form->ApplyBtnClick();
+    ASSERT_EQ(form->WorkingVolumes()->GetVolumePart(0).VolumeDesignation, "v. 1");
+    form->DoneBtnClick();
+    ASSERT_EQ(LineWindow(), nullptr);
+    EXPECT_TRUE(FirstLine().SetPriceFlag);
+
+    form = EditFirstLine();
+    ASSERT_NE(form, nullptr);
+    EnterRange(*form, "1", "3", "3", "15.00", false);
+    form->ApplyBtnClick();
+    form->DoneBtnClick();
+    ASSERT_EQ(LineWindow(), nullptr);
+    EXPECT_FALSE(FirstLine().SetPriceFlag);
+    ASSERT_NE(FirstLine().GetVolumeParts(), nullptr);
+    EXPECT_EQ(FirstLine().GetVolumeParts()->Count(), 3);
+}
+
 TEST_F(QelVolumeLoopback, RefusedEntriesAddNothing)
 {
     TAcqzPO_Dtl_QelForm* form = OpenFirstLine(5683, pmUpdateOrder);

@@ -271,6 +271,7 @@ void TAcqzPO_Dtl_QelForm::Commit()
         line_->BibId = relink_.BibId;
     }
     line_->ItemBarcodes = barcodes_;
+    line_->SetPriceFlag = setPrice_;
     // A hidden header (a renewal's) leaves the line's header values alone;
     // the renewal tab prices the line and charges it.
     const bool header = HeaderSheet->GetTabVisible();

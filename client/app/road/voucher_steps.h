@@ -112,9 +112,10 @@ inline void ChooseDemoBooksForANewVoucher(test_support::TRoad& road)
     MenuEntry(road, "a", "&Vouchers");
     RunOpenMenuEntry(road, "&New...");
     ASSERT_TRUE(WaitForFocus(road, "Create Voucher Request", "VendorCombo")) << road.Why() << Shown(road);
-    // The chooser finds a vendor by its name; the list shows it labelled
-    // with its institution.
-    road.Type("Demo Books Ltd");
+    // The chooser finds a vendor by its sort form (Demo Books Ltd's is "DEMO
+    // BOOKS", before Demo Books Trading's); the list shows it labelled with
+    // its institution.
+    road.Type("Demo Books");
     road.Keys("Tab");
     ASSERT_TRUE(WaitForFocus(road, "Create Voucher Request", "FromInvoicesCheckBox")) << Shown(road);
 }

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "client/circ/accounts/acct_adjust_reason_form.h"
@@ -49,9 +50,9 @@ protected:
         SetPatronAccountDialogs(nullptr);
         TPatInfoDeskTest::TearDown();
     }
-    void LogInAs(const std::string& user)
+    void LogInAs(const std::string& user, const std::string& password = "secret")
     {
-        link_ = patinfo_testing::PatInfoLogIn(desk_->Port(), user);
+        link_ = patinfo_testing::PatInfoLogIn(desk_->Port(), user, password);
         link_->Connection().RequestParameters(0, {20019, 63, 133, 134, 163, 179});
         link_->Connection().RequestParameters(2, {20});
     }
@@ -199,6 +200,39 @@ TEST_F(AccountsLoopback, ACardPaymentGoesThroughTheTerminalAndPrintsTheCardRecei
         EXPECT_EQ(line->GetOctopusDeviceId(), "DEV-7");
         EXPECT_EQ(line->GetOctopusCardNumber(), 9876543210123);
         EXPECT_EQ(line->GetOctopusReceiptNumber(), "OC000123");
+    }
+}
+
+// The user's window permissions decide whether "Process Octopus" comes up
+// for a card payment: the demo's clerk profile hides it.
+TEST_F(AccountsLoopback, TheCardButtonComesUpOnlyWhereTheUsersPermissionsShowIt)
+{
+    const struct {
+        const char* user;
+        const char* password;
+        bool shown;
+    } cases[] = {{"alice", "secret", true}, {"bob", "builder", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.user);
+        patinfo_testing::ReleasePatInfoWindows();
+        LogInAs(c.user, c.password);
+        // The window permissions, which the program's log-on fetches.
+        link_->Connection().RequestParameters(0, {1});
+        TCircPatInfoForm* form = Account("P0091");
+        ASSERT_EQ(form->GetPayableTotalCents(), 600);
+        std::optional<bool> shown;
+        Responder().ExpectForm("TCircPatPayDlg", [&shown](ui::TForm& window) {
+            auto& dialog = dynamic_cast<TCircPatPayDlg&>(window);
+            dialog.PaymentMethodComboBox->SetItemIndex(0);
+            dialog.PaymentMethodComboBoxChange();
+            shown = dialog.OctopusPaymentButton->GetVisible();
+            dialog.CancelBtn->Click();
+        });
+        form->AccountCommandButtonClick(form->GetAccountButton(adPayment));
+        Responder().VerifyAndClear();
+        ASSERT_TRUE(shown.has_value());
+        EXPECT_EQ(*shown, c.shown);
+        EXPECT_EQ(form->GetPayableTotalCents(), 600);
     }
 }
 

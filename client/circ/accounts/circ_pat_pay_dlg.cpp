@@ -9,6 +9,7 @@
 #include "client/parameters/parameter_flags.h"
 #include "client/protocol/circ/patron_account_record.h"
 #include "client/protocol/circ/patron_activity_messages.h"
+#include "client/protocol/connection/connection.h"
 #include "components/currency_edit.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"
@@ -154,7 +155,10 @@ TCircPatPayDlg::TCircPatPayDlg(TComponent* owner, TXarPatAcctRequest* request) :
     buttons.Add(OKBtn);
     buttons.Add(CancelBtn);
 
-    // The permissions may have hidden the card button; it shows only for a card.
+    // Bound to its request's connection, whose permissions may hide the card
+    // button; it shows only for a card.
+    if (auto* connection = Request ? dynamic_cast<TConnection*>(Request->GetConnection()) : nullptr)
+        SetConnection(connection);
     octopusVisible_ = OctopusPaymentButton->GetVisible();
     OctopusPaymentButton->SetVisible(false);
     OnShow = [this](TObject*) { FormShow(); };
