@@ -121,6 +121,19 @@ protected:
     TConnectionHandler handler_;
     TConnection* connection_ = nullptr;
     TAcqzAcctSumForm* form_ = nullptr;
+    // From the window's first focus into the accounts, General Fund expanded
+    // (one fetch) and Down taken to its first account.
+    TKeyScript& IntoGeneralFund(TKeyScript& script)
+    {
+        return script.WaitForWindow("Account Management")
+            .WaitFor("the fiscal-year list has the keys", [this] { return form_->fiscalBox->Focused(); })
+            .Keys("Tab")
+            .ExpectFocus("AccountsTreeView")
+            .Keys("Right")
+            .WaitFor("General Fund expanded",
+                     [this] { return form_->AccountsTreeView->GetItems().GetRoot(0)->GetExpanded(); })
+            .Keys("Down");
+    }
 };
 
 using AccountWindowsScreenshot = AccountWindowsXvfb;
@@ -181,15 +194,8 @@ TEST_F(AccountWindowsScreenshot, ManagementEditorAllocationAndTransfer)
 TEST_F(AccountWindowsKeyboard, ModifyAllocateAndTransferByKeys)
 {
     TKeyScript script;
-    script.WaitForWindow("Account Management")
-        .WaitFor("the fiscal-year list has the keys", [this] { return form_->fiscalBox->Focused(); })
-        .Keys("Tab")
-        .ExpectFocus("AccountsTreeView")
-        // General Fund is selected: Right expands it (one fetch), Down to Books.
-        .Keys("Right")
-        .WaitFor("General Fund expanded",
-                 [this] { return form_->AccountsTreeView->GetItems().GetRoot(0)->GetExpanded(); })
-        .Keys("Down")
+    // General Fund is selected: Right expands it, Down to Books.
+    IntoGeneralFund(script)
         .WaitFor("Books selected",
                  [this] {
                      return form_->AccountsTreeView->GetSelected() &&
@@ -284,14 +290,7 @@ TEST_F(AccountWindowsKeyboard, TypedLettersChooseTheVendor)
         return index >= 0 && ObjectId(editor->VendorCombo->GetItems().GetObject(index)) == id;
     };
     TKeyScript script;
-    script.WaitForWindow("Account Management")
-        .WaitFor("the fiscal-year list has the keys", [this] { return form_->fiscalBox->Focused(); })
-        .Keys("Tab")
-        .ExpectFocus("AccountsTreeView")
-        .Keys("Right")
-        .WaitFor("General Fund expanded",
-                 [this] { return form_->AccountsTreeView->GetItems().GetRoot(0)->GetExpanded(); })
-        .Keys("Down")
+    IntoGeneralFund(script)
         .Keys("alt+m")
         .WaitForWindow("Modify Account")
         .ExpectFocus("NameEdit")

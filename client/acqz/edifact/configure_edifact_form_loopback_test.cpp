@@ -129,6 +129,53 @@ protected:
         form->ConfigureButton->Click();
         EXPECT_EQ(Responder().Pending(), 0u);
     }
+    // The MARC orders tab switched on with the order number's tag and
+    // subfield, what `more` sets, and the load options `options` chooses
+    // (their string checked against `expected` when given); OK.
+    void ConfigureMARCOrders(TVendorEditForm* form, const char* tag, const char* subfield,
+                             std::function<void(TConfigureMARCOrdersFrame&)> more,
+                             std::function<void(TEDIMARCLoadOptsForm&)> options, const char* expected = nullptr)
+    {
+        Configure(form, [&](TConfigureEDIFACTForm& dialog) {
+            dialog.Exchanges[vsMARCOrder].Switch->SetChecked(true);
+            dialog.Pages->SetActivePage(dialog.MARCOrdersPage);
+            dialog.PageChange();
+            TConfigureMARCOrdersFrame& frame = *dialog.MARCOrdersFrame;
+            frame.Rows[0].TagEdit->SetText(tag);
+            frame.Rows[0].SubfieldEdit->SetText(subfield);
+            if (more) more(frame);
+            ui::testing::Responder().ExpectForm("TEDIMARCLoadOptsForm", [&](ui::TForm& shown) {
+                auto& load = dynamic_cast<TEDIMARCLoadOptsForm&>(shown);
+                options(load);
+                load.OKButton->Click();
+                if (expected) EXPECT_EQ(load.GetOptions(), expected);
+            });
+            frame.OptionsClick();
+            dialog.OKButton->Click();
+            EXPECT_EQ(dialog.GetModalResult(), ui::mrOk);
+        });
+    }
+    // Saved as configured, and closed.
+    static void SaveVendor(TVendorEditForm* form)
+    {
+        form->SaveButton->Click();
+        ASSERT_EQ(form->GetRecordState(), rsOpen);
+        ui::TComponent::Free(form);
+    }
+    // The demo's MARC order file of vendor 111, with `more` after its
+    // records, loaded as vendor 241's: what the job reports it read.
+    int LoadDemoOrderFile(const std::string& more = "")
+    {
+        namespace fs = std::filesystem;
+        const fs::path dir = fs::temp_directory_path() / ("marc-orders-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::copy_file(std::string(HALVEX_SOURCE_DIR) + "/server/demo/edi/marc-orders-111.mrc", dir / "orders.mrc");
+        if (!more.empty()) std::ofstream(dir / "orders.mrc", std::ios::app | std::ios::binary) << more;
+        const int read = server::LoadMARCOrderFiles(server_->Catalogue(), dir, 241);
+        fs::remove_all(dir);
+        return read;
+    }
     // The Scheduler's answer: an interval, a unit and days, OK.
     static void ExpectScheduler(const std::string& interval, int unit, std::vector<int> days)
     {
@@ -538,16 +585,9 @@ TEST_F(ConfigureEdifactLoopback, ASavedMARCOrderConfigurationIsWhatTheFileLoadsB
 {
     TVendorEditForm* form = Edit("241");
     ASSERT_NE(form, nullptr);
-    Configure(form, [&](TConfigureEDIFACTForm& dialog) {
-        dialog.Exchanges[vsMARCOrder].Switch->SetChecked(true);
-        dialog.Pages->SetActivePage(dialog.MARCOrdersPage);
-        dialog.PageChange();
-        TConfigureMARCOrdersFrame& frame = *dialog.MARCOrdersFrame;
-        frame.Rows[0].TagEdit->SetText("961");
-        frame.Rows[0].SubfieldEdit->SetText("i");
-        frame.SeparateOrderCheckBox->SetChecked(true);
-        ui::testing::Responder().ExpectForm("TEDIMARCLoadOptsForm", [](ui::TForm& options) {
-            auto& load = dynamic_cast<TEDIMARCLoadOptsForm&>(options);
+    ConfigureMARCOrders(
+        form, "961", "i", [](TConfigureMARCOrdersFrame& frame) { frame.SeparateOrderCheckBox->SetChecked(true); },
+        [](TEDIMARCLoadOptsForm& load) {
             load.DuplicateTestsCheckBox->SetChecked(true);
             load.TestsClick();
             load.DuplicateTestsList->GetItems().Add("020 - Replace old record");
@@ -555,35 +595,19 @@ TEST_F(ConfigureEdifactLoopback, ASavedMARCOrderConfigurationIsWhatTheFileLoadsB
             load.CharacterSetClick();
             for (int n = 0; n < load.CharacterSetCombo->GetItems().GetCount(); ++n)
                 if (load.CharacterSetCombo->GetItems().Get(n) == "Windows Latin 1") load.CharacterSetCombo->SetItemIndex(n);
-            load.OKButton->Click();
-            EXPECT_EQ(load.GetOptions(), " -x020{1} -d13");
-        });
-        frame.OptionsClick();
-        dialog.OKButton->Click();
-        EXPECT_EQ(dialog.GetModalResult(), ui::mrOk);
-    });
-    form->SaveButton->Click();
-    ASSERT_EQ(form->GetRecordState(), rsOpen);
-    ui::TComponent::Free(form);
+        },
+        " -x020{1} -d13");
+    ASSERT_NO_FATAL_FAILURE(SaveVendor(form));
 
     const int64_t held = marc_order_test::HeldRecordOfIsbn(server_->Catalogue(), "0839108826", "Held tomography");
     ASSERT_GT(held, 0);
 
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("marc-config-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::copy_file(std::string(HALVEX_SOURCE_DIR) + "/server/demo/edi/marc-orders-111.mrc", dir / "orders.mrc");
     // A broken record, one without the order number's subfield and one in Latin-1 come last.
     server::TIsoRecord unnumbered{"00000nam a2200000 a 4500", {{"245", server::DataField("10", {{'a', "No number"}})}}};
     server::TIsoRecord latin{"00000nam a2200000 a 4500",
                              {{"245", server::DataField("10", {{'a', "Caf\xe9 society"}})},
                               {"961", server::DataField("  ", {{'i', "ZEN-L1"}})}}};
-    {
-        std::ofstream out(dir / "orders.mrc", std::ios::app | std::ios::binary);
-        out << "not a record\x1d" << server::BuildIso(unnumbered) << server::BuildIso(latin);
-    }
-    EXPECT_EQ(server::LoadMARCOrderFiles(server_->Catalogue(), dir, 241), 6);
+    EXPECT_EQ(LoadDemoOrderFile("not a record\x1d" + server::BuildIso(unnumbered) + server::BuildIso(latin)), 6);
     EXPECT_NE(Text("SELECT fields FROM edi_tracker WHERE vendor = 241 AND fields LIKE '%ZEN-L1%'").find("Caf\xc3\xa9 society"),
               std::string::npos);
     // The numbers come from 961 $i, each line an order of its own.
@@ -598,7 +622,6 @@ TEST_F(ConfigureEdifactLoopback, ASavedMARCOrderConfigurationIsWhatTheFileLoadsB
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM edi_tracker WHERE vendor = 241 AND schema = 27 AND fields LIKE "
                      "'%No order number in 961 $i%'"),
               1);
-    fs::remove_all(dir);
 }
 
 // The enriched data tab over the demo's types: one added, refused by OK
@@ -698,9 +721,7 @@ TEST_F(ConfigureEdifactLoopback, RequestsOrderedImmediatelyBecomeOrdersByTheRequ
         dialog.OKButton->Click();
         EXPECT_EQ(dialog.GetModalResult(), ui::mrOk);
     });
-    form->SaveButton->Click();
-    ASSERT_EQ(form->GetRecordState(), rsOpen);
-    ui::TComponent::Free(form);
+    ASSERT_NO_FATAL_FAILURE(SaveVendor(form));
 
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("marc-request-" + std::to_string(::getpid()));
@@ -733,36 +754,14 @@ TEST_F(ConfigureEdifactLoopback, AutoReceivePlacesTheFilesOrdersAndReceivesEvery
     RegisterReceiptRecordClass();
     TVendorEditForm* form = Edit("241");
     ASSERT_NE(form, nullptr);
-    Configure(form, [&](TConfigureEDIFACTForm& dialog) {
-        dialog.Exchanges[vsMARCOrder].Switch->SetChecked(true);
-        dialog.Pages->SetActivePage(dialog.MARCOrdersPage);
-        dialog.PageChange();
-        TConfigureMARCOrdersFrame& frame = *dialog.MARCOrdersFrame;
-        frame.Rows[0].TagEdit->SetText("981");
-        frame.Rows[0].SubfieldEdit->SetText("a");
-        frame.SecondCheckBox->SetChecked(true);
-        ui::testing::Responder().ExpectForm("TEDIMARCLoadOptsForm", [](ui::TForm& options) {
-            auto& load = dynamic_cast<TEDIMARCLoadOptsForm&>(options);
-            load.OtherOptionsEdit->SetText("-q");
-            load.OKButton->Click();
-        });
-        frame.OptionsClick();
-        dialog.OKButton->Click();
-        EXPECT_EQ(dialog.GetModalResult(), ui::mrOk);
-    });
-    form->SaveButton->Click();
-    ASSERT_EQ(form->GetRecordState(), rsOpen);
-    ui::TComponent::Free(form);
+    ConfigureMARCOrders(
+        form, "981", "a", [](TConfigureMARCOrdersFrame& frame) { frame.SecondCheckBox->SetChecked(true); },
+        [](TEDIMARCLoadOptsForm& load) { load.OtherOptionsEdit->SetText("-q"); });
+    ASSERT_NO_FATAL_FAILURE(SaveVendor(form));
 
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("marc-receive-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::copy_file(std::string(HALVEX_SOURCE_DIR) + "/server/demo/edi/marc-orders-111.mrc", dir / "orders.mrc");
     const TDateTime firstDay = Date();
-    EXPECT_EQ(server::LoadMARCOrderFiles(server_->Catalogue(), dir, 241), 3);
+    EXPECT_EQ(LoadDemoOrderFile(), 3);
     const TDateTime lastDay = Date();
-    fs::remove_all(dir);
 
     // ZEN-M1: lines of 2 and 1 copies; ZEN-M2: one line of 3.
     const std::pair<const char*, std::vector<int>> orders[] = {{"ZEN-M1", {2, 1}}, {"ZEN-M2", {3}}};
@@ -795,31 +794,18 @@ TEST_F(ConfigureEdifactLoopback, ADuplicateNamingAMergeIsMergedIntoTheHeldRecord
 {
     TVendorEditForm* form = Edit("241");
     ASSERT_NE(form, nullptr);
-    Configure(form, [&](TConfigureEDIFACTForm& dialog) {
-        dialog.Exchanges[vsMARCOrder].Switch->SetChecked(true);
-        dialog.Pages->SetActivePage(dialog.MARCOrdersPage);
-        dialog.PageChange();
-        TConfigureMARCOrdersFrame& frame = *dialog.MARCOrdersFrame;
-        frame.Rows[0].TagEdit->SetText("981");
-        frame.Rows[0].SubfieldEdit->SetText("a");
-        ui::testing::Responder().ExpectForm("TEDIMARCLoadOptsForm", [](ui::TForm& options) {
-            auto& load = dynamic_cast<TEDIMARCLoadOptsForm&>(options);
+    ConfigureMARCOrders(
+        form, "981", "a", nullptr,
+        [](TEDIMARCLoadOptsForm& load) {
             load.DuplicateTestsCheckBox->SetChecked(true);
             load.TestsClick();
             load.DuplicateTestsList->GetItems().Add("020 - keep");
             load.MergesCheckBox->SetChecked(true);
             load.MergesClick();
             load.MergesList->GetItems().Add("KEEP - T245/E/T590/E/I");
-            load.OKButton->Click();
-            EXPECT_EQ(load.GetOptions(), " -x020{keep} -rKEEP{T245/E/T590/E/I}");
-        });
-        frame.OptionsClick();
-        dialog.OKButton->Click();
-        EXPECT_EQ(dialog.GetModalResult(), ui::mrOk);
-    });
-    form->SaveButton->Click();
-    ASSERT_EQ(form->GetRecordState(), rsOpen);
-    ui::TComponent::Free(form);
+        },
+        " -x020{keep} -rKEEP{T245/E/T590/E/I}");
+    ASSERT_NO_FATAL_FAILURE(SaveVendor(form));
 
     const int64_t held = marc_order_test::HeldRecordOfIsbn(server_->Catalogue(), "0839108826", "Held tomography");
     ASSERT_GT(held, 0);
@@ -829,13 +815,7 @@ TEST_F(ConfigureEdifactLoopback, ADuplicateNamingAMergeIsMergedIntoTheHeldRecord
     ASSERT_EQ(server_->Catalogue().StoreRecord(held, server::BuildIso(*before)), held);
     const std::string title = before->Subfield("245", 'a');
 
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("marc-merge-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::copy_file(std::string(HALVEX_SOURCE_DIR) + "/server/demo/edi/marc-orders-111.mrc", dir / "orders.mrc");
-    EXPECT_EQ(server::LoadMARCOrderFiles(server_->Catalogue(), dir, 241), 3);
-    fs::remove_all(dir);
+    EXPECT_EQ(LoadDemoOrderFile(), 3);
 
     const std::optional<server::TIsoRecord> after = server::ParseIso(server_->Catalogue().GetRecord(held));
     ASSERT_TRUE(after);

@@ -73,6 +73,27 @@ protected:
         TExportVoucherRecord data(std::unique_ptr<TObject>(std::move(voucher)), templateName, &session_->Connection());
         return letter_test::Generate(generator, data);
     }
+    // The letter of a demo voucher as the stand-in sends it (empty, and a
+    // failure, when it is not found).
+    Lines StoredLetter(const char* voucherId)
+    {
+        TAPISearchPtr search =
+            TXarAcqzPaymentRequest::Create(SearchConnectionOf(session_->Connection()), 5010, voucherId, true);
+        search->Execute();
+        if (search->GetResultCount() != 1) {
+            ADD_FAILURE() << voucherId << " not found";
+            return {};
+        }
+        TPartialPtr<TXarRecord> record = search->ExtractRecord(1);
+        if (!dynamic_cast<TXarRecAcqzVoucher*>(record.get())) {
+            ADD_FAILURE() << voucherId << " is no voucher";
+            return {};
+        }
+        TExportVoucherRecord data(TPartialPtr<TPartiallyInterfacedObject>(record.release()), "", &session_->Connection());
+        TAcqzVoucherGenerator generator;
+        EXPECT_TRUE(generator.SupportsDataSet(data));
+        return letter_test::Generate(generator, data);
+    }
     void UserTemplate(const std::string& name, const std::string& text)
     {
         std::filesystem::create_directories(folders_.Root() + "/data");
@@ -84,16 +105,7 @@ protected:
 
 TEST_F(VoucherLettersLoopbackTest, TheDemoVoucherListsTheInvoicesItPays)
 {
-    TAPISearchPtr search =
-        TXarAcqzPaymentRequest::Create(SearchConnectionOf(session_->Connection()), 5010, "V-8001", true);
-    search->Execute();
-    ASSERT_EQ(search->GetResultCount(), 1);
-    TPartialPtr<TXarRecord> record = search->ExtractRecord(1);
-    ASSERT_NE(dynamic_cast<TXarRecAcqzVoucher*>(record.get()), nullptr);
-    TExportVoucherRecord data(TPartialPtr<TPartiallyInterfacedObject>(record.release()), "", &session_->Connection());
-    TAcqzVoucherGenerator generator;
-    ASSERT_TRUE(generator.SupportsDataSet(data));
-    const Lines lines = letter_test::Generate(generator, data);
+    const Lines lines = StoredLetter("V-8001");
     EXPECT_TRUE(Contains(lines, "Payment Voucher")) << ::testing::PrintToString(lines);
     EXPECT_TRUE(Contains(lines, "V-8001"));
     EXPECT_TRUE(Contains(lines, "Invoices Paid by This Voucher"));
@@ -105,15 +117,7 @@ TEST_F(VoucherLettersLoopbackTest, TheDemoVoucherListsTheInvoicesItPays)
 TEST_F(VoucherLettersLoopbackTest, TheDemoVoucherListsTheCreditItAppliesAtWhatItApplies)
 {
     // V-8401 applies 4.00 of vendor 101's CR-9001 (10.00).
-    TAPISearchPtr search =
-        TXarAcqzPaymentRequest::Create(SearchConnectionOf(session_->Connection()), 5010, "V-8401", true);
-    search->Execute();
-    ASSERT_EQ(search->GetResultCount(), 1);
-    TPartialPtr<TXarRecord> record = search->ExtractRecord(1);
-    ASSERT_NE(dynamic_cast<TXarRecAcqzVoucher*>(record.get()), nullptr);
-    TExportVoucherRecord data(TPartialPtr<TPartiallyInterfacedObject>(record.release()), "", &session_->Connection());
-    TAcqzVoucherGenerator generator;
-    const Lines lines = letter_test::Generate(generator, data);
+    const Lines lines = StoredLetter("V-8401");
     std::vector<std::string> creditRows;
     for (const std::string& line : lines)
         if (line.find("CR-9001") != std::string::npos) creditRows.push_back(line);
