@@ -63,8 +63,8 @@ constexpr int64_t kDraftStatusType = 6;
 constexpr int64_t kCancelledStatusType = 6;  // outside the customer database mode
 
 // Order desk fields (order header tags from [0], line tags from [1]).
-constexpr int kOrderVendor = 0, kOrderType = 9, kOrderPayment = 10, kOrderNumber = 11, kOrderCurrency = 26,
-              kOrderLocation = 27;
+constexpr int kOrderVendor = 0, kOrderType = 9, kOrderPayment = 10, kOrderNumber = 11, kOrderCustomerAccount = 19,
+              kOrderCurrency = 26, kOrderLocation = 27;
 constexpr int kOLStandardNumber = 5, kOLPrice = 6, kOLLineNumber = 8, kOLStatus = 9, kOLBib = 10, kOLTitle = 12,
               kOLAccounts = 13, kOLReceived = 23, kOLVendorTitle = 24, kOLQuantity = 27, kOLVolumes = 36,
               kOLLocations = 46, kOLRequest = 47, kOLBranch = 52;
@@ -358,7 +358,7 @@ std::vector<TBERValue> IssuesForInvoice(int64_t orderId, int64_t line)
     return issues;
 }
 
-TBERValue OrderLineForInvoice(sqlite3* db, int64_t orderId, const TBERValue& ol)
+TBERValue OrderLineForInvoice(sqlite3* db, int64_t orderId, int64_t customerAccount, const TBERValue& ol)
 {
     const TTagTable& t = bt::T265;
     TBERValue line = TBERValue::Sequence(t);
@@ -394,6 +394,8 @@ TBERValue OrderLineForInvoice(sqlite3* db, int64_t orderId, const TBERValue& ol)
         parts.push_back(std::move(entry));
     }
     if (!parts.empty()) Put(line, t, 17) = TBERValue::SequenceOf(std::move(parts));
+    // The order's customer account, whose terms the invoice applies to the line.
+    if (customerAccount != -1) SetInt(line, t, 18, customerAccount);
     std::vector<TBERValue> locations;
     for (const TBERValue& copies : Get(ol, bt::T276, kOLLocations).Items()) {
         TBERValue entry = TBERValue::Sequence(bt::T259);
@@ -546,10 +548,11 @@ TBERValue PresentInvoicePOImpl(TCatalogue& catalogue, int64_t id, const std::str
         record = TBERValue::Sequence(t);
         SetInt(record, t, 1, orderId);
         SetInt(record, t, 2, IntOf(order->Header, bt::T273, kOrderVendor, -1));
+        const int64_t customerAccount = IntOf(order->Header, bt::T273, kOrderCustomerAccount, -1);
         std::vector<TBERValue> lines;
         for (const TBERValue& line : order->Lines)
             if (onlyLine == 0 || IntOf(line, bt::T276, kOLLineNumber, -1) == onlyLine)
-                lines.push_back(OrderLineForInvoice(db, orderId, line));
+                lines.push_back(OrderLineForInvoice(db, orderId, customerAccount, line));
         Put(record, t, 3) = TBERValue::SequenceOf(std::move(lines));
         SetText(record, t, 4, TextOf(order->Header, bt::T273, kOrderNumber));
         SetInt(record, t, 6, IntOf(order->Header, bt::T273, kOrderPayment, 0));

@@ -142,6 +142,11 @@ const std::vector<TDemoOrder>& DemoOrders()
          {{"General Fund Reader", "Vale, Ines", "9780000052244", -1, 1000, 10, 2, kGeneralFund, 10000}}},
         {5225, 1, "IN-5225", 0, 185, 2, {kOrdered}, 20261105,
          {{"Old Stock Reader", "Vale, Ines", "9780000052251", -1, 1000, 10, 2, kOldStock, 10000}}},
+        // The invoice window's customer account: vendor 101's order for its
+        // account 101 (6.00 USD off an order line, a 2 % surcharge), two of
+        // the three copies received.
+        {5490, 1, "CA-5490", 0, 101, 2, {kOrdered, 1}, 20261125,
+         {{"Account Holders' Atlas", "Lund, Mia", "9780000054905", -1, 2500, 3, 2, kBooks, 10000}}},
         // The order line window's cases.
         {5140, 1, "P-40", 0, 1, 4, {kNeedsApproval}, 20261115,
          {{"Contract Copies", "Lind, Eva", "9780000000116", 1, 2000, 2, 3, kBooks, 10000}}},
@@ -581,6 +586,10 @@ void DemoDetails(TOrder& order)
         Put(order.Lines[0], bt::T276, 16) = ProtocolDay(order.Id == 5820 ? 20271231 : 20261231);
     }
     if (order.Id == 5822) SetInt(order.Header, bt::T273, 19, 2);  // a customer account no fund account belongs to
+    if (order.Id == 5490) {  // vendor 101's customer account 101; 2 of 3 received
+        SetInt(order.Header, bt::T273, 19, 101);
+        SetInt(order.Lines[0], bt::T276, 23, 2);
+    }
     if (order.Id == 5823) {  // North's copy on the County Fund 2025
         TBERValue& account = Put(order.Lines[0], bt::T276, 13).Items().front();
         SetInt(account, bt::T255, 1, 10);

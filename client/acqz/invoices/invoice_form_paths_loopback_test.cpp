@@ -1,12 +1,14 @@
 // The invoice window's paths on the stand-in's invoice desk over the real
 // connection that its other tests leave out: the notes of an invoice and of
 // a line kept and stored, a freight invoice's cost spread over its lines
-// and stored as each line's share, and an invoice by issue that saves only
-// with an issue copy chosen.
+// and stored as each line's share, an invoice by issue that saves only
+// with an issue copy chosen, and an order of the vendor's customer account
+// whose terms the lines take.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,12 +21,16 @@
 #include "client/acqz/shared/vendor_record.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/protocol/add_response.h"
+#include "client/shell/general_data_module.h"
+#include "components/currency_controller.h"
+#include "components/currency_label.h"
 #include "components/currency_edit.h"
 #include "components/ovel_combo_box.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
 #include "server/server_test_support.h"
+#include "server/sql_statement.h"
 
 namespace halvex {
 namespace {
@@ -49,6 +55,11 @@ protected:
     {
         invoice_form_test::CloseInvoiceWindows();
         SetInvoiceWindowOpener(nullptr);
+        if (currencies_) {
+            InstallSharedCurrencyController(nullptr);
+            SetConnectionHandler(nullptr);
+            currencies_.reset();
+        }
         alice_.reset();
         server_.reset();
         TUiTest::TearDown();
@@ -106,9 +117,33 @@ protected:
     {
         return invoice_form_test::StoredInvoice(alice_->Connection(), number);
     }
+    // An account's expenditure in the server's database, hundredths of the home currency.
+    int64_t Expenditure(int64_t account)
+    {
+        int64_t spent = -1;
+        server_->Catalogue().WithDatabase([&](sqlite3* db) {
+            server::TStatement find(db, "SELECT expenditure FROM accounts WHERE id = ?");
+            find.Bind(1, account);
+            if (find.Step()) spent = find.Int(0);
+        });
+        return spent;
+    }
+    // The server's money formats and rates, loaded as the program loads them
+    // after login: EUR the home currency and the default, a dollar 0.92.
+    void UseServerCurrencies()
+    {
+        currencies_.emplace(nullptr);
+        SetConnectionHandler(&alice_->Handler());
+        alice_->Handler().SetCurrentConnection(&alice_->Connection());
+        bool loaded = false;
+        TGeneralDataModule::LoadCurrencyFormats(*currencies_, loaded);
+        ASSERT_TRUE(loaded);
+        InstallSharedCurrencyController(&*currencies_);
+    }
 
     std::unique_ptr<server::testing::TTestServer> server_;
     std::unique_ptr<opac_test::TOPACSession> alice_;
+    std::optional<TCurrencyController> currencies_;
 };
 
 TEST_F(InvoiceFormPathsTest, InvoiceAndLineNotesAreMarkedOnTheirButtonsAndStoredWithTheInvoice)
@@ -227,6 +262,57 @@ TEST_F(InvoiceFormPathsTest, AnInvoiceByIssueSavesOnlyWithAnIssueCopyChosen)
     ASSERT_NE(kept.Issues->GetIssue(0).Copies, nullptr);
     ASSERT_EQ(kept.Issues->GetIssue(0).Copies->GetCount(), 1);
     EXPECT_TRUE(kept.Issues->GetIssue(0).Copies->GetCopy(0).Selected);
+}
+
+TEST_F(InvoiceFormPathsTest, AnOrderOfTheCustomerAccountSharesItsFixedDiscountAddsItsSurchargeAndIsStoredSo)
+{
+    // AB/CA-5490 of Demo Books Ltd for its customer account 101 (6.00 USD
+    // off an order line, a 2 % surcharge): 2 of its 3 copies at 25.00 EUR
+    // received. In euros 6.00 USD is 5.52, two thirds of it 3.68 off; the
+    // surcharge is 2 % of 50.00, the line's one fee of the default type.
+    UseServerCurrencies();
+    TAcqzInvoiceForm* window = Add("INV-7293", 101, "5490");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->CurrencyCode, "EUR");
+    ASSERT_EQ(window->DisplayedLines.size(), 1u);
+    const TXarAcqzInvoiceLineItem& line = *window->DisplayedLines.front();
+    EXPECT_EQ(line.CustomerAccountId, 101);
+    EXPECT_EQ(line.OrderedQuantity, 3);
+    EXPECT_EQ(line.Quantity, 2);
+    ASSERT_NE(line.DiscountAmount, nullptr);
+    EXPECT_EQ(line.DiscountAmount->GetValue(), invoice_test::D("3.68"));
+    EXPECT_EQ(line.DiscountAmount->GetCurrencyCode(), "EUR");
+    ASSERT_NE(line.Discount, nullptr);
+    EXPECT_EQ(line.Discount->GetValue(), invoice_test::D("3.68"));
+    ASSERT_NE(line.Fees, nullptr);
+    ASSERT_EQ(line.Fees->GetCount(), 1);
+    EXPECT_EQ(line.Fees->GetFee(0).FeeId, 1);
+    EXPECT_EQ(line.Fees->GetFee(0).Amount->GetValue(), invoice_test::D("1.00"));
+    // The list and the totals show it: 50.00 less 3.68 plus 1.00.
+    ui::TVirtualNode* row = window->LineItemTree->GetRoot(0);
+    EXPECT_EQ(window->LineItemTree->GetText(row, 8), "3,68 €");
+    EXPECT_EQ(window->LineItemTree->GetText(row, 9), "1,00 €");
+    EXPECT_EQ(window->LineTotalAmountLabel->GetCaption(), "47,32 €");
+    EXPECT_EQ(window->TotalAmountLabel->GetCaption(), "47,32 €");
+
+    const int64_t spent = Expenditure(2);
+    Save(*window, "INV-7293");
+    TPartialPtr<TXarRecAcqzInvoice> stored = Stored("INV-7293");
+    ASSERT_NE(stored, nullptr);
+    ASSERT_NE(stored->LineItems, nullptr);
+    ASSERT_EQ(stored->LineItems->GetCount(), 1);
+    const TXarAcqzInvoiceLineItem& kept = stored->LineItems->GetLine(0);
+    EXPECT_EQ(kept.CustomerAccountId, 101);
+    EXPECT_EQ(kept.Quantity, 2);
+    ASSERT_NE(kept.DiscountAmount, nullptr);
+    EXPECT_EQ(kept.DiscountAmount->GetValue(), invoice_test::D("3.68"));
+    EXPECT_EQ(kept.DiscountAmount->GetCurrencyCode(), "EUR");
+    ASSERT_NE(kept.Fees, nullptr);
+    ASSERT_EQ(kept.Fees->GetCount(), 1);
+    EXPECT_EQ(kept.Fees->GetFee(0).FeeId, 1);
+    EXPECT_EQ(kept.Fees->GetFee(0).Amount->GetValue(), invoice_test::D("1.00"));
+    // Books, the line's account, spends the invoice's total.
+    EXPECT_EQ(Expenditure(2), spent + 4732);
 }
 
 }  // namespace

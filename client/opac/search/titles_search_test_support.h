@@ -48,6 +48,8 @@ public:
 
     bool IsInitialized() const { return connection_->IsInitialized() && connection_->GetParametersLoaded(); }
     TConnection& Connection() { return *connection_; }
+    // For a test that makes the session's connection the program's current one.
+    TConnectionHandler& Handler() { return handler_; }
 
     // A keyword search (any word, use 1016) as the search window builds it.
     TAPISearchPtr Keyword(const std::string& term)
