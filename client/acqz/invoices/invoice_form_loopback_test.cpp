@@ -40,27 +40,8 @@ using ui::mrOk;
 using ui::mrYes;
 using ui::TMsgDlgType;
 
-class InvoiceFormLoopbackTest : public ui::testing::TUiTest {
+class InvoiceFormLoopbackTest : public invoice_form_test::TInvoiceWindowTest {
 protected:
-    void SetUp() override
-    {
-        TUiTest::SetUp();
-        RegisterAcquisitionsAddResponse();
-        RegisterInvoiceRecordClasses();
-        RegisterVendorRecordClasses();
-        TAcqzInvoiceForm::InstallWindowOpener();
-        server_ = std::make_unique<server::testing::TTestServer>();
-        alice_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "alice", "secret");
-        ASSERT_TRUE(alice_->IsInitialized());
-    }
-    void TearDown() override
-    {
-        invoice_form_test::CloseInvoiceWindows();
-        SetInvoiceWindowOpener(nullptr);
-        alice_.reset();
-        server_.reset();
-        TUiTest::TearDown();
-    }
     // The request window of the mode: the number, vendor 101, the order id.
     void Request(int mode, const std::string& number, const std::string& orderId = "", bool supplemental = false)
     {
@@ -91,8 +72,6 @@ protected:
         return invoice_form_test::StoredInvoice(alice_->Connection(), number);
     }
 
-    std::unique_ptr<server::testing::TTestServer> server_;
-    std::unique_ptr<opac_test::TOPACSession> alice_;
 };
 
 TEST_F(InvoiceFormLoopbackTest, ANewInvoiceFromAnOrderIsSavedThenReleasedUnchangedAndNothingStaysLocked)

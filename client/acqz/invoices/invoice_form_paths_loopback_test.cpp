@@ -38,31 +38,15 @@ namespace {
 using ui::mrOk;
 using ui::TMsgDlgType;
 
-class InvoiceFormPathsTest : public ui::testing::TUiTest {
+class InvoiceFormPathsTest : public invoice_form_test::TInvoiceWindowTest {
 protected:
-    void SetUp() override
+    void EndSession() override
     {
-        TUiTest::SetUp();
-        RegisterAcquisitionsAddResponse();
-        RegisterInvoiceRecordClasses();
-        RegisterVendorRecordClasses();
-        TAcqzInvoiceForm::InstallWindowOpener();
-        server_ = std::make_unique<server::testing::TTestServer>();
-        alice_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "alice", "secret");
-        ASSERT_TRUE(alice_->IsInitialized());
-    }
-    void TearDown() override
-    {
-        invoice_form_test::CloseInvoiceWindows();
-        SetInvoiceWindowOpener(nullptr);
         if (currencies_) {
             InstallSharedCurrencyController(nullptr);
             SetConnectionHandler(nullptr);
             currencies_.reset();
         }
-        alice_.reset();
-        server_.reset();
-        TUiTest::TearDown();
     }
     // A new invoice asked for in the request window, as "Add Invoice" (or
     // its freight or by-issue variant) opens it.
@@ -141,8 +125,6 @@ protected:
         InstallSharedCurrencyController(&*currencies_);
     }
 
-    std::unique_ptr<server::testing::TTestServer> server_;
-    std::unique_ptr<opac_test::TOPACSession> alice_;
     std::optional<TCurrencyController> currencies_;
 };
 

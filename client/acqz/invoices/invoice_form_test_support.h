@@ -1,13 +1,19 @@
 #pragma once
 // Test support for the invoice window: the window that is open, closing
-// every one at the end of a test, the stand-in's locks on invoices and an
-// invoice read back by its number.
+// every one at the end of a test, the stand-in's locks on invoices, an
+// invoice read back by its number, and a fixture with alice logged on to a
+// stand-in of its own.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "client/acqz/invoices/invoice_form.h"
 #include "client/acqz/invoices/invoice_record.h"
+#include "client/acqz/invoices/invoice_window_opener.h"
+#include "client/acqz/shared/vendor_record.h"
+#include "client/opac/search/titles_search_test_support.h"
+#include "client/protocol/add_response.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/present_messages.h"
 #include "client/protocol/search/api_search.h"
@@ -61,5 +67,35 @@ inline TPartialPtr<TXarRecAcqzInvoice> StoredInvoice(TConnection& connection, co
     record.release();
     return TPartialPtr<TXarRecAcqzInvoice>(invoice);
 }
+
+// The invoice window's record classes and opener, a stand-in of its own and
+// alice logged on to it; every invoice window closed at the end, before the
+// session goes (EndSession: what a test holds of the session).
+class TInvoiceWindowTest : public ui::testing::TUiTest {
+protected:
+    void SetUp() override
+    {
+        TUiTest::SetUp();
+        RegisterAcquisitionsAddResponse();
+        RegisterInvoiceRecordClasses();
+        RegisterVendorRecordClasses();
+        TAcqzInvoiceForm::InstallWindowOpener();
+        server_ = std::make_unique<server::testing::TTestServer>();
+        alice_ = std::make_unique<opac_test::TOPACSession>(server_->Port(), "alice", "secret");
+        ASSERT_TRUE(alice_->IsInitialized());
+    }
+    void TearDown() override
+    {
+        CloseInvoiceWindows();
+        SetInvoiceWindowOpener(nullptr);
+        EndSession();
+        alice_.reset();
+        server_.reset();
+        TUiTest::TearDown();
+    }
+    virtual void EndSession() {}
+    std::unique_ptr<server::testing::TTestServer> server_;
+    std::unique_ptr<opac_test::TOPACSession> alice_;
+};
 
 }  // namespace halvex::invoice_form_test
