@@ -332,15 +332,15 @@ set(HALVEX_UNITY_ALONE
   client/protocol/halvex_ini_file_test.cpp
   client/protocol/management/holdings_loopback_test.cpp
   client/protocol/query_test.cpp
-  client/protocol/records/export_copies_test.cpp
+  client/protocol/records/catalogue/export_copies_test.cpp
   client/protocol/records/generic_record_test.cpp
   client/protocol/records/grs1_element_test.cpp
   client/protocol/records/grs1_tag_adapter_test.cpp
   client/protocol/records/iso2709_test.cpp
-  client/protocol/records/marc_general_adapter_test.cpp
-  client/protocol/records/opac_record_test.cpp
-  client/protocol/records/record_file_test.cpp
-  client/protocol/records/record_permissions_test.cpp
+  client/protocol/records/catalogue/marc_general_adapter_test.cpp
+  client/protocol/records/catalogue/opac_record_test.cpp
+  client/protocol/records/catalogue/record_file_test.cpp
+  client/protocol/records/catalogue/record_permissions_test.cpp
   client/protocol/records/system_fields_test.cpp
   client/protocol/records/tag_factory_test.cpp
   client/protocol/search/api_search_test.cpp
@@ -353,7 +353,8 @@ set(HALVEX_UNITY_ALONE
   platform/net/tcp_client_test.cpp
   platform/net/tcp_server_test.cpp
   platform/ui/forms_test.cpp
-  server/circulation_test.cpp
+  server/acquisitions/orders_test.cpp
+  server/circulation/circulation_test.cpp
   server/server_test.cpp
   utilities/char_mapper_oracle_test.cpp
   utilities/char_mapper_test.cpp
@@ -458,9 +459,9 @@ set(HALVEX_UNITY_ALONE
   client/protocol/diag_rec.cpp
   client/protocol/param_messages.cpp
   client/protocol/records/grs1_element.cpp
-  client/protocol/records/marc_general_adapter.cpp
-  client/protocol/records/marc_labels.cpp
-  client/protocol/records/patron_secrets.cpp
+  client/protocol/records/catalogue/marc_general_adapter.cpp
+  client/protocol/records/catalogue/marc_labels.cpp
+  client/protocol/records/circulation/patron_secrets.cpp
   client/protocol/records/schema_factory.cpp
   client/protocol/records/system_fields.cpp
   client/protocol/records/typed_tags.cpp
@@ -481,37 +482,39 @@ set(HALVEX_UNITY_ALONE
   platform/ui/strings.cpp
   platform/ui/tab_set.cpp
   platform/ui/types.cpp
-  server/cat_updates.cpp
+  server/acquisitions/claim_store.cpp
+  server/acquisitions/fund_transfers.cpp
+  server/acquisitions/order_numbers.cpp
   server/catalogue.cpp
-  server/checkin_cases.cpp
-  server/circ_history.cpp
-  server/circulation.cpp
-  server/circulation_checkin.cpp
-  server/circulation_checkout.cpp
-  server/circulation_offline.cpp
-  server/circulation_search.cpp
-  server/demo_patrons.cpp
+  server/catalogue/cat_updates.cpp
+  server/catalogue/heading_service.cpp
+  server/catalogue/item_units.cpp
+  server/catalogue/library_symbols.cpp
+  server/catalogue/linked_records.cpp
+  server/catalogue/opac_record_extras.cpp
+  server/catalogue/saved_lists.cpp
+  server/catalogue/title_states.cpp
+  server/circulation/checkin_cases.cpp
+  server/circulation/circ_history.cpp
+  server/circulation/circulation.cpp
+  server/circulation/circulation_checkin.cpp
+  server/circulation/circulation_checkout.cpp
+  server/circulation/circulation_offline.cpp
+  server/circulation/circulation_search.cpp
+  server/circulation/demo_patrons.cpp
+  server/circulation/lost_damaged.cpp
+  server/circulation/patron_activity.cpp
+  server/circulation/patron_updates.cpp
+  server/circulation/renewals.cpp
+  server/circulation/requests.cpp
+  server/circulation/reserves.cpp
   server/extended_services.cpp
-  server/fund_transfers.cpp
-  server/heading_service.cpp
   server/iso_record.cpp
   server/item_records.cpp
-  server/item_units.cpp
-  server/library_symbols.cpp
-  server/linked_records.cpp
-  server/lost_damaged.cpp
-  server/opac_record_extras.cpp
   server/opac_records.cpp
-  server/order_numbers.cpp
-  server/patron_activity.cpp
-  server/patron_updates.cpp
-  server/requests.cpp
-  server/reserves.cpp
-  server/saved_lists.cpp
   server/session.cpp
   server/session_results.cpp
   server/session_search.cpp
-  server/title_states.cpp
   utilities/charset_table.cpp
   utilities/message_lookup.cpp
 )

@@ -27,25 +27,28 @@ if [[ -n "$hits" ]]; then
   echo "$hits" >&2
   exit 1
 fi
-# A module's rooms (its sub-folders, one per window family) use one another one
-# way: a room includes only the rooms before it here (and its module's root).
+# A module's rooms (its sub-folders: one per window family, the stand-in's
+# per request family, the record model's per record family) use one another
+# one way: a room includes only the rooms before it here (and its module's root).
 check_rooms() {
   local module=$1; shift
   local rooms=("$@") i j hits bad=""
   for ((i = 0; i < ${#rooms[@]}; i++)); do
     for ((j = i + 1; j < ${#rooms[@]}; j++)); do
-      hits=$(grep -rnE "^\s*#\s*include\s*\"client/$module/${rooms[j]}/" "client/$module/${rooms[i]}" || true)
+      hits=$(grep -rnE "^\s*#\s*include\s*\"$module/${rooms[j]}/" "$module/${rooms[i]}" || true)
       [[ -z "$hits" ]] || bad+="$hits"$'\n'
     done
   done
   if [[ -n "$bad" ]]; then
-    echo "client/$module: a room includes a later room (order: ${rooms[*]}):" >&2
+    echo "$module: a room includes a later room (order: ${rooms[*]}):" >&2
     echo "$bad" >&2
     exit 1
   fi
 }
-check_rooms circ desk asr patron_editor patron_info requests loans offline accounts
-check_rooms opac search narrowing state_records headings holdings record_view
+check_rooms client/circ desk asr patron_editor patron_info requests loans offline accounts
+check_rooms client/opac search narrowing state_records headings holdings record_view
+check_rooms server circulation acquisitions customer catalogue serials
+check_rooms client/protocol/records catalogue circulation acquisitions customer
 # Tarvik (offline/) is a program of its own on utilities, platform and
 # components: it includes nothing of the staff client or the server.
 hits=$(grep -rnE '^\s*#\s*include\s*"(client|server|validator|converter)/' offline 2>/dev/null || true)

@@ -12,7 +12,7 @@
 #include "client/protocol/init_messages.h"
 #include "client/protocol/record_factory.h"
 #include "client/protocol/records/marc_rec_factory.h"
-#include "client/protocol/records/opac_record.h"
+#include "client/protocol/records/catalogue/opac_record.h"
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/xar_message.h"
 

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "client/protocol/ber/z3950_tables.h"
-#include "server/circulation.h"
+#include "server/circulation/circulation.h"
 #include "server/extended_services.h"
 #include "server/iso_record.h"
 #include "server/opac_records.h"

@@ -5,10 +5,10 @@
 
 #include "client/protocol/ber/z3950_tables.h"
 #include "server/database_names.h"
-#include "server/holdings_records.h"
+#include "server/catalogue/holdings_records.h"
 #include "server/iso_record.h"
 #include "server/item_records.h"
-#include "server/opac_record_extras.h"
+#include "server/catalogue/opac_record_extras.h"
 
 namespace halvex::server {
 namespace bt = ber_tables;

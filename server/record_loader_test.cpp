@@ -7,11 +7,11 @@
 #include "client/protocol/cat/es_update.h"
 #include "client/protocol/diag_rec.h"
 #include "client/protocol/records/marc_rec_factory.h"
-#include "server/cat_updates.h"
+#include "server/catalogue/cat_updates.h"
 #include "server/client_test_support.h"
 #include "server/iso_record.h"
 #include "server/server_test_support.h"
-#include "server/title_states.h"
+#include "server/catalogue/title_states.h"
 
 namespace halvex::server {
 namespace {

@@ -5,7 +5,7 @@
 #include "platform/net/http_client.h"
 #include "platform/net/net_errors.h"
 #include "platform/net/tcp_server.h"
-#include "server/saved_lists.h"
+#include "server/catalogue/saved_lists.h"
 
 namespace halvex::server {
 namespace {

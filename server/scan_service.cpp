@@ -15,9 +15,9 @@
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
 #include "client/protocol/scan_messages.h"
-#include "server/authority_store.h"
+#include "server/catalogue/authority_store.h"
 #include "server/catalogue.h"
-#include "server/scan_tables.h"
+#include "server/catalogue/scan_tables.h"
 #include "server/sql_statement.h"
 #include "utilities/partial_interface.h"
 

@@ -15,7 +15,7 @@
 #include "client/parameters/parameter_manager.h"
 #include "platform/net/ssl_io_handler.h"
 #include "server/catalogue.h"
-#include "server/circulation.h"
+#include "server/circulation/circulation.h"
 #include "server/iso_record.h"
 #include "server/password.h"
 #include "server/server_test_support.h"

@@ -23,7 +23,7 @@
 #include "client/protocol/records/marc_tag.h"
 #include "client/protocol/query.h"
 #include "client/protocol/diag_rec.h"
-#include "client/protocol/records/opac_record.h"
+#include "client/protocol/records/catalogue/opac_record.h"
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/search/search_test_support.h"
 #include "client/protocol/xar_message.h"

@@ -11,7 +11,7 @@
 #include "client/parameters/acquisitions_parameters.h"
 #include "platform/ui/strings.h"
 #include "platform/ui/ui_testing.h"
-#include "server/acq_funds.h"
+#include "server/acquisitions/acq_funds.h"
 #include "server/server_test_support.h"
 
 namespace halvex {

@@ -22,8 +22,8 @@
 #include "components/ovel_combo_box.h"
 #include "platform/ui/strings.h"
 #include "platform/ui/ui_testing.h"
-#include "server/acq_vendors.h"
-#include "server/scan_tables.h"
+#include "server/acquisitions/acq_vendors.h"
+#include "server/catalogue/scan_tables.h"
 #include "server/server_test_support.h"
 
 namespace halvex {

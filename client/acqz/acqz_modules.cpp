@@ -12,7 +12,7 @@
 #include "client/opac/narrowing/filter_lists.h"
 #include "client/organisation/reference_rows.h"
 #include "client/parameters/coded_names.h"
-#include "client/protocol/records/opac_schema_readers.h"
+#include "client/protocol/records/catalogue/opac_schema_readers.h"
 #include "client/acqz/search/acq_searches_manager.h"
 #include "client/shell/module_actions.h"
 #include "client/opac/opac_commands.h"

@@ -5,7 +5,7 @@
 
 #include "client/organisation/reference_rows.h"
 #include "client/parameters/parameter_manager.h"
-#include "client/protocol/records/acqz_print_records.h"
+#include "client/protocol/records/acquisitions/acqz_print_records.h"
 #include "utilities/exceptions.h"
 #include "utilities/logger.h"
 

@@ -8,7 +8,7 @@
 
 #include "client/organisation/reference_list_test_support.h"
 #include "client/organisation/reference_rows.h"
-#include "client/protocol/records/acqz_print_records.h"
+#include "client/protocol/records/acquisitions/acqz_print_records.h"
 
 namespace halvex {
 namespace {

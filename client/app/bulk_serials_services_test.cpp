@@ -15,7 +15,7 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
-#include "server/bulk_serials.h"
+#include "server/serials/bulk_serials.h"
 #include "server/server_test_support.h"
 #include "utilities/language/utility_routines.h"
 

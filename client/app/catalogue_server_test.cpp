@@ -14,7 +14,7 @@
 #include "client/connect/connect_test_support.h"
 #include "client/opac/record_view/record_view_form.h"
 #include "client/opac/search/titles_search_manager.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
 #include "platform/ui/std_ctrls.h"

@@ -27,7 +27,7 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
 #include "server/iso_record.h"
-#include "server/label_demo.h"
+#include "server/catalogue/label_demo.h"
 
 namespace halvex {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "client/parameters/parameter_flags.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "components/currency_controller.h"
 #include "utilities/int_unit.h"
 

@@ -19,7 +19,7 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
 #include "server/claim_demo.h"
-#include "server/claim_store.h"
+#include "server/acquisitions/claim_store.h"
 #include "server/server_test_support.h"
 #include "utilities/language/utility_routines.h"
 

@@ -20,7 +20,7 @@
 #include "client/opac/opac_module.h"
 #include "client/output/pse_module.h"
 #include "client/protocol/connection/connection_manager.h"
-#include "client/protocol/records/opac_schema_readers.h"
+#include "client/protocol/records/catalogue/opac_schema_readers.h"
 #include "client/regoffice/dunqzun_reminders_module.h"
 #include "client/shell/splash_screen.h"
 #include "platform/ui/forms.h"

@@ -16,7 +16,7 @@
 #include "client/shell/data_modules.h"
 #include "client/main/main_form.h"
 #include "client/protocol/records/grs1_test_support.h"
-#include "client/protocol/records/opac_record.h"
+#include "client/protocol/records/catalogue/opac_record.h"
 #include "client/shell/splash_screen.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/menus.h"

@@ -17,7 +17,7 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
 #include "server/claim_demo.h"
-#include "server/reminder_store.h"
+#include "server/serials/reminder_store.h"
 #include "utilities/language/utility_routines.h"
 
 namespace halvex {

@@ -15,7 +15,7 @@
 #include "client/protocol/records/marc_rec_factory.h"
 #include "client/protocol/serials/ser_issues.h"
 #include "platform/ui/ui_testing.h"
-#include "server/serial_routing.h"
+#include "server/serials/serial_routing.h"
 #include "utilities/language/utility_routines.h"
 
 namespace halvex {

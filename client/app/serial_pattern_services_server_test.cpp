@@ -22,7 +22,7 @@
 #include "client/views/marc_display.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
-#include "server/serial_patterns.h"
+#include "server/serials/serial_patterns.h"
 
 namespace halvex {
 namespace {

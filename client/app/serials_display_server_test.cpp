@@ -15,7 +15,7 @@
 #include "components/multi_column_list_box.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
-#include "server/holdings_records.h"
+#include "server/catalogue/holdings_records.h"
 #include "server/test_passwords.h"
 
 namespace halvex {

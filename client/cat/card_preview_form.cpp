@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_tag.h"
-#include "client/protocol/records/sort_order.h"
+#include "client/protocol/records/catalogue/sort_order.h"
 #include "client/protocol/records/typed_tags.h"
 #include "client/views/marc_combiners.h"
 #include "client/views/view.h"

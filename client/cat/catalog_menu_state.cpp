@@ -9,7 +9,7 @@
 #include "client/parameters/parameter_flags.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
-#include "client/protocol/records/frbr_marc_adapter.h"
+#include "client/protocol/records/catalogue/frbr_marc_adapter.h"
 #include "client/protocol/records/globals.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "client/protocol/records/record_permissions.h"
+#include "client/protocol/records/catalogue/record_permissions.h"
 
 namespace halvex {
 

@@ -2,7 +2,7 @@
 
 #include "client/cat/catalogue_services.h"
 #include "client/protocol/cat/es_update.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/xar_pdu.h"
 #include "client/protocol/records/marc_rec.h"
 #include "platform/ui/dialogs.h"

@@ -15,7 +15,7 @@
 #include "client/parameters/current_connection.h"
 #include "client/parameters/parameter_flags.h"
 #include "client/protocol/connection/connection_handler.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_tag.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/ui_testing.h"

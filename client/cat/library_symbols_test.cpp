@@ -13,7 +13,7 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
 #include "server/client_test_support.h"
-#include "server/library_symbols.h"
+#include "server/catalogue/library_symbols.h"
 #include "server/server_test_support.h"
 #include "utilities/logger.h"
 #include "utilities/settings/cataloging_registry.h"

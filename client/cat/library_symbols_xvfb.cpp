@@ -15,7 +15,7 @@
 #include "platform/ui/real_display.h"
 #include "platform/ui/ui_testing.h"
 #include "server/client_test_support.h"
-#include "server/library_symbols.h"
+#include "server/catalogue/library_symbols.h"
 #include "server/server_test_support.h"
 #include "utilities/testing/temporary_user_folders.h"
 

@@ -12,7 +12,7 @@
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/connection/connection_ui.h"
-#include "client/protocol/records/marc_labels.h"
+#include "client/protocol/records/catalogue/marc_labels.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
 #include "utilities/language/language_test_support.h"

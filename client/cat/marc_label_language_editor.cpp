@@ -4,7 +4,7 @@
 
 #include "client/cat/marc_label_editor.h"
 #include "client/protocol/records/globals.h"
-#include "client/protocol/records/marc_labels.h"
+#include "client/protocol/records/catalogue/marc_labels.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/std_ctrls.h"
 #include "utilities/language/message_string.h"

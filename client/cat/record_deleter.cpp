@@ -4,7 +4,7 @@
 
 #include "client/cat/cat_modules.h"
 #include "client/protocol/management/record_commands.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/connection/connection.h"

@@ -19,7 +19,7 @@
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_rec_factory.h"
-#include "client/protocol/records/record_file.h"
+#include "client/protocol/records/catalogue/record_file.h"
 #include "client/views/display_row.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"

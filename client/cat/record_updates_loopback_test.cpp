@@ -20,7 +20,7 @@
 #include "client/protocol/search_messages.h"
 #include "client/protocol/xar_message.h"
 #include "platform/ui/ui_testing.h"
-#include "server/cat_updates.h"
+#include "server/catalogue/cat_updates.h"
 #include "server/client_test_support.h"
 #include "server/iso_record.h"
 #include "server/server_test_support.h"

@@ -1,5 +1,5 @@
 #include "client/charset/batch_marc_to_utf8.h"
-#include "client/protocol/records/record_file.h"
+#include "client/protocol/records/catalogue/record_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

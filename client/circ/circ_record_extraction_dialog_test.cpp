@@ -18,7 +18,7 @@
 #include "client/protocol/circ/patron_activity_record.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
-#include "client/protocol/records/opac_record.h"
+#include "client/protocol/records/catalogue/opac_record.h"
 #include "platform/ui/com_ctrls.h"
 #include "utilities/testing/process.h"
 

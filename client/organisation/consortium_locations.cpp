@@ -7,7 +7,7 @@
 #include "client/protocol/records/grs1_element.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
-#include "client/protocol/records/opac_schema_readers.h"
+#include "client/protocol/records/catalogue/opac_schema_readers.h"
 #include "platform/ui/strings.h"
 #include "utilities/iterators.h"
 

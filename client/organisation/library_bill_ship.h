@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "client/protocol/records/acqz_print_records.h"
+#include "client/protocol/records/acquisitions/acqz_print_records.h"
 #include "client/protocol/xar_record.h"
 
 namespace halvex {

@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "client/output/format_generator.h"
-#include "client/protocol/records/acqz_print_records.h"
+#include "client/protocol/records/acquisitions/acqz_print_records.h"
 #include "utilities/data_path.h"
 #include "utilities/string_wizard.h"
 #include "utilities/testing/temporary_user_folders.h"

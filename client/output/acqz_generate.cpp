@@ -4,7 +4,7 @@
 
 #include "client/output/formatter.h"
 #include "client/output/marc_language_date.h"
-#include "client/protocol/records/acqz_print_records.h"
+#include "client/protocol/records/acquisitions/acqz_print_records.h"
 #include "utilities/bidi.h"
 #include "utilities/exceptions.h"
 #include "utilities/string_wizard.h"

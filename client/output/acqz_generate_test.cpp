@@ -13,7 +13,7 @@
 #include "client/output/export_data_sets.h"
 #include "client/output/marc_language_date.h"
 #include "client/output/text_formatter.h"
-#include "client/protocol/records/acqz_print_records.h"
+#include "client/protocol/records/acquisitions/acqz_print_records.h"
 #include "platform/ui/ui_testing.h"
 #include "utilities/exceptions.h"
 

@@ -1,7 +1,7 @@
 #include "client/output/export_item_data.h"
 
 #include "client/output/pse_module.h"
-#include "client/protocol/records/opac_schema_readers.h"
+#include "client/protocol/records/catalogue/opac_schema_readers.h"
 
 namespace halvex {
 

@@ -3,7 +3,7 @@
 #include "client/output/acqz_export_ds.h"
 #include "client/output/acqz_letter_services.h"
 #include "client/output/acqz_letter_texts.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
 #include "utilities/exceptions.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "client/output/acqz_generate.h"
-#include "client/protocol/records/acqz_print_records.h"
+#include "client/protocol/records/acquisitions/acqz_print_records.h"
 
 namespace halvex {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "client/output/acqz_generate.h"
-#include "client/protocol/records/acqz_print_records.h"
+#include "client/protocol/records/acquisitions/acqz_print_records.h"
 
 namespace halvex {
 

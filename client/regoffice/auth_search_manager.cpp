@@ -2,7 +2,7 @@
 
 #include "client/opac/search/titles_search_manager.h"
 #include "client/protocol/connection/connection.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/search/api_search.h"
 #include "utilities/string_wizard.h"

@@ -14,7 +14,7 @@
 #include "client/protocol/connection/connection_handler.h"
 #include "platform/ui/ui_testing.h"
 #include "server/client_test_support.h"
-#include "server/regoffice_demo.h"
+#include "server/catalogue/regoffice_demo.h"
 #include "server/server_test_support.h"
 #include "utilities/language/language_test_support.h"
 

@@ -21,7 +21,7 @@
 #include "platform/wordproc/odf_test_support.h"
 #include "server/email_service.h"
 #include "server/opac_records.h"
-#include "server/zun_reminders.h"
+#include "server/catalogue/zun_reminders.h"
 #include "utilities/language/language_test_support.h"
 #include "utilities/testing/temporary_user_folders.h"
 

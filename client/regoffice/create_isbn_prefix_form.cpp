@@ -6,7 +6,7 @@
 #include "client/cat/editor/editor_isbn_prefixes.h"
 #include "client/parameters/isbn_prefix_parameters.h"
 #include "client/protocol/connection/connection.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/regoffice/isbn_letter_manager.h"
 #include "client/regoffice/isbn_publisher_prefix.h"
 #include "platform/ui/dialogs.h"

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "client/opac/opac_module.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/regoffice/reminder_fields.h"
 #include "platform/ui/dialogs.h"
 #include "platform/wordproc/odf_text_document.h"

@@ -19,7 +19,7 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
-#include "server/regoffice_demo.h"
+#include "server/catalogue/regoffice_demo.h"
 #include "utilities/settings/cataloging_registry.h"
 #include "utilities/singleton.h"
 #include "utilities/testing/temporary_user_folders.h"

@@ -23,7 +23,7 @@
 #include "platform/wordproc/odf_text_document.h"
 #include "server/client_test_support.h"
 #include "server/email_service.h"
-#include "server/regoffice_demo.h"
+#include "server/catalogue/regoffice_demo.h"
 #include "server/server_test_support.h"
 #include "utilities/language/utility_routines.h"
 #include "utilities/testing/temporary_user_folders.h"

@@ -1,7 +1,7 @@
 #include "client/regoffice/zun_reminder_response.h"
 
 #include "client/protocol/ber/ber_errors.h"
-#include "client/protocol/records/code_lists.h"
+#include "client/protocol/records/catalogue/code_lists.h"
 #include "client/protocol/records/grs1_tag_adapter.h"
 #include "client/protocol/records/schema_factory.h"
 

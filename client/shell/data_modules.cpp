@@ -7,7 +7,7 @@
 
 #include "client/protocol/diagnostic_messages.h"
 #include "client/protocol/new_messages.h"
-#include "client/protocol/records/code_lists.h"
+#include "client/protocol/records/catalogue/code_lists.h"
 #include "platform/ui/com_ctrls.h"
 #include "utilities/language/message_string.h"
 #include "utilities/language/utility_routines.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "client/parameters/parameter_flags.h"
-#include "client/protocol/records/issn_marc21_adapter.h"
+#include "client/protocol/records/catalogue/issn_marc21_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
 #include "client/protocol/records/system_fields.h"

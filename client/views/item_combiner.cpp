@@ -5,11 +5,11 @@
 #include "client/parameters/parameter_manager.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/new_messages.h"
-#include "client/protocol/records/code_lists.h"
+#include "client/protocol/records/catalogue/code_lists.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
-#include "client/protocol/records/opac_record.h"
-#include "client/protocol/records/opac_schema_readers.h"
+#include "client/protocol/records/catalogue/opac_record.h"
+#include "client/protocol/records/catalogue/opac_schema_readers.h"
 #include "utilities/message_lookup.h"
 
 namespace halvex {

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "client/protocol/records/grs1_test_support.h"
-#include "client/protocol/records/opac_record.h"
-#include "client/protocol/records/opac_schema_readers.h"
+#include "client/protocol/records/catalogue/opac_record.h"
+#include "client/protocol/records/catalogue/opac_schema_readers.h"
 #include "client/views/view_combiner_test_support.h"
 #include "utilities/date_time.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/protocol/records/issn_marc21_adapter.h"
+#include "client/protocol/records/catalogue/issn_marc21_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
 #include "client/protocol/records/typed_tags.h"

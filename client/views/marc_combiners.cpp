@@ -1,10 +1,10 @@
 #include "client/views/marc_combiners.h"
 
 #include "client/protocol/connection/connection_handler.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
-#include "client/protocol/records/opac_record.h"
+#include "client/protocol/records/catalogue/opac_record.h"
 #include "client/protocol/records/system_fields.h"
 #include "client/protocol/records/typed_tags.h"
 #include "client/views/search_link_builders.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "client/protocol/records/marc_tag.h"
-#include "client/protocol/records/opac_record.h"
+#include "client/protocol/records/catalogue/opac_record.h"
 #include "client/protocol/records/typed_tags.h"
 #include "client/views/search_link_builders.h"
 #include "client/views/view.h"

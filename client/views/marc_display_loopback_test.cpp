@@ -10,7 +10,7 @@
 #include "client/protocol/record_factory.h"
 #include "client/protocol/records/iso2709.h"
 #include "client/protocol/records/marc_rec_factory.h"
-#include "client/protocol/records/opac_record.h"
+#include "client/protocol/records/catalogue/opac_record.h"
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/search/search_test_support.h"
 #include "client/views/marc_display.h"

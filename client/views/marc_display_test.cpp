@@ -9,7 +9,7 @@
 #include "client/protocol/records/help_service.h"
 #include "client/protocol/records/iso2709.h"
 #include "client/protocol/records/marc_tag.h"
-#include "client/protocol/records/sort_order.h"
+#include "client/protocol/records/catalogue/sort_order.h"
 #include "client/protocol/records/system_fields.h"
 #include "client/views/marc_display_test_support.h"
 #include "platform/ui/forms.h"

@@ -5,7 +5,7 @@
 #include <unordered_set>
 
 #include "client/protocol/records/iso2709.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_tag.h"
 #include "client/protocol/records/system_fields.h"
 #include "client/views/view_tag_formats.h"

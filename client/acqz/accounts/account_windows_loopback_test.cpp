@@ -28,7 +28,7 @@
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
-#include "server/acq_funds.h"
+#include "server/acquisitions/acq_funds.h"
 #include "server/server_test_support.h"
 #include "server/sql_statement.h"
 #include "client/shell/window_registry.h"

@@ -27,7 +27,7 @@
 #include "platform/ui/real_display.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
-#include "server/acq_funds.h"
+#include "server/acquisitions/acq_funds.h"
 #include "server/client_test_support.h"
 #include "server/server_test_support.h"
 #include "utilities/testing/temporary_user_folders.h"

@@ -14,7 +14,7 @@
 #include "client/parameters/acquisitions_parameters.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/parameters/parameter_flags.h"
-#include "client/protocol/records/code_lists.h"
+#include "client/protocol/records/catalogue/code_lists.h"
 #include "client/protocol/records/grs1_element.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/connection/connection.h"

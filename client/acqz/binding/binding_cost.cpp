@@ -5,7 +5,7 @@
 #include "client/acqz/binding/binding_parameters.h"
 #include "client/acqz/binding/binding_records.h"
 #include "client/acqz/shared/vendor_record.h"
-#include "client/protocol/records/qel_binding_invoice_record.h"
+#include "client/protocol/records/customer/qel_binding_invoice_record.h"
 #include "utilities/exceptions.h"
 #include "utilities/typed_list.h"
 

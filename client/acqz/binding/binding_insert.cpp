@@ -6,7 +6,7 @@
 
 #include "client/acqz/binding/binding_records.h"
 #include "client/acqz/shared/vendor_record.h"
-#include "client/protocol/records/qel_binding_title_records.h"
+#include "client/protocol/records/customer/qel_binding_title_records.h"
 #include "utilities/int_unit.h"
 
 namespace halvex {

@@ -15,7 +15,7 @@
 #include "client/acqz/binding/binding_records.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/protocol/records/grs1_tag_adapter.h"
-#include "client/protocol/records/qel_binding_title_records.h"
+#include "client/protocol/records/customer/qel_binding_title_records.h"
 #include "client/protocol/records/schema_factory.h"
 
 namespace halvex {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "client/protocol/records/grs1_test_support.h"
-#include "client/protocol/records/qel_binding_title_records.h"
+#include "client/protocol/records/customer/qel_binding_title_records.h"
 #include "client/protocol/records/schema_factory.h"
 
 namespace halvex::binding_insert_test {

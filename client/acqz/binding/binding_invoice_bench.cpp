@@ -18,7 +18,7 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
-#include "server/binding.h"
+#include "server/customer/binding.h"
 #include "server/server_test_support.h"
 #include "server/sql_statement.h"
 #include "server/test_passwords.h"

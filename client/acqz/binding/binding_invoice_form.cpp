@@ -20,7 +20,7 @@
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/diagnostic_messages.h"
 #include "client/protocol/management/record_commands.h"
-#include "client/protocol/records/code_lists.h"
+#include "client/protocol/records/catalogue/code_lists.h"
 #include "client/protocol/search/api_search.h"
 #include "client/shell/general_data_module.h"
 #include "client/shell/msg_disp_form.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "client/protocol/records/qel_binding_invoice_record.h"
+#include "client/protocol/records/customer/qel_binding_invoice_record.h"
 #include "client/shell/halvex_form.h"
 #include "utilities/int_unit.h"
 

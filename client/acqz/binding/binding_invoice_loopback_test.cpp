@@ -30,7 +30,7 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
-#include "server/binding.h"
+#include "server/customer/binding.h"
 #include "server/server_test_support.h"
 #include "server/test_passwords.h"
 #include "utilities/language/utility_routines.h"

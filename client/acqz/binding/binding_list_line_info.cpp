@@ -14,7 +14,7 @@
 #include "client/cat/items/currency_converter.h"
 #include "client/organisation/reference_rows.h"
 #include "client/protocol/connection/connection.h"
-#include "client/protocol/records/qel_binding_invoice_record.h"
+#include "client/protocol/records/customer/qel_binding_invoice_record.h"
 #include "components/currency_controller.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"

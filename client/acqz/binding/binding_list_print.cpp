@@ -7,7 +7,7 @@
 #include "client/acqz/binding/binding_records.h"
 #include "client/organisation/locations.h"
 #include "client/organisation/reference_rows.h"
-#include "client/protocol/records/code_lists.h"
+#include "client/protocol/records/catalogue/code_lists.h"
 #include "utilities/string_wizard.h"
 
 namespace halvex {

@@ -29,7 +29,7 @@
 #include "platform/ui/string_tree.h"
 #include "platform/ui/tab_control.h"
 #include "platform/ui/ui_testing.h"
-#include "server/qel_bound_volumes.h"
+#include "server/customer/qel_bound_volumes.h"
 #include "server/server_test_support.h"
 #include "server/test_passwords.h"
 #include "utilities/language/utility_routines.h"

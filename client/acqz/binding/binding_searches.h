@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "client/protocol/records/qel_binding_invoice_record.h"
-#include "client/protocol/records/qel_binding_title_records.h"
+#include "client/protocol/records/customer/qel_binding_invoice_record.h"
+#include "client/protocol/records/customer/qel_binding_title_records.h"
 #include "utilities/integer_list.h"
 #include "utilities/object.h"
 

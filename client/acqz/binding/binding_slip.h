@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "client/output/print_device.h"
-#include "client/protocol/records/acqz_print_records.h"
+#include "client/protocol/records/acquisitions/acqz_print_records.h"
 #include "utilities/algorithms.h"
 #include "utilities/object.h"
 

@@ -22,7 +22,7 @@
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/connection/connection.h"
-#include "client/protocol/records/code_lists.h"
+#include "client/protocol/records/catalogue/code_lists.h"
 #include "client/shell/window_registry.h"
 #include "components/currency_edit.h"
 #include "platform/ui/std_ctrls.h"

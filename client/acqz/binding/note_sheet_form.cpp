@@ -9,7 +9,7 @@
 #include "client/acqz/shared/acq_form_controls.h"
 #include "client/cat/items/currency_converter.h"
 #include "client/protocol/connection/connection.h"
-#include "client/protocol/records/qel_binding_invoice_record.h"
+#include "client/protocol/records/customer/qel_binding_invoice_record.h"
 #include "client/shell/window_registry.h"
 #include "components/currency_controller.h"
 #include "components/currency_edit.h"

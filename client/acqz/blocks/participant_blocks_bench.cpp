@@ -17,7 +17,7 @@
 #include "client/protocol/cat/extended_services.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
-#include "server/participant_blocks.h"
+#include "server/customer/participant_blocks.h"
 #include "server/server_test_support.h"
 #include "server/sql_statement.h"
 #include "server/test_passwords.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "client/organisation/locations.h"
-#include "client/protocol/records/participant_blocks.h"
+#include "client/protocol/records/customer/participant_blocks.h"
 #include "client/protocol/search/api_search.h"
 #include "utilities/date_time.h"
 #include "utilities/object.h"

@@ -5,7 +5,7 @@
 
 #include "client/acqz/shared/scheduler_record.h"
 #include "client/protocol/ber/ber_codec.h"
-#include "client/protocol/records/code_lists.h"
+#include "client/protocol/records/catalogue/code_lists.h"
 #include "client/protocol/records/grs1_tag_adapter.h"
 #include "client/protocol/records/schema_factory.h"
 #include "client/serials/serials_value_strings.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "client/acqz/shared/acq_grs1_elements.h"
-#include "client/protocol/records/acqz_print_records.h"
+#include "client/protocol/records/acquisitions/acqz_print_records.h"
 #include "client/protocol/records/generic_record.h"
 #include "client/protocol/records/tag_iterator.h"
 #include "client/protocol/xar_record.h"

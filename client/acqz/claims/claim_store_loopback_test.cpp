@@ -15,7 +15,7 @@
 #include "client/protocol/query.h"
 #include "client/protocol/search_messages.h"
 #include "platform/ui/ui_testing.h"
-#include "server/claim_store.h"
+#include "server/acquisitions/claim_store.h"
 #include "server/server_test_support.h"
 
 namespace halvex {

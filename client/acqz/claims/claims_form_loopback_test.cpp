@@ -23,7 +23,7 @@
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
 #include "server/claim_demo.h"
-#include "server/claim_store.h"
+#include "server/acquisitions/claim_store.h"
 #include "server/server_test_support.h"
 #include "server/sql_statement.h"
 

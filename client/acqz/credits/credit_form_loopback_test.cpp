@@ -43,7 +43,7 @@
 #include "platform/ui/string_tree.h"
 #include "platform/ui/strings.h"
 #include "platform/ui/ui_testing.h"
-#include "server/credits.h"
+#include "server/acquisitions/credits.h"
 #include "server/server_test_support.h"
 #include "server/test_passwords.h"
 #include "utilities/language/language_table.h"

@@ -12,7 +12,7 @@
 #include "client/protocol/query.h"
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/search_messages.h"
-#include "server/edi_tracker.h"
+#include "server/acquisitions/edi_tracker.h"
 #include "server/server_test_support.h"
 
 namespace halvex {

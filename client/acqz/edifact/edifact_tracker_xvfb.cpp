@@ -31,7 +31,7 @@
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
 #include "server/client_test_support.h"
-#include "server/edifact_tracker.h"
+#include "server/acquisitions/edifact_tracker.h"
 #include "server/server_test_support.h"
 #include "server/sql_statement.h"
 #include "utilities/language/utility_routines.h"

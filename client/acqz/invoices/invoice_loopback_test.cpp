@@ -24,7 +24,7 @@
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/search_messages.h"
 #include "platform/ui/ui_testing.h"
-#include "server/invoices.h"
+#include "server/acquisitions/invoices.h"
 #include "server/record_locks.h"
 #include "server/server_test_support.h"
 

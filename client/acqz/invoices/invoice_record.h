@@ -18,7 +18,7 @@
 #include "client/acqz/invoices/invoice_components.h"
 #include "client/acqz/orders/po_line_lists.h"
 #include "client/acqz/shared/acqz_notes.h"
-#include "client/protocol/records/acqz_print_records.h"
+#include "client/protocol/records/acquisitions/acqz_print_records.h"
 #include "client/protocol/xar_record.h"
 #include "utilities/date_time.h"
 #include "utilities/int_unit.h"

@@ -26,7 +26,7 @@
 #include "platform/ui/string_tree.h"
 #include "platform/ui/strings.h"
 #include "platform/ui/ui_testing.h"
-#include "server/acq_vendors.h"
+#include "server/acquisitions/acq_vendors.h"
 #include "server/record_locks.h"
 #include "server/server_test_support.h"
 #include "server/test_passwords.h"

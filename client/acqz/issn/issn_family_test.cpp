@@ -16,7 +16,7 @@
 #include "platform/ui/ui_testing.h"
 #include "server/client_test_support.h"
 #include "server/demo_data.h"
-#include "server/issn_family.h"
+#include "server/catalogue/issn_family.h"
 #include "server/server_test_support.h"
 #include "utilities/testing/temporary_user_folders.h"
 

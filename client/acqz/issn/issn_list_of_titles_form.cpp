@@ -12,7 +12,7 @@
 #include "client/opac/search/titles_search_manager.h"
 #include "client/output/record_output.h"
 #include "client/protocol/connection/connection.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/present_messages.h"
 #include "client/protocol/query.h"

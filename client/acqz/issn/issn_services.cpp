@@ -9,8 +9,8 @@
 #include "client/acqz/issn/serial_abbreviation_form.h"
 #include "client/acqz/issn/thank_you_secretary.h"
 #include "client/cat/editor/bib_level_generator.h"
-#include "client/protocol/records/issn_categories.h"
-#include "client/protocol/records/issn_marc21_adapter.h"
+#include "client/protocol/records/catalogue/issn_categories.h"
+#include "client/protocol/records/catalogue/issn_marc21_adapter.h"
 #include "client/shell/connection_configuration.h"
 
 namespace halvex {

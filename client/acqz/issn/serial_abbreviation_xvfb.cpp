@@ -23,7 +23,7 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
-#include "server/abbreviations.h"
+#include "server/catalogue/abbreviations.h"
 #include "server/client_test_support.h"
 #include "server/server_test_support.h"
 #include "utilities/testing/temporary_user_folders.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "client/protocol/records/globals.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
 #include "utilities/string_wizard.h"

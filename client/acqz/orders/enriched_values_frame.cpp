@@ -4,7 +4,7 @@
 
 #include "client/acqz/orders/po_line_lists.h"
 #include "client/protocol/connection/connection.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/search/api_search.h"
 #include "client/views/marc_combiners.h"

@@ -25,7 +25,7 @@
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
 #include "server/client_test_support.h"
-#include "server/orders.h"
+#include "server/acquisitions/orders.h"
 #include "server/server_test_support.h"
 #include "utilities/testing/temporary_user_folders.h"
 

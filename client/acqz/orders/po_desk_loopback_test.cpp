@@ -24,8 +24,8 @@
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/search_messages.h"
 #include "platform/ui/ui_testing.h"
-#include "server/acq_funds.h"
-#include "server/orders.h"
+#include "server/acquisitions/acq_funds.h"
+#include "server/acquisitions/orders.h"
 #include "server/record_locks.h"
 #include "server/server_test_support.h"
 

@@ -14,7 +14,7 @@
 #include "client/parameters/acquisitions_parameters.h"
 #include "client/parameters/circulation_parameters.h"
 #include "platform/ui/ui_testing.h"
-#include "server/acq_funds.h"
+#include "server/acquisitions/acq_funds.h"
 #include "server/server_test_support.h"
 
 namespace halvex {

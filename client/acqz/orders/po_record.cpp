@@ -24,9 +24,9 @@
 #include "client/protocol/protocol_errors.h"
 #include "client/protocol/record_factory.h"
 #include "client/protocol/records/int_unit_ber.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
-#include "client/protocol/records/purchase_request_record.h"
+#include "client/protocol/records/acquisitions/purchase_request_record.h"
 #include "utilities/exceptions.h"
 
 namespace halvex {

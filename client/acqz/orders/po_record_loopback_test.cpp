@@ -15,7 +15,7 @@
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
-#include "client/protocol/records/purchase_request_record.h"
+#include "client/protocol/records/acquisitions/purchase_request_record.h"
 #include "platform/ui/ui_testing.h"
 #include "server/server_test_support.h"
 

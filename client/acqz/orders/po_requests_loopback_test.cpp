@@ -18,7 +18,7 @@
 #include "client/protocol/search_messages.h"
 #include "client/protocol/xar_record.h"
 #include "platform/ui/ui_testing.h"
-#include "server/acq_funds.h"
+#include "server/acquisitions/acq_funds.h"
 #include "server/server_test_support.h"
 
 namespace halvex {

@@ -33,7 +33,7 @@
 
 #include "client/acqz/payments/payment_accounts.h"
 #include "client/acqz/shared/acqz_notes.h"
-#include "client/protocol/records/acqz_print_records.h"
+#include "client/protocol/records/acquisitions/acqz_print_records.h"
 
 namespace halvex {
 

@@ -24,7 +24,7 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/strings.h"
 #include "platform/ui/ui_testing.h"
-#include "server/acq_funds.h"
+#include "server/acquisitions/acq_funds.h"
 #include "server/server_test_support.h"
 
 namespace halvex {

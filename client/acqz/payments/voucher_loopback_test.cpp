@@ -17,7 +17,7 @@
 #include "client/protocol/add_response.h"
 #include "client/protocol/search/api_search.h"
 #include "platform/ui/ui_testing.h"
-#include "server/payments.h"
+#include "server/acquisitions/payments.h"
 #include "server/server_test_support.h"
 #include "server/sql_statement.h"
 #include "utilities/date_time.h"

@@ -16,8 +16,8 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
-#include "server/orders.h"
-#include "server/receipts.h"
+#include "server/acquisitions/orders.h"
+#include "server/acquisitions/receipts.h"
 #include "server/server_test_support.h"
 #include "server/sql_statement.h"
 

@@ -23,7 +23,7 @@
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
 #include "server/client_test_support.h"
-#include "server/receipts.h"
+#include "server/acquisitions/receipts.h"
 #include "server/server_test_support.h"
 #include "utilities/testing/temporary_user_folders.h"
 

@@ -31,7 +31,7 @@
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
 #include "server/client_test_support.h"
-#include "server/receipts.h"
+#include "server/acquisitions/receipts.h"
 #include "server/server_test_support.h"
 #include "server/test_passwords.h"
 #include "utilities/language/utility_routines.h"

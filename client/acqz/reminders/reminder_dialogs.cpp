@@ -14,7 +14,7 @@
 #include "client/protocol/add_response.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/management/record_commands.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/serials/ser_obj.h"
 #include "client/shell/msg_disp_form.h"
 #include "client/shell/window_registry.h"

@@ -32,8 +32,8 @@
 #include "platform/ui/ui_testing.h"
 #include "server/claim_demo.h"
 #include "server/halvex_server.h"
-#include "server/orders.h"
-#include "server/reminder_store.h"
+#include "server/acquisitions/orders.h"
+#include "server/serials/reminder_store.h"
 #include "server/server_test_support.h"
 
 namespace halvex {

@@ -33,7 +33,7 @@
 #include "platform/ui/ui_testing.h"
 #include "server/claim_demo.h"
 #include "server/client_test_support.h"
-#include "server/reminder_store.h"
+#include "server/serials/reminder_store.h"
 #include "server/server_test_support.h"
 #include "utilities/language/utility_routines.h"
 #include "utilities/testing/temporary_user_folders.h"

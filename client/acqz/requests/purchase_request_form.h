@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "client/protocol/records/purchase_request_record.h"
+#include "client/protocol/records/acquisitions/purchase_request_record.h"
 #include "client/shell/halvex_form.h"
 
 namespace halvex {

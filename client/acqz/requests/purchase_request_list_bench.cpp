@@ -12,7 +12,7 @@
 
 #include "client/acqz/requests/purchase_request_management_form.h"
 #include "client/opac/search/titles_search_test_support.h"
-#include "client/protocol/records/purchase_request_record.h"
+#include "client/protocol/records/acquisitions/purchase_request_record.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/string_tree.h"
 #include "server/server_test_support.h"

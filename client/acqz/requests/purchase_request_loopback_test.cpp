@@ -10,7 +10,7 @@
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/protocol/records/grs1_tag_adapter.h"
-#include "client/protocol/records/purchase_request_record.h"
+#include "client/protocol/records/acquisitions/purchase_request_record.h"
 #include "client/protocol/present_messages.h"
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/search_messages.h"

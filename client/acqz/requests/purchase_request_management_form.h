@@ -11,7 +11,7 @@
 
 #include "client/acqz/requests/pr_search_filters.h"
 #include "client/acqz/requests/purchase_request_form.h"
-#include "client/protocol/records/purchase_request_record.h"
+#include "client/protocol/records/acquisitions/purchase_request_record.h"
 #include "client/shell/halvex_form.h"
 
 namespace halvex {

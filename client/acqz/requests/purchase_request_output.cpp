@@ -5,7 +5,7 @@
 #include "client/output/generator_registry.h"
 #include "client/parameters/acquisitions_parameters.h"
 #include "client/protocol/connection/connection.h"
-#include "client/protocol/records/purchase_request_record.h"
+#include "client/protocol/records/acquisitions/purchase_request_record.h"
 #include "utilities/algorithms.h"
 #include "utilities/date_time.h"
 #include "utilities/exceptions.h"

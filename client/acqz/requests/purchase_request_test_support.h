@@ -16,7 +16,7 @@
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/present_messages.h"
-#include "client/protocol/records/purchase_request_record.h"
+#include "client/protocol/records/acquisitions/purchase_request_record.h"
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/search_messages.h"
 #include "client/shell/window_registry.h"

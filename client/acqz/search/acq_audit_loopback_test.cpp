@@ -17,7 +17,7 @@
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
-#include "server/acq_audit.h"
+#include "server/acquisitions/acq_audit.h"
 #include "utilities/date_time.h"
 #include "utilities/int_unit.h"
 

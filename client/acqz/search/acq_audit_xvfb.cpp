@@ -24,7 +24,7 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
-#include "server/acq_audit.h"
+#include "server/acquisitions/acq_audit.h"
 #include "server/client_test_support.h"
 #include "server/server_test_support.h"
 #include "utilities/language/utility_routines.h"

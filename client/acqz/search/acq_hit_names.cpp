@@ -6,7 +6,7 @@
 #include "client/acqz/vendors.h"
 #include "client/organisation/acq_statuses.h"
 #include "client/organisation/locations.h"
-#include "client/protocol/records/po_search_resp.h"
+#include "client/protocol/records/acquisitions/po_search_resp.h"
 #include "components/currency_controller.h"
 #include "utilities/algorithms.h"
 

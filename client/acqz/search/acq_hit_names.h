@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "client/protocol/records/acq_search_resp.h"
+#include "client/protocol/records/acquisitions/acq_search_resp.h"
 #include "utilities/typed_list.h"
 
 namespace halvex {

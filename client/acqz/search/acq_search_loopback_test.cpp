@@ -13,7 +13,7 @@
 #include "client/acqz/requests/purchase_request_test_support.h"
 #include "client/acqz/search/acq_searches_manager.h"
 #include "client/parameters/acquisitions_parameters.h"
-#include "server/acq_search_databases.h"
+#include "server/acquisitions/acq_search_databases.h"
 
 namespace halvex {
 namespace {

@@ -27,7 +27,7 @@
 #include "platform/ui/real_display.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
-#include "server/acq_search_databases.h"
+#include "server/acquisitions/acq_search_databases.h"
 #include "server/client_test_support.h"
 #include "server/server_test_support.h"
 #include "utilities/language/utility_routines.h"

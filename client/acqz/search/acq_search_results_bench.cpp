@@ -20,7 +20,7 @@
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/string_tree.h"
-#include "server/acq_search_databases.h"
+#include "server/acquisitions/acq_search_databases.h"
 #include "server/server_test_support.h"
 #include "utilities/language/utility_routines.h"
 #include "utilities/testing/bench_goal.h"

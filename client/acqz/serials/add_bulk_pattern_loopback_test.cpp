@@ -13,7 +13,7 @@
 #include "client/protocol/serials/ser_issues.h"
 #include "components/halvex_grid.h"
 #include "platform/ui/ui_testing.h"
-#include "server/bulk_serials.h"
+#include "server/serials/bulk_serials.h"
 #include "server/server_test_support.h"
 
 namespace halvex {

@@ -19,7 +19,7 @@
 #include "client/protocol/serials/ser_issues.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/string_tree.h"
-#include "server/bulk_serials.h"
+#include "server/serials/bulk_serials.h"
 #include "server/iso_record.h"
 #include "server/server_test_support.h"
 #include "server/sql_statement.h"

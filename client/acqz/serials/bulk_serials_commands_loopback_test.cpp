@@ -29,7 +29,7 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
-#include "server/bulk_serials.h"
+#include "server/serials/bulk_serials.h"
 #include "server/sql_statement.h"
 #include "utilities/testing/temporary_user_folders.h"
 

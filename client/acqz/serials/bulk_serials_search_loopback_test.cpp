@@ -8,11 +8,11 @@
 #include "client/acqz/serials/bulk_serials_test_support.h"
 
 #include "client/opac/search/titles_search_test_support.h"
-#include "client/protocol/records/code_lists.h"
+#include "client/protocol/records/catalogue/code_lists.h"
 #include "client/protocol/records/marc_flavour.h"
 #include "client/protocol/serials/bulk_serials_record.h"
 #include "platform/ui/ui_testing.h"
-#include "server/bulk_serials.h"
+#include "server/serials/bulk_serials.h"
 #include "server/server_test_support.h"
 
 namespace halvex {

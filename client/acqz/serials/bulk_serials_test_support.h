@@ -12,7 +12,7 @@
 #include "client/protocol/serials/ser_issues.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
-#include "server/bulk_serials.h"
+#include "server/serials/bulk_serials.h"
 #include "server/server_test_support.h"
 
 namespace halvex {

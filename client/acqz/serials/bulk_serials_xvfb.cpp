@@ -27,7 +27,7 @@
 #include "client/protocol/serials/ser_issues.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/string_tree.h"
-#include "server/bulk_serials.h"
+#include "server/serials/bulk_serials.h"
 #include "server/server_test_support.h"
 #include "platform/ui/real_display.h"
 #include "platform/ui/std_ctrls.h"

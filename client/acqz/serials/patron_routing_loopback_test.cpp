@@ -9,12 +9,12 @@
 #include "client/acqz/serials/routing_test_support.h"
 #include "client/opac/opac_windows.h"
 #include "client/opac/opac_windows_test_support.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/serials/ser_issues.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
-#include "server/serial_routing.h"
+#include "server/serials/serial_routing.h"
 
 namespace halvex {
 namespace {

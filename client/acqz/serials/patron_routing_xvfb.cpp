@@ -24,7 +24,7 @@
 #include "platform/ui/real_display.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
-#include "server/serial_routing.h"
+#include "server/serials/serial_routing.h"
 #include "server/server_test_support.h"
 #include "utilities/testing/temporary_user_folders.h"
 

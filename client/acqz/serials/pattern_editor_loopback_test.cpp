@@ -16,7 +16,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
-#include "server/serials.h"
+#include "server/serials/serials.h"
 #include "server/server_test_support.h"
 
 namespace halvex {

@@ -29,7 +29,7 @@
 #include "platform/ui/real_display.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
-#include "server/serial_patterns.h"
+#include "server/serials/serial_patterns.h"
 #include "server/server_test_support.h"
 #include "utilities/testing/temporary_user_folders.h"
 

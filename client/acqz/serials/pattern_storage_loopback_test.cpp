@@ -15,7 +15,7 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
-#include "server/serial_patterns.h"
+#include "server/serials/serial_patterns.h"
 #include "server/server_test_support.h"
 #include "utilities/settings/cataloging_registry.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "client/acqz/serials/pattern_editor_form.h"
-#include "client/protocol/records/code_lists.h"
+#include "client/protocol/records/catalogue/code_lists.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
 #include "client/protocol/records/tag_factory.h"

@@ -20,7 +20,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/ui_testing.h"
-#include "server/serial_routing.h"
+#include "server/serials/serial_routing.h"
 #include "server/server_test_support.h"
 
 namespace halvex::routing_testing {

@@ -5,7 +5,7 @@
 #include "client/acqz/shared/acq_form_controls.h"
 #include "client/cat/items/holdings_search.h"
 #include "client/opac/opac_windows.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/present_messages.h"
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/search_messages.h"

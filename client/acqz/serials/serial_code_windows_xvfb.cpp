@@ -26,9 +26,9 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
-#include "server/serials.h"
+#include "server/serials/serials.h"
 #include "server/server_test_support.h"
-#include "server/sici_demo.h"
+#include "server/serials/sici_demo.h"
 #include "utilities/language/utility_routines.h"
 #include "utilities/testing/temporary_user_folders.h"
 

@@ -15,7 +15,7 @@
 #include "client/protocol/add_response.h"
 #include "client/protocol/serials/ser_issues.h"
 #include "platform/ui/forms.h"
-#include "server/serials.h"
+#include "server/serials/serials.h"
 #include "server/server_test_support.h"
 #include "utilities/testing/bench_goal.h"
 

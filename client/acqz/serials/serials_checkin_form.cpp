@@ -25,7 +25,7 @@
 #include "client/organisation/consortium_locations.h"
 #include "client/organisation/locations.h"
 #include "client/protocol/add_response.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/present_messages.h"
 #include "client/protocol/records/marc_flavour.h"

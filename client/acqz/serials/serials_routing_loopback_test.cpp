@@ -16,7 +16,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
-#include "server/serial_routing.h"
+#include "server/serials/serial_routing.h"
 #include "server/sql_statement.h"
 
 namespace halvex {

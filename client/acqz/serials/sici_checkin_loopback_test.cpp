@@ -19,9 +19,9 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
-#include "server/serials.h"
+#include "server/serials/serials.h"
 #include "server/server_test_support.h"
-#include "server/sici_demo.h"
+#include "server/serials/sici_demo.h"
 
 namespace halvex {
 namespace {

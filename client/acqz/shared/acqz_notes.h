@@ -17,7 +17,7 @@
 
 #include "client/acqz/shared/acq_common_routines.h"
 #include "client/protocol/ber/ber_codec.h"
-#include "client/protocol/records/acqz_print_records.h"
+#include "client/protocol/records/acquisitions/acqz_print_records.h"
 #include "utilities/date_time.h"
 #include "utilities/object.h"
 

@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "client/acqz/shared/scheduler_record.h"
-#include "client/protocol/records/acqz_print_records.h"
+#include "client/protocol/records/acquisitions/acqz_print_records.h"
 #include "client/protocol/management/record_manager.h"
 #include "client/protocol/search/api_search.h"
 #include "utilities/iterators.h"

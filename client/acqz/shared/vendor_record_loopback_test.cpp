@@ -24,7 +24,7 @@
 #include "client/shell/halvex_form.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/ui_testing.h"
-#include "server/acq_vendors.h"
+#include "server/acquisitions/acq_vendors.h"
 #include "server/server_test_support.h"
 #include "utilities/logger.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "client/organisation/locations.h"
-#include "client/protocol/records/qel_box_records.h"
+#include "client/protocol/records/customer/qel_box_records.h"
 #include "client/shell/halvex_form.h"
 
 namespace halvex {

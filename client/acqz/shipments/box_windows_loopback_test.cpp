@@ -30,7 +30,7 @@
 #include "client/protocol/cat/es_update.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/connection/connection.h"
-#include "client/protocol/records/qel_shipment_records.h"
+#include "client/protocol/records/customer/qel_shipment_records.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"

@@ -27,7 +27,7 @@
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
-#include "client/protocol/records/qel_shipment_records.h"
+#include "client/protocol/records/customer/qel_shipment_records.h"
 #include "client/shell/data_modules.h"
 #include "client/shell/window_registry.h"
 #include "platform/ui/forms.h"

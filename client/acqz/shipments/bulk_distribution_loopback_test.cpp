@@ -14,7 +14,7 @@
 #include "client/shell/msg_disp_form.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
-#include "server/bulk_serials.h"
+#include "server/serials/bulk_serials.h"
 #include "server/sql_statement.h"
 #include "utilities/language/utility_routines.h"
 

@@ -10,7 +10,7 @@
 
 #include "client/acqz/shipments/packing_lists.h"
 #include "client/output/file_formatter.h"
-#include "client/protocol/records/qel_box_records.h"
+#include "client/protocol/records/customer/qel_box_records.h"
 #include "server/server_test_support.h"
 #include "utilities/int_unit.h"
 #include "utilities/testing/bench_goal.h"

@@ -7,7 +7,7 @@
 #include "client/acqz/shipments/packing_lists.h"
 #include "client/output/record_output.h"
 #include "client/protocol/connection/connection.h"
-#include "client/protocol/records/qel_shipment_records.h"
+#include "client/protocol/records/customer/qel_shipment_records.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/strings.h"

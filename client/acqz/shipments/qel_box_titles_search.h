@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "client/protocol/records/qel_box_records.h"
+#include "client/protocol/records/customer/qel_box_records.h"
 #include "utilities/object.h"
 
 namespace halvex {

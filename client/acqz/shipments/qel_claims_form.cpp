@@ -21,7 +21,7 @@
 #include "client/protocol/management/holdings_marc_adapter.h"
 #include "client/protocol/management/record_commands.h"
 #include "client/protocol/records/grs1_element.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_tag.h"
 #include "client/shell/deletion_reasons.h"
 #include "client/shell/msg_disp_form.h"

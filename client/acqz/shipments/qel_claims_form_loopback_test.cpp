@@ -18,8 +18,8 @@
 #include "client/protocol/diag_rec.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
-#include "server/bulk_serials.h"
-#include "server/claim_store.h"
+#include "server/serials/bulk_serials.h"
+#include "server/acquisitions/claim_store.h"
 #include "server/sql_statement.h"
 
 namespace halvex {

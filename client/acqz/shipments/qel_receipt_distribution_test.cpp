@@ -15,7 +15,7 @@
 #include "client/shell/msg_disp_form.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/ui_testing.h"
-#include "server/qel_receipt_distribution.h"
+#include "server/customer/qel_receipt_distribution.h"
 #include "server/server_test_support.h"
 #include "utilities/language/utility_routines.h"
 

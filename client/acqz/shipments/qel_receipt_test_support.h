@@ -14,7 +14,7 @@
 #include "client/protocol/records/grs1_element.h"
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/search_messages.h"
-#include "server/receipts.h"
+#include "server/acquisitions/receipts.h"
 
 namespace halvex::qel_receipt_test {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "client/protocol/records/qel_box_records.h"
-#include "client/protocol/records/qel_shipment_records.h"
+#include "client/protocol/records/customer/qel_box_records.h"
+#include "client/protocol/records/customer/qel_shipment_records.h"
 #include "client/protocol/search/api_search.h"
 #include "utilities/object.h"
 

@@ -22,7 +22,7 @@
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/management/record_commands.h"
 #include "client/protocol/records/grs1_element.h"
-#include "client/protocol/records/qel_shipment_records.h"
+#include "client/protocol/records/customer/qel_shipment_records.h"
 #include "client/protocol/search/api_search.h"
 #include "client/shell/data_modules.h"
 #include "client/shell/msg_disp_form.h"

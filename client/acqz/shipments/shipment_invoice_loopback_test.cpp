@@ -25,7 +25,7 @@
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/records/grs1_tag_adapter.h"
-#include "client/protocol/records/qel_shipment_records.h"
+#include "client/protocol/records/customer/qel_shipment_records.h"
 #include "client/shell/data_modules.h"
 #include "client/shell/general_data_module.h"
 #include "client/shell/window_registry.h"
@@ -37,7 +37,7 @@
 #include "platform/ui/strings.h"
 #include "platform/ui/ui_testing.h"
 #include "server/client_test_support.h"
-#include "server/acq_vendors.h"
+#include "server/acquisitions/acq_vendors.h"
 #include "server/server_test_support.h"
 #include "server/test_passwords.h"
 

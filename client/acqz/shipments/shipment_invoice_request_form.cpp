@@ -13,7 +13,7 @@
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/present_messages.h"
 #include "client/protocol/records/grs1_element.h"
-#include "client/protocol/records/qel_shipment_records.h"
+#include "client/protocol/records/customer/qel_shipment_records.h"
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/search_messages.h"
 #include "client/shell/module_actions.h"

@@ -10,7 +10,7 @@
 #include "client/acqz/shipments/shipment_invoice_form.h"
 #include "client/acqz/vendors.h"
 #include "client/protocol/connection/connection.h"
-#include "client/protocol/records/qel_shipment_records.h"
+#include "client/protocol/records/customer/qel_shipment_records.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/std_ctrls.h"

@@ -8,7 +8,7 @@
 #include "client/acqz/shipments/box_shipping_links.h"
 #include "client/acqz/shipments/qel_shipping_search.h"
 #include "client/protocol/connection/connection.h"
-#include "client/protocol/records/qel_shipment_records.h"
+#include "client/protocol/records/customer/qel_shipment_records.h"
 #include "client/shell/module_actions.h"
 #include "client/shell/window_registry.h"
 #include "platform/ui/com_ctrls.h"

@@ -47,7 +47,7 @@
 #include "platform/ui/string_tree.h"
 #include "platform/ui/strings.h"
 #include "platform/ui/ui_testing.h"
-#include "server/acq_funds.h"
+#include "server/acquisitions/acq_funds.h"
 #include "server/server_test_support.h"
 #include "server/test_passwords.h"
 #include "client/parameters/current_connection.h"

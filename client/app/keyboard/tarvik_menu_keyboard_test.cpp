@@ -31,7 +31,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/real_display.h"
 #include "platform/ui/string_tree.h"
-#include "server/offline_transactions.h"
+#include "server/circulation/offline_transactions.h"
 #include "utilities/language/language_test_support.h"
 #include "utilities/settings/circ_registry.h"
 #include "utilities/station_files.h"

@@ -22,7 +22,7 @@
 #include "client/app/road/road_support.h"
 #include "platform/wordproc/odf_test_support.h"
 #include "platform/mail/desktop_mail_test_support.h"
-#include "server/regoffice_demo.h"
+#include "server/catalogue/regoffice_demo.h"
 #include "utilities/settings/cataloging_registry.h"
 
 namespace halvex::road {

@@ -5,7 +5,7 @@
 #include "client/cat/derive/host_item_entry.h"
 #include "client/cat/editor_list.h"
 #include "client/protocol/new_messages.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
 #include "platform/ui/dialogs.h"

@@ -18,7 +18,7 @@
 #include "client/cat/record_files.h"
 #include "client/protocol/records/globals.h"
 #include "client/protocol/records/marc_flavour.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/records_test_support.h"
 #include "client/protocol/records/system_fields.h"
 #include "platform/ui/check_list_box.h"

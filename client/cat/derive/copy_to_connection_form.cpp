@@ -3,7 +3,7 @@
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/records/marc_rec.h"
-#include "client/protocol/records/record_permissions.h"
+#include "client/protocol/records/catalogue/record_permissions.h"
 #include "platform/ui/std_ctrls.h"
 
 namespace halvex {

@@ -2,7 +2,7 @@
 
 #include "client/cat/derive/derive_text.h"
 #include "client/protocol/records/globals.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
 #include "utilities/settings/cataloging_registry.h"

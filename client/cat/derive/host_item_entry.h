@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "client/protocol/records/record_transformers.h"
+#include "client/protocol/records/catalogue/record_transformers.h"
 
 namespace halvex {
 

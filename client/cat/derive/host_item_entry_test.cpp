@@ -10,7 +10,7 @@
 #include "client/cat/derive/derive_test_support.h"
 #include "client/cat/derive/workform_merger.h"
 #include "client/protocol/records/globals.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/records_test_support.h"
 #include "client/protocol/records/system_fields.h"
 #include "utilities/settings/cataloging_registry.h"

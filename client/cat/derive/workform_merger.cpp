@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "client/cat/derive/derive_text.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
 #include "client/protocol/records/system_fields.h"

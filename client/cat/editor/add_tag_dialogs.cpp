@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "client/cat/editor/editor_services.h"
-#include "client/protocol/records/marc_labels.h"
+#include "client/protocol/records/catalogue/marc_labels.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
 #include "client/views/labeled_display_row.h"

@@ -18,7 +18,7 @@
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/record_factory.h"
 #include "client/protocol/records/marc_tag.h"
-#include "client/protocol/records/opac_record.h"
+#include "client/protocol/records/catalogue/opac_record.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/forms.h"

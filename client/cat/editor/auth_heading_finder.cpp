@@ -8,7 +8,7 @@
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/present_messages.h"
 #include "client/protocol/query.h"
-#include "client/protocol/records/heading_record.h"
+#include "client/protocol/records/catalogue/heading_record.h"
 #include "client/protocol/records/marc_flavour.h"
 #include "client/protocol/records/marc_tag.h"
 #include "client/protocol/search_messages.h"

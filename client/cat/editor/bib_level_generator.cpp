@@ -6,7 +6,7 @@
 #include "client/shell/data_modules.h"
 #include "client/protocol/records/globals.h"
 #include "client/protocol/records/marc_flavour.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "utilities/message_lookup.h"
 

@@ -12,7 +12,7 @@
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/record_factory.h"
 #include "client/protocol/records/marc_tag.h"
-#include "client/protocol/records/opac_record.h"
+#include "client/protocol/records/catalogue/opac_record.h"
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/search/search_test_support.h"
 #include "platform/ui/check_list_box.h"

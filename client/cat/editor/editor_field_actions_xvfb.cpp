@@ -20,7 +20,7 @@
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/init_messages.h"
-#include "client/protocol/records/heading_record.h"
+#include "client/protocol/records/catalogue/heading_record.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
 #include "client/protocol/records/typed_tags.h"

@@ -18,7 +18,7 @@
 #include "client/protocol/cat/es_update.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/records/globals.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/xar_pdu.h"
 #include "client/views/marc_display.h"

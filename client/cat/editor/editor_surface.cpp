@@ -15,7 +15,7 @@
 #include "client/parameters/parameter_flags.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/records/globals.h"
-#include "client/protocol/records/marc_labels.h"
+#include "client/protocol/records/catalogue/marc_labels.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
 #include "client/protocol/records/typed_tags.h"

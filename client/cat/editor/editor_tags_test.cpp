@@ -11,7 +11,7 @@
 #include "client/cat/fixedfield/patron_types.h"
 #include "client/parameters/current_connection_test_util.h"
 #include "client/protocol/records/globals.h"
-#include "client/protocol/records/marc_labels.h"
+#include "client/protocol/records/catalogue/marc_labels.h"
 #include "client/shell/data_modules.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/ui_testing.h"

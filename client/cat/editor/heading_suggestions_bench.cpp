@@ -10,7 +10,7 @@
 
 #include "client/cat/editor/auth_heading_finder.h"
 #include "client/cat/editor/editor_loopback_support.h"
-#include "client/protocol/records/heading_record.h"
+#include "client/protocol/records/catalogue/heading_record.h"
 #include "client/protocol/records/iso2709.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_flavour.h"

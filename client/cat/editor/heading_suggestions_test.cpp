@@ -13,7 +13,7 @@
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/init_messages.h"
 #include "client/protocol/records/globals.h"
-#include "client/protocol/records/heading_record.h"
+#include "client/protocol/records/catalogue/heading_record.h"
 #include "client/protocol/records/marc_flavour.h"
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/search/search_test_support.h"

@@ -17,7 +17,7 @@
 #include "client/protocol/records/iso2709.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_rec_factory.h"
-#include "client/protocol/records/opac_record.h"
+#include "client/protocol/records/catalogue/opac_record.h"
 #include "client/protocol/records/typed_tags.h"
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/search/search_test_support.h"

@@ -7,7 +7,7 @@
 
 #include "client/cat/editor/editor_test_support.h"
 #include "client/cat/editor/editor_export.h"
-#include "client/protocol/records/record_file.h"
+#include "client/protocol/records/catalogue/record_file.h"
 #include "platform/ui/ui_testing.h"
 #include "utilities/settings/cataloging_registry.h"
 #include "utilities/testing/process.h"

@@ -9,7 +9,7 @@
 #include "client/parameters/current_connection.h"
 #include "client/organisation/institutions.h"
 #include "client/parameters/parameter_flags.h"
-#include "client/protocol/records/code_lists.h"
+#include "client/protocol/records/catalogue/code_lists.h"
 #include "utilities/message_lookup.h"
 
 namespace halvex {

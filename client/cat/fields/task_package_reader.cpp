@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "client/protocol/cat/extended_services.h"
-#include "client/protocol/records/opac_record.h"
+#include "client/protocol/records/catalogue/opac_record.h"
 
 namespace halvex {
 

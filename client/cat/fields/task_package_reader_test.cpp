@@ -16,7 +16,7 @@
 #include "client/protocol/records/grs1_test_support.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_rec_factory.h"
-#include "client/protocol/records/opac_record.h"
+#include "client/protocol/records/catalogue/opac_record.h"
 
 namespace halvex {
 namespace {

@@ -15,7 +15,7 @@
 #include "client/protocol/records/marc_tag.h"
 #include "components/ovel_combo_box.h"
 #include "platform/ui/std_ctrls.h"
-#include "server/depositor_saves.h"
+#include "server/acquisitions/depositor_saves.h"
 #include "server/iso_record.h"
 #include "server/server_test_support.h"
 #include "utilities/settings/cataloging_registry.h"

@@ -11,7 +11,7 @@
 
 #include "client/cat/import/import_test_support.h"
 #include "client/parameters/current_connection_test_util.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
 #include "server/iso_record.h"

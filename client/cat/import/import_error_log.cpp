@@ -9,7 +9,7 @@
 #include "client/protocol/new_messages.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
-#include "client/protocol/records/sort_order.h"
+#include "client/protocol/records/catalogue/sort_order.h"
 #include "client/protocol/validation_diagnostic_formatter.h"
 #include "utilities/exceptions.h"
 #include "utilities/settings/cataloging_registry.h"

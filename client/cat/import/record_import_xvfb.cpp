@@ -23,7 +23,7 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
 #include "server/client_test_support.h"
-#include "server/depositor_saves.h"
+#include "server/acquisitions/depositor_saves.h"
 #include "server/iso_record.h"
 #include "server/server_test_support.h"
 #include "utilities/settings/cataloging_registry.h"

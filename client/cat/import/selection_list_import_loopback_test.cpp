@@ -16,7 +16,7 @@
 #include "components/ovel_combo_box.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/std_ctrls.h"
-#include "server/title_states.h"
+#include "server/catalogue/title_states.h"
 #include "utilities/settings/cataloging_registry.h"
 #include "utilities/testing/temporary_user_folders.h"
 

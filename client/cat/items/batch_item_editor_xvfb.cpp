@@ -15,9 +15,9 @@
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/ui_testing.h"
 #include "platform/ui/std_ctrls.h"
-#include "server/circulation.h"
+#include "server/circulation/circulation.h"
 #include "server/client_test_support.h"
-#include "server/item_groups_demo.h"
+#include "server/catalogue/item_groups_demo.h"
 #include "server/server_test_support.h"
 
 namespace halvex {

@@ -11,7 +11,7 @@
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/management/record_manager.h"
 #include "client/protocol/records/marc_rec.h"
-#include "client/protocol/records/opac_record.h"
+#include "client/protocol/records/catalogue/opac_record.h"
 #include "platform/ui/drag.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"

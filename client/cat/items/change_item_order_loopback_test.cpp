@@ -10,12 +10,12 @@
 #include "client/cat/items/item_record.h"
 #include "client/cat/items/item_units_test_support.h"
 #include "client/protocol/management/record_manager.h"
-#include "client/protocol/records/opac_record.h"
+#include "client/protocol/records/catalogue/opac_record.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
 #include "server/item_records.h"
-#include "server/item_units.h"
+#include "server/catalogue/item_units.h"
 #include "server/record_locks.h"
 
 namespace halvex {

@@ -12,7 +12,7 @@
 #include "client/protocol/circ/checkout_messages.h"
 #include "client/protocol/circ/circulation_search.h"
 #include "client/protocol/records/grs1_tag_adapter.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/schema_factory.h"
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/search/search_test_support.h"
@@ -21,7 +21,7 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
 #include "server/client_test_support.h"
-#include "server/dup_barcode.h"
+#include "server/catalogue/dup_barcode.h"
 #include "server/opac_records.h"
 #include "server/server_test_support.h"
 

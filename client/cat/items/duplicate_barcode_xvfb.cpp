@@ -9,7 +9,7 @@
 #include "client/cat/items/duplicate_barcode_records.h"
 #include "client/cat/items/item_xvfb_test_support.h"
 #include "client/protocol/connection/connection.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/record_factory.h"
 #include "client/protocol/records/marc_rec_factory.h"
 #include "client/protocol/search/api_search.h"
@@ -18,7 +18,7 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
 #include "server/client_test_support.h"
-#include "server/dup_barcode.h"
+#include "server/catalogue/dup_barcode.h"
 #include "server/server_test_support.h"
 
 namespace halvex {

@@ -13,7 +13,7 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
-#include "server/item_units.h"
+#include "server/catalogue/item_units.h"
 
 namespace halvex {
 namespace {

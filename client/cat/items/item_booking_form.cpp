@@ -20,7 +20,7 @@
 #include "client/protocol/management/record_manager.h"
 #include "client/protocol/new_messages.h"
 #include "client/protocol/present_messages.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_rec_factory.h"
 #include "client/protocol/search_messages.h"

@@ -23,9 +23,9 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
-#include "server/item_bookings.h"
+#include "server/circulation/item_bookings.h"
 #include "server/item_records.h"
-#include "server/lost_damaged.h"
+#include "server/circulation/lost_damaged.h"
 #include "server/server_test_support.h"
 
 namespace halvex {

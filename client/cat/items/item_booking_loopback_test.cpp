@@ -18,9 +18,9 @@
 #include "client/protocol/present_messages.h"
 #include "client/protocol/search_messages.h"
 #include "server/catalogue.h"
-#include "server/circulation.h"
+#include "server/circulation/circulation.h"
 #include "server/client_test_support.h"
-#include "server/lost_damaged.h"
+#include "server/circulation/lost_damaged.h"
 #include "server/server_test_support.h"
 
 namespace halvex {

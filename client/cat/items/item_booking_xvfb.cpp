@@ -14,14 +14,14 @@
 #include "client/cat/items/item_xvfb_test_support.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/connection/connection.h"
-#include "client/protocol/records/opac_record.h"
+#include "client/protocol/records/catalogue/opac_record.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/month_calendar.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
-#include "server/item_bookings.h"
-#include "server/lost_damaged.h"
+#include "server/circulation/item_bookings.h"
+#include "server/circulation/lost_damaged.h"
 #include "server/server_test_support.h"
 
 namespace halvex {

@@ -7,7 +7,7 @@
 #include "client/cat/items/item_update_services.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/management/record_manager.h"
-#include "client/protocol/records/opac_record.h"
+#include "client/protocol/records/catalogue/opac_record.h"
 #include "client/protocol/search/api_search.h"
 #include "platform/ui/dialogs.h"
 

@@ -16,7 +16,7 @@
 #include "server/client_test_support.h"
 #include "server/item_records.h"
 #include "server/server_test_support.h"
-#include "server/circulation.h"
+#include "server/circulation/circulation.h"
 #include "client/parameters/parameter_manager.h"
 #include "server/iso_record.h"
 

@@ -18,7 +18,7 @@
 #include "client/protocol/management/record_manager.h"
 #include "client/protocol/records/generic_record.h"
 #include "client/protocol/records/grs1_element.h"
-#include "client/protocol/records/opac_schema_readers.h"
+#include "client/protocol/records/catalogue/opac_schema_readers.h"
 #include "client/protocol/xar_record.h"
 #include "utilities/date_time.h"
 #include "utilities/int_unit.h"

@@ -6,7 +6,7 @@
 
 #include "client/cat/items/item_record.h"
 #include "client/protocol/records/grs1_test_support.h"
-#include "client/protocol/records/opac_record.h"
+#include "client/protocol/records/catalogue/opac_record.h"
 #include "utilities/exceptions.h"
 #include "utilities/logger.h"
 

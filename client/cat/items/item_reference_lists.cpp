@@ -6,7 +6,7 @@
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/records/grs1_element.h"
 #include "client/protocol/records/marc_rec.h"
-#include "client/protocol/records/opac_record.h"
+#include "client/protocol/records/catalogue/opac_record.h"
 #include "client/protocol/protocol_errors.h"
 #include "client/protocol/search_messages.h"
 #include "utilities/exceptions.h"

@@ -8,7 +8,7 @@
 #include "client/cat/items/item_units_formatter.h"
 #include "client/cat/items/item_window_links.h"
 #include "client/protocol/connection/connection.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
 #include "platform/ui/dialogs.h"

@@ -21,7 +21,7 @@
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
 #include "server/iso_record.h"
-#include "server/item_units.h"
+#include "server/catalogue/item_units.h"
 
 namespace halvex {
 namespace {

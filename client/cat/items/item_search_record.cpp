@@ -5,7 +5,7 @@
 #include "client/protocol/records/grs1_tag_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_rec_factory.h"
-#include "client/protocol/records/opac_schema_readers.h"
+#include "client/protocol/records/catalogue/opac_schema_readers.h"
 #include "client/protocol/records/schema_factory.h"
 
 namespace halvex {

@@ -4,10 +4,10 @@
 
 #include "client/cat/items/item_record.h"
 #include "client/cat/items/item_reference_lists.h"
-#include "client/protocol/records/code_lists.h"
+#include "client/protocol/records/catalogue/code_lists.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
-#include "client/protocol/records/opac_record.h"
+#include "client/protocol/records/catalogue/opac_record.h"
 
 namespace halvex {
 

@@ -15,7 +15,7 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
 #include "server/iso_record.h"
-#include "server/item_units.h"
+#include "server/catalogue/item_units.h"
 
 namespace halvex {
 namespace {

@@ -12,7 +12,7 @@
 #include "client/cat/items/item_record.h"
 #include "client/protocol/management/management_test_support.h"
 #include "client/protocol/management/record_manager.h"
-#include "server/item_units.h"
+#include "server/catalogue/item_units.h"
 
 namespace halvex {
 

@@ -20,7 +20,7 @@
 #include "client/protocol/management/record_manager.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_rec_factory.h"
-#include "client/protocol/records/opac_record.h"
+#include "client/protocol/records/catalogue/opac_record.h"
 #include "client/protocol/search/api_search.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/forms.h"
@@ -28,8 +28,8 @@
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
 #include "server/client_test_support.h"
-#include "server/holdings_records.h"
-#include "server/item_units.h"
+#include "server/catalogue/holdings_records.h"
+#include "server/catalogue/item_units.h"
 #include "server/server_test_support.h"
 
 namespace halvex {

@@ -25,9 +25,9 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/real_display.h"
 #include "platform/ui/ui_testing.h"
-#include "server/circulation.h"
+#include "server/circulation/circulation.h"
 #include "server/client_test_support.h"
-#include "server/item_groups_demo.h"
+#include "server/catalogue/item_groups_demo.h"
 #include "server/server_test_support.h"
 #include "utilities/testing/temporary_user_folders.h"
 

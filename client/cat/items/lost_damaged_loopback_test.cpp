@@ -22,7 +22,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
-#include "server/lost_damaged.h"
+#include "server/circulation/lost_damaged.h"
 #include "server/server_test_support.h"
 
 namespace halvex {

@@ -19,7 +19,7 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
-#include "server/lost_damaged.h"
+#include "server/circulation/lost_damaged.h"
 #include "server/server_test_support.h"
 
 namespace halvex {

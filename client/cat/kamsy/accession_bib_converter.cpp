@@ -8,7 +8,7 @@
 #include "client/cat/kamsy_marc_adapter.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/management/record_commands.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
 #include "client/shell/msg_disp_form.h"

@@ -27,7 +27,7 @@
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
-#include "server/depositor_saves.h"
+#include "server/acquisitions/depositor_saves.h"
 #include "server/iso_record.h"
 #include "utilities/date_time.h"
 

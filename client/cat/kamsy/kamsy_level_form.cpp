@@ -8,7 +8,7 @@
 #include "client/protocol/cat/es_update.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/xar_pdu.h"
 #include "client/shell/msg_disp_form.h"

@@ -15,7 +15,7 @@
 #include "client/cat/kamsy/kamsy_levels.h"
 #include "client/cat/kamsy/kamsy_loopback_support.h"
 #include "client/cat/kamsy/kamsy_test_support.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
 #include "client/shell/msg_disp_form.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "client/cat/kamsy/kamsy_loopback_support.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 
 namespace halvex::kamsy_test {

@@ -26,7 +26,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/real_display.h"
-#include "server/archive_levels.h"
+#include "server/serials/archive_levels.h"
 #include "server/server_test_support.h"
 #include "utilities/testing/temporary_user_folders.h"
 

@@ -8,7 +8,7 @@
 #include "client/cat/kamsy/reel_bib_description_field_builder.h"
 #include "client/cat/kamsy/title_bib_relationship_field_builder.h"
 #include "client/cat/kamsy_marc_adapter.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
 

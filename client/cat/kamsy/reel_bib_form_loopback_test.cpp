@@ -21,7 +21,7 @@
 #include "client/cat/kamsy/reel_bib_converter.h"
 #include "client/opac/search/result_set_form.h"
 #include "client/protocol/records/iso2709.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
 #include "components/halvex_grid.h"

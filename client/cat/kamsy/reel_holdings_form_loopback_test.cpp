@@ -16,7 +16,7 @@
 #include "client/cat/kamsy/kamsy_levels.h"
 #include "client/cat/kamsy/kamsy_loopback_support.h"
 #include "client/cat/kamsy/reel_holdings_converter.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
 #include "platform/ui/com_ctrls.h"

@@ -26,7 +26,7 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/real_display.h"
 #include "platform/ui/std_ctrls.h"
-#include "server/archive_levels.h"
+#include "server/serials/archive_levels.h"
 #include "server/iso_record.h"
 #include "server/server_test_support.h"
 #include "utilities/date_time.h"

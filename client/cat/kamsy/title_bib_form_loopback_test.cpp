@@ -19,8 +19,8 @@
 #include "client/cat/derive/create_auth_choices_dlg.h"
 #include "client/opac/headings/heading_manager.h"
 #include "client/opac/search/search_form.h"
-#include "client/protocol/records/heading_record.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/heading_record.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
 #include "components/multi_column_list_box.h"
@@ -29,7 +29,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
-#include "server/archive_title_work.h"
+#include "server/serials/archive_title_work.h"
 #include "server/iso_record.h"
 
 namespace halvex::kamsy_test {

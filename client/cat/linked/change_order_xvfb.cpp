@@ -13,7 +13,7 @@
 #include "platform/ui/real_display.h"
 #include "platform/ui/ui_testing.h"
 #include "server/client_test_support.h"
-#include "server/linked_records.h"
+#include "server/catalogue/linked_records.h"
 #include "server/server_test_support.h"
 #include "utilities/testing/temporary_user_folders.h"
 

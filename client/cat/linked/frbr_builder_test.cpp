@@ -12,7 +12,7 @@
 
 #include "client/cat/cat_test_support.h"
 #include "client/cat/record_files.h"
-#include "client/protocol/records/frbr_marc_adapter.h"
+#include "client/protocol/records/catalogue/frbr_marc_adapter.h"
 #include "client/protocol/records/iso2709.h"
 #include "client/protocol/records/marc_rec_factory.h"
 #include "client/protocol/records/marc_tag.h"

@@ -11,7 +11,7 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
 #include "server/client_test_support.h"
-#include "server/linked_records.h"
+#include "server/catalogue/linked_records.h"
 #include "server/server_test_support.h"
 
 namespace halvex {

@@ -7,7 +7,7 @@
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/search_filter.h"
 #include "client/protocol/present_messages.h"
-#include "client/protocol/records/code_lists.h"
+#include "client/protocol/records/catalogue/code_lists.h"
 #include "client/protocol/records/schema_factory.h"
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/search_messages.h"

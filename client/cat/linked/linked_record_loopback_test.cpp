@@ -13,13 +13,13 @@
 #include "client/cat/linked/linked_order.h"
 #include "client/cat/linked/linked_record.h"
 #include "client/cat/record_updates.h"
-#include "client/protocol/records/frbr_marc_adapter.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/frbr_marc_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_tag.h"
 #include "client/protocol/search/search_test_support.h"
 #include "platform/ui/ui_testing.h"
 #include "server/client_test_support.h"
-#include "server/linked_records.h"
+#include "server/catalogue/linked_records.h"
 #include "server/server_test_support.h"
 
 namespace halvex {

@@ -9,7 +9,7 @@
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
-#include "client/protocol/records/record_permissions.h"
+#include "client/protocol/records/catalogue/record_permissions.h"
 #include "client/protocol/search/api_search.h"
 
 namespace halvex {

@@ -13,7 +13,7 @@
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/search_messages.h"
 #include "platform/ui/ui_testing.h"
-#include "server/bib_merge.h"
+#include "server/catalogue/bib_merge.h"
 #include "server/opac_records.h"
 
 namespace halvex {

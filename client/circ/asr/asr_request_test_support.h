@@ -17,15 +17,15 @@
 #include "client/protocol/diagnostic_formatter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_rec_factory.h"
-#include "client/protocol/records/opac_record.h"
-#include "client/protocol/records/opac_schema_readers.h"
+#include "client/protocol/records/catalogue/opac_record.h"
+#include "client/protocol/records/catalogue/opac_schema_readers.h"
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/search/search_test_support.h"
-#include "server/circulation.h"
+#include "server/circulation/circulation.h"
 #include "server/client_test_support.h"
 #include "server/server_test_support.h"
 #include "server/sql_statement.h"
-#include "server/stack_requests.h"
+#include "server/circulation/stack_requests.h"
 
 namespace halvex::stack_testing {
 

@@ -25,11 +25,11 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/strings.h"
 #include "platform/ui/ui_testing.h"
-#include "server/circulation.h"
+#include "server/circulation/circulation.h"
 #include "server/client_test_support.h"
 #include "server/server_test_support.h"
 #include "server/sql_statement.h"
-#include "server/stack_requests.h"
+#include "server/circulation/stack_requests.h"
 
 namespace halvex {
 namespace {

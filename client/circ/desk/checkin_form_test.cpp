@@ -28,7 +28,7 @@
 #include "client/protocol/xar_pdu.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
-#include "server/circulation.h"
+#include "server/circulation/circulation.h"
 #include "server/server_test_support.h"
 #include "utilities/settings/circ_registry.h"
 #include "utilities/settings/print_options.h"

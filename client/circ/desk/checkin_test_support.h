@@ -20,7 +20,7 @@
 #include "client/protocol/connection/connection_manager.h"
 #include "client/protocol/connection/session.h"
 #include "platform/ui/forms.h"
-#include "server/circulation.h"
+#include "server/circulation/circulation.h"
 #include "server/server_test_support.h"
 #include "utilities/singleton.h"
 

@@ -13,7 +13,7 @@
 #include "client/parameters/circulation_parameters.h"
 #include "client/protocol/circ/checkout_messages.h"
 #include "client/protocol/connection/connection.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menus.h"

@@ -17,7 +17,7 @@
 #include "utilities/language/language_test_support.h"
 #include "client/protocol/circ/checkout_messages.h"
 #include "client/protocol/circ/circ_response.h"
-#include "server/circulation.h"
+#include "server/circulation/circulation.h"
 #include "server/server_test_support.h"
 #include "utilities/date_time.h"
 

@@ -16,7 +16,7 @@
 #include "client/protocol/circ/checkout_messages.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
-#include "server/circulation.h"
+#include "server/circulation/circulation.h"
 #include "server/client_test_support.h"
 #include "server/parameter_table.h"
 #include "server/server_test_support.h"

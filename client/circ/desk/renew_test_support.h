@@ -13,7 +13,7 @@
 
 #include "client/circ/desk/checkout_test_support.h"
 #include "client/circ/desk/circ_renew_form.h"
-#include "server/renewals.h"
+#include "server/circulation/renewals.h"
 #include "platform/ui/std_ctrls.h"
 #include "server/sql_statement.h"
 

@@ -23,7 +23,7 @@
 #include "client/protocol/connection/session.h"
 #include "client/protocol/diagnostic_formatter.h"
 #include "platform/ui/forms.h"
-#include "server/circulation.h"
+#include "server/circulation/circulation.h"
 #include "server/server_test_support.h"
 #include "server/test_passwords.h"
 #include "utilities/singleton.h"

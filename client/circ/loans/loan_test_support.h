@@ -13,7 +13,7 @@
 #include "client/protocol/circ/circ_response.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
-#include "server/circulation.h"
+#include "server/circulation/circulation.h"
 #include "server/client_test_support.h"
 #include "server/server_test_support.h"
 #include "server/sql_statement.h"

@@ -3,7 +3,7 @@
 #include "client/circ/patron_editor/new_patron_manager.h"
 #include "client/opac/opac_windows.h"
 #include "client/protocol/connection/connection.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
 #include "components/hint_labels.h"

@@ -19,7 +19,7 @@
 #include "client/circ/patron_info/categ_info.h"
 #include "client/circ/desk/circ_info_form.h"
 #include "client/circ/patron_info/circ_pat_info_test_support.h"
-#include "client/protocol/records/opac_record.h"
+#include "client/protocol/records/catalogue/opac_record.h"
 #include "components/multi_column_list_box.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/real_display.h"

@@ -22,7 +22,7 @@
 #include "platform/ui/tab_control.h"
 #include "client/circ/desk/circ_desk_services.h"
 #include "client/opac/opac_windows.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/grs1_element.h"
 #include "client/protocol/records/marc_tag.h"
 #include "client/shell/window_registry.h"

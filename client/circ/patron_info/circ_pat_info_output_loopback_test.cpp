@@ -15,7 +15,7 @@
 #include "client/protocol/circ/patron_activity_messages.h"
 #include "client/protocol/circ/patron_activity_record.h"
 #include "client/protocol/records/marc_tag.h"
-#include "client/protocol/records/patron_secrets.h"
+#include "client/protocol/records/circulation/patron_secrets.h"
 #include "components/multi_column_list_box.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/menus.h"

@@ -21,7 +21,7 @@
 #include "client/protocol/records/schema_factory.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/ui_testing.h"
-#include "server/circulation.h"
+#include "server/circulation/circulation.h"
 #include "server/client_test_support.h"
 #include "server/server_test_support.h"
 #include "utilities/date_time.h"

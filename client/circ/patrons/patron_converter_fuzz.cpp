@@ -10,7 +10,7 @@
 #include "client/circ/patrons/patron_converter.h"
 #include "client/protocol/records/iso2709.h"
 #include "client/protocol/records/marc_rec_factory.h"
-#include "client/protocol/records/patron_secrets.h"
+#include "client/protocol/records/circulation/patron_secrets.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace halvex;

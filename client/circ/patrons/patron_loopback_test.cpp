@@ -10,11 +10,11 @@
 
 #include "client/circ/patrons/patron_test_support.h"
 #include "client/protocol/records/globals.h"
-#include "client/protocol/records/patron_secrets.h"
+#include "client/protocol/records/circulation/patron_secrets.h"
 #include "client/protocol/records/trace_test_support.h"
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/search/search_test_support.h"
-#include "server/circulation.h"
+#include "server/circulation/circulation.h"
 #include "server/client_test_support.h"
 #include "server/server_test_support.h"
 #include "utilities/logger.h"

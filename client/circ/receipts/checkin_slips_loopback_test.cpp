@@ -23,7 +23,7 @@
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/circ/circ_wire.h"
 #include "client/protocol/ovel_request.h"
-#include "server/circulation.h"
+#include "server/circulation/circulation.h"
 #include "server/server_test_support.h"
 #include "utilities/settings/print_options.h"
 

@@ -14,7 +14,7 @@
 #include "client/protocol/circ/place_request.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/new_messages.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/search/api_search.h"
 #include "client/views/marc_combiners.h"

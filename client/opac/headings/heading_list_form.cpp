@@ -18,7 +18,7 @@
 #include "client/protocol/present_messages.h"
 #include "client/protocol/protocol_errors.h"
 #include "client/protocol/query.h"
-#include "client/protocol/records/heading_record.h"
+#include "client/protocol/records/catalogue/heading_record.h"
 #include "client/protocol/search_messages.h"
 #include "client/protocol/xar_pdu.h"
 #include "components/multi_column_list_box.h"

@@ -19,7 +19,7 @@
 #include "client/opac/opac_xvfb_test_support.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/protocol/query.h"
-#include "client/protocol/records/heading_record.h"
+#include "client/protocol/records/catalogue/heading_record.h"
 #include "client/protocol/records/typed_tags.h"
 #include "client/protocol/search/search_test_support.h"
 #include "client/protocol/search_messages.h"

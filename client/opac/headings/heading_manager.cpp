@@ -1,7 +1,7 @@
 #include "client/opac/headings/heading_manager.h"
 
 #include "client/opac/opac_windows.h"
-#include "client/protocol/records/heading_record.h"
+#include "client/protocol/records/catalogue/heading_record.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
 

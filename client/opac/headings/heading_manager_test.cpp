@@ -9,7 +9,7 @@
 #include "client/opac/headings/heading_manager_test_support.h"
 #include "client/protocol/records/grs1_tag_adapter.h"
 #include "client/protocol/records/grs1_test_support.h"
-#include "client/protocol/records/heading_record.h"
+#include "client/protocol/records/catalogue/heading_record.h"
 #include "client/protocol/records/iso2709.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"

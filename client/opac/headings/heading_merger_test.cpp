@@ -16,7 +16,7 @@
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/records_test_support.h"
 #include "platform/ui/forms.h"
-#include "server/heading_merge.h"
+#include "server/catalogue/heading_merge.h"
 #include "server/iso_record.h"
 #include "utilities/partial_interface.h"
 

@@ -1,7 +1,7 @@
 #include "client/opac/headings/heading_text.h"
 
 #include "client/shell/module_actions.h"
-#include "client/protocol/records/heading_record.h"
+#include "client/protocol/records/catalogue/heading_record.h"
 
 namespace halvex {
 namespace {

@@ -12,7 +12,7 @@
 #include "client/protocol/ber/ber_codec.h"
 #include "client/protocol/records/grs1_tag_adapter.h"
 #include "client/protocol/records/grs1_test_support.h"
-#include "client/protocol/records/heading_record.h"
+#include "client/protocol/records/catalogue/heading_record.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/schema_factory.h"
 #include "client/protocol/records/typed_tags.h"

@@ -4,7 +4,7 @@
 #include <exception>
 #include <vector>
 
-#include "client/protocol/records/marc_labels.h"
+#include "client/protocol/records/catalogue/marc_labels.h"
 #include "utilities/language/language_table.h"
 
 namespace halvex {

@@ -7,7 +7,7 @@
 #include "client/parameters/general_parameters.h"
 #include "client/organisation/institutions.h"
 #include "client/protocol/connection/connection.h"
-#include "client/protocol/records/code_lists.h"
+#include "client/protocol/records/catalogue/code_lists.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
 #include "components/multi_column_list_box.h"

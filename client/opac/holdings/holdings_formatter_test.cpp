@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "client/protocol/records/code_lists.h"
+#include "client/protocol/records/catalogue/code_lists.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
 #include "components/multi_column_list_box.h"

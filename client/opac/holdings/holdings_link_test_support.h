@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "server/catalogue.h"
-#include "server/holdings_records.h"
+#include "server/catalogue/holdings_records.h"
 #include "server/iso_record.h"
 
 namespace halvex::holdings_link_test {

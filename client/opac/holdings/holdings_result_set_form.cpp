@@ -10,7 +10,7 @@
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
-#include "client/protocol/records/opac_record.h"
+#include "client/protocol/records/catalogue/opac_record.h"
 #include "client/protocol/search/api_search.h"
 #include "components/hint_labels.h"
 #include "platform/ui/actions.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The holdings windows over the stand-in server: the demo serial with its
-// holdings records (server/holdings_records.h) for every test, the real
+// holdings records (server/catalogue/holdings_records.h) for every test, the real
 // holdings windows of this module, and recording stand-ins for the windows
 // of later modules (serial check-in, New Request, the editor).
 
@@ -17,9 +17,9 @@
 #include "client/opac/opac_windows.h"
 #include "client/opac/search/search_start.h"
 #include "client/protocol/circ/place_request.h"
-#include "client/protocol/records/marc_general_adapter.h"
-#include "client/protocol/records/opac_record.h"
-#include "server/holdings_records.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/opac_record.h"
+#include "server/catalogue/holdings_records.h"
 
 namespace halvex::holdings_test {
 

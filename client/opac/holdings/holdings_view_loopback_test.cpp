@@ -16,7 +16,7 @@
 #include "components/variant.h"
 #include "components/multi_column_list_box.h"
 #include "client/protocol/records/typed_tags.h"
-#include "server/archive_levels.h"
+#include "server/serials/archive_levels.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/menus.h"

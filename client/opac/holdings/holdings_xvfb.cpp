@@ -21,7 +21,7 @@
 #include "client/opac/search/search_start.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/protocol/cat/extended_services.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/search/search_test_support.h"
 #include "client/protocol/records/typed_tags.h"
 #include "platform/ui/com_ctrls.h"
@@ -29,7 +29,7 @@
 #include "platform/ui/real_display.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
-#include "server/holdings_records.h"
+#include "server/catalogue/holdings_records.h"
 #include "server/server_test_support.h"
 
 namespace halvex {

@@ -12,7 +12,7 @@
 #include "client/opac/holdings/item_list_frame.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/protocol/cat/extended_services.h"
-#include "client/protocol/records/opac_record.h"
+#include "client/protocol/records/catalogue/opac_record.h"
 #include "client/views/view.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/forms.h"

@@ -17,7 +17,7 @@
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/new_messages.h"
 #include "client/protocol/management/record_manager.h"
-#include "client/protocol/records/opac_record.h"
+#include "client/protocol/records/catalogue/opac_record.h"
 #include "client/protocol/search/api_search.h"
 #include "client/views/item_combiner.h"
 #include "client/views/marc_combiners.h"

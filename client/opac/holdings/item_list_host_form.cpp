@@ -4,7 +4,7 @@
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/records/grs1_element.h"
 #include "client/protocol/records/marc_rec.h"
-#include "client/protocol/records/opac_record.h"
+#include "client/protocol/records/catalogue/opac_record.h"
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/present_messages.h"
 #include "client/protocol/search_messages.h"

@@ -25,8 +25,8 @@
 #include "platform/net/ssl_io_handler.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
-#include "server/demo_notes.h"
-#include "server/saved_lists.h"
+#include "server/catalogue/demo_notes.h"
+#include "server/catalogue/saved_lists.h"
 #include "utilities/date_time.h"
 #include "utilities/settings/cataloging_registry.h"
 

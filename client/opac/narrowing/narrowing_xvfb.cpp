@@ -28,7 +28,7 @@
 #include "platform/ui/real_display.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
-#include "server/saved_lists.h"
+#include "server/catalogue/saved_lists.h"
 #include "server/server_test_support.h"
 #include "utilities/message_lookup.h"
 #include "utilities/settings/cataloging_registry.h"

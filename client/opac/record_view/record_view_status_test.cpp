@@ -13,10 +13,10 @@
 #include "client/opac/record_view/record_view_seams.h"
 #include "client/opac/record_view/record_view_status_frame.h"
 #include "client/opac/search/titles_search_manager.h"
-#include "client/protocol/records/opac_record.h"
+#include "client/protocol/records/catalogue/opac_record.h"
 #include "components/currency_label.h"
 #include "platform/ui/std_ctrls.h"
-#include "server/opac_record_extras.h"
+#include "server/catalogue/opac_record_extras.h"
 #include "utilities/exceptions.h"
 
 namespace halvex {

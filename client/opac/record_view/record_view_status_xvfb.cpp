@@ -29,7 +29,7 @@
 #include "platform/ui/real_display.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
-#include "server/opac_record_extras.h"
+#include "server/catalogue/opac_record_extras.h"
 #include "server/server_test_support.h"
 #include "client/opac/record_view/record_view_xvfb_support.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "client/protocol/records/issn_categories.h"
+#include "client/protocol/records/catalogue/issn_categories.h"
 #include "utilities/object.h"
 
 namespace halvex {

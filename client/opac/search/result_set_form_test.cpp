@@ -21,7 +21,7 @@
 #include "platform/ui/tab_set.h"
 #include "platform/ui/ui_testing.h"
 #include "client/protocol/diag_rec.h"
-#include "client/protocol/records/code_lists.h"
+#include "client/protocol/records/catalogue/code_lists.h"
 #include "client/protocol/records/marc_rec.h"
 #include "utilities/settings/opac_registry.h"
 #include "server/server_test_support.h"

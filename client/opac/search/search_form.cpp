@@ -17,7 +17,7 @@
 #include "client/protocol/connection/search_filter.h"
 #include "client/protocol/present_messages.h"
 #include "client/protocol/query.h"
-#include "client/protocol/records/code_lists.h"
+#include "client/protocol/records/catalogue/code_lists.h"
 #include "client/protocol/records/marc_flavour.h"
 #include "client/protocol/search_messages.h"
 #include "components/ovel_combo_box.h"

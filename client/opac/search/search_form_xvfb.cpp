@@ -27,7 +27,7 @@
 #include "client/protocol/init_messages.h"
 #include "client/protocol/record_factory.h"
 #include "client/protocol/records/marc_rec_factory.h"
-#include "client/protocol/records/opac_record.h"
+#include "client/protocol/records/catalogue/opac_record.h"
 #include "client/parameters/parameter_test_util.h"
 #include "client/protocol/search/search_test_support.h"
 #include "platform/ui/com_ctrls.h"

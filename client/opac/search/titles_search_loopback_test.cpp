@@ -22,7 +22,7 @@
 #include "client/protocol/record_factory.h"
 #include "client/protocol/records/marc_rec_factory.h"
 #include "client/protocol/records/marc_tag.h"
-#include "client/protocol/records/opac_record.h"
+#include "client/protocol/records/catalogue/opac_record.h"
 #include "client/protocol/search/search_test_support.h"
 #include "components/hint_labels.h"
 #include "platform/ui/std_ctrls.h"

@@ -13,7 +13,7 @@
 #include "client/protocol/query.h"
 #include "client/protocol/record_factory.h"
 #include "client/protocol/records/marc_rec_factory.h"
-#include "client/protocol/records/opac_record.h"
+#include "client/protocol/records/catalogue/opac_record.h"
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/search_messages.h"
 

@@ -16,7 +16,7 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/std_ctrls.h"
 #include "server/iso_record.h"
-#include "server/record_states.h"
+#include "server/catalogue/record_states.h"
 #include "utilities/settings/cataloging_registry.h"
 
 namespace halvex {

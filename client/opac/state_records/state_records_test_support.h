@@ -7,7 +7,7 @@
 
 #include "client/opac/state_records/view_state_records_form.h"
 #include "client/protocol/records/marc_rec.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 
 namespace halvex::opac_test {
 

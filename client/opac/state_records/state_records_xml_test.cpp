@@ -19,10 +19,10 @@
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/std_ctrls.h"
-#include "server/cat_updates.h"
+#include "server/catalogue/cat_updates.h"
 #include "server/iso_record.h"
 #include "server/record_locks.h"
-#include "server/record_states.h"
+#include "server/catalogue/record_states.h"
 #include "utilities/settings/cataloging_registry.h"
 
 namespace halvex {

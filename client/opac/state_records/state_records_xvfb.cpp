@@ -24,7 +24,7 @@
 #include "platform/ui/real_display.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
-#include "server/record_states.h"
+#include "server/catalogue/record_states.h"
 #include "server/server_test_support.h"
 
 namespace halvex {

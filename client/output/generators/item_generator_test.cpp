@@ -17,7 +17,7 @@
 #include "client/parameters/parameter_manager.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/records/marc_rec.h"
-#include "client/protocol/records/opac_record.h"
+#include "client/protocol/records/catalogue/opac_record.h"
 #include "client/protocol/search/api_search.h"
 #include "server/catalogue.h"
 #include "server/item_records.h"

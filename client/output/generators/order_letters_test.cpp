@@ -14,7 +14,7 @@
 #include "client/acqz/orders/po_record.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/organisation/library_bill_ship.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/present_messages.h"
 #include "client/protocol/search/api_search.h"

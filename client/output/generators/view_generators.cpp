@@ -4,10 +4,10 @@
 
 #include "client/opac/holdings/item_columns.h"
 #include "client/output/export_data_sets.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
-#include "client/protocol/records/opac_record.h"
-#include "client/protocol/records/patron_secrets.h"
+#include "client/protocol/records/catalogue/opac_record.h"
+#include "client/protocol/records/circulation/patron_secrets.h"
 #include "client/views/marc_combiners.h"
 #include "client/views/marc_field_formatters.h"
 #include "client/views/view.h"

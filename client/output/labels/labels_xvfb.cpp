@@ -23,7 +23,7 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
-#include "server/label_demo.h"
+#include "server/catalogue/label_demo.h"
 
 namespace halvex {
 namespace {

@@ -12,7 +12,7 @@
 #include "client/organisation/locations.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/protocol/connection/connection.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
 #include "client/serials/serials_display.h"

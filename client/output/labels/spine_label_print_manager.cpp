@@ -9,7 +9,7 @@
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/management/record_manager.h"
 #include "client/protocol/records/marc_rec.h"
-#include "client/protocol/records/opac_record.h"
+#include "client/protocol/records/catalogue/opac_record.h"
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/search_messages.h"
 #include "client/shell/msg_disp_form.h"

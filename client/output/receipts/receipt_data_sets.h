@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "client/output/export_data_sets.h"
-#include "client/protocol/records/acqz_print_records.h"
+#include "client/protocol/records/acquisitions/acqz_print_records.h"
 #include "utilities/partial_interface.h"
 
 namespace halvex {

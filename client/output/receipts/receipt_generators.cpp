@@ -10,8 +10,8 @@
 #include "client/cat/cat_modules.h"
 #include "client/output/acqz_letter_texts.h"
 #include "client/output/receipts/receipt_data_sets.h"
-#include "client/protocol/records/code_lists.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/code_lists.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/shell/data_modules.h"
 #include "utilities/string_wizard.h"
 

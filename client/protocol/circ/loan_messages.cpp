@@ -10,7 +10,7 @@
 #include "client/protocol/circ/patron_activity_messages.h"
 #include "client/protocol/circ/patron_activity_record.h"
 #include "client/protocol/record_factory.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec_factory.h"
 #include "utilities/exceptions.h"
 #include "utilities/message_lookup.h"

@@ -4,7 +4,7 @@
 
 #include "client/protocol/circ/patron_activity_messages.h"
 #include "client/protocol/records/grs1_tag_adapter.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec_factory.h"
 #include "client/protocol/records/schema_factory.h"
 #include "utilities/exceptions.h"

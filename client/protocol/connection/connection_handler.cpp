@@ -5,7 +5,7 @@
 
 #include "client/parameters/general_parameters.h"
 #include "client/protocol/connection/connection.h"
-#include "client/protocol/records/patron_secrets.h"
+#include "client/protocol/records/circulation/patron_secrets.h"
 #include "client/protocol/search_messages.h"
 #include "client/protocol/xar_message.h"
 #include "client/protocol/xar_pdu.h"

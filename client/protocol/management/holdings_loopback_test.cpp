@@ -7,7 +7,7 @@
 #include "client/protocol/management/management_test_support.h"
 
 #include "client/protocol/management/holdings_commands.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_tag.h"
 #include "client/protocol/search/search_test_support.h"
 #include "server/client_test_support.h"

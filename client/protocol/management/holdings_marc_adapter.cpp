@@ -5,7 +5,7 @@
 
 #include "client/parameters/circulation_parameters.h"
 #include "client/parameters/current_connection.h"
-#include "client/protocol/records/code_lists.h"
+#include "client/protocol/records/catalogue/code_lists.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
 #include "utilities/settings/opac_registry.h"

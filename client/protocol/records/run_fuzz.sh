@@ -76,7 +76,8 @@ if $launcher c++ -std=c++20 -I"$src" -I"$gen" -c "$src/$target" \
 else
     cat "$work/probe.log"
     echo "link probe failed: compiling every source of the record model's folders"
-    for dir in client/protocol/records client/protocol client/protocol/ber utilities utilities/settings \
+    for dir in client/protocol/records client/protocol/records/catalogue client/protocol/records/circulation client/protocol/records/acquisitions client/protocol/records/customer \
+               client/protocol client/protocol/ber utilities utilities/settings \
                platform/registry $extra; do
         for f in "$src/$dir"/*.cpp; do
             case "$f" in

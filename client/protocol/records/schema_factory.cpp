@@ -4,14 +4,14 @@
 
 #include "client/protocol/ber/ber_codec.h"
 #include "client/protocol/record_factory.h"
-#include "client/protocol/records/acq_search_resp.h"
-#include "client/protocol/records/participant_blocks.h"
-#include "client/protocol/records/po_search_resp.h"
-#include "client/protocol/records/purchase_request_record.h"
-#include "client/protocol/records/qel_binding_invoice_record.h"
-#include "client/protocol/records/qel_binding_title_records.h"
-#include "client/protocol/records/qel_box_records.h"
-#include "client/protocol/records/qel_shipment_records.h"
+#include "client/protocol/records/acquisitions/acq_search_resp.h"
+#include "client/protocol/records/customer/participant_blocks.h"
+#include "client/protocol/records/acquisitions/po_search_resp.h"
+#include "client/protocol/records/acquisitions/purchase_request_record.h"
+#include "client/protocol/records/customer/qel_binding_invoice_record.h"
+#include "client/protocol/records/customer/qel_binding_title_records.h"
+#include "client/protocol/records/customer/qel_box_records.h"
+#include "client/protocol/records/customer/qel_shipment_records.h"
 
 namespace halvex {
 

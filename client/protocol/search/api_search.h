@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "client/protocol/records/opac_record.h"
+#include "client/protocol/records/catalogue/opac_record.h"
 #include "utilities/object.h"
 #include "utilities/partial_interface.h"
 

@@ -5,7 +5,7 @@
 
 #include "client/protocol/records/grs1_tag_adapter.h"
 #include "client/protocol/records/grs1_test_support.h"
-#include "client/protocol/records/opac_record.h"
+#include "client/protocol/records/catalogue/opac_record.h"
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/search/search_test_support.h"
 

@@ -2,7 +2,7 @@
 
 #include "client/protocol/ber/ber_codec.h"
 #include "client/protocol/ber/ber_errors.h"
-#include "client/protocol/records/code_lists.h"
+#include "client/protocol/records/catalogue/code_lists.h"
 #include "client/protocol/records/grs1_element.h"
 #include "client/protocol/records/grs1_tag_adapter.h"
 #include "client/protocol/records/schema_factory.h"

@@ -28,7 +28,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
-#include "server/acq_funds.h"
+#include "server/acquisitions/acq_funds.h"
 #include "server/server_test_support.h"
 #include "utilities/language/utility_routines.h"
 

@@ -36,7 +36,7 @@
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/new_messages.h"
 #include "client/protocol/records/globals.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
 #include "client/protocol/search/api_search.h"

@@ -24,7 +24,7 @@
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/parameters/current_connection.h"
 #include "client/protocol/search/api_search.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"
 #include "components/currency_controller.h"

@@ -21,7 +21,7 @@
 #include "client/output/record_output.h"
 #include "client/parameters/current_connection.h"
 #include "client/protocol/add_response.h"
-#include "client/protocol/records/acqz_print_records.h"
+#include "client/protocol/records/acquisitions/acqz_print_records.h"
 #include "components/ovel_combo_box.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"

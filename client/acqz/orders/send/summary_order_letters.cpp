@@ -13,7 +13,7 @@
 #include "client/acqz/shared/vendor_record.h"
 #include "client/output/acqz_export_ds.h"
 #include "client/output/record_output.h"
-#include "client/protocol/records/acqz_print_records.h"
+#include "client/protocol/records/acquisitions/acqz_print_records.h"
 
 namespace halvex {
 

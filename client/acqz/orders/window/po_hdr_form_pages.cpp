@@ -33,7 +33,7 @@
 #include "client/parameters/parameter_flags.h"
 #include "client/parameters/qel_supplier.h"
 #include "client/protocol/connection/connection.h"
-#include "client/protocol/records/marc_general_adapter.h"
+#include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/search/api_search.h"
 #include "client/shell/msg_disp_form.h"

@@ -19,7 +19,7 @@
 #include "client/protocol/query.h"
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/search_messages.h"
-#include "server/orders.h"
+#include "server/acquisitions/orders.h"
 #include "utilities/typed_list.h"
 
 namespace halvex::po_hdr_test {

@@ -35,7 +35,7 @@
 #include "client/protocol/present_messages.h"
 #include "client/protocol/query.h"
 #include "client/protocol/records/marc_rec.h"
-#include "client/protocol/records/purchase_request_record.h"
+#include "client/protocol/records/acquisitions/purchase_request_record.h"
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/search_messages.h"
 #include "client/shell/msg_disp_form.h"

@@ -33,7 +33,7 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
-#include "server/orders.h"
+#include "server/acquisitions/orders.h"
 #include "server/record_locks.h"
 #include "server/server_test_support.h"
 #include "server/test_passwords.h"

@@ -13,7 +13,7 @@
 #include "client/protocol/connection/connection_manager.h"
 #include "client/protocol/management/record_manager.h"
 #include "client/protocol/records/marc_rec.h"
-#include "client/protocol/records/opac_record.h"
+#include "client/protocol/records/catalogue/opac_record.h"
 #include "client/protocol/search/api_search.h"
 #include "client/views/view.h"
 #include "platform/ui/com_ctrls.h"

@@ -12,14 +12,14 @@
 #include "client/cat/items/item_xvfb_test_support.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/management/management_test_support.h"
-#include "client/protocol/records/opac_record.h"
+#include "client/protocol/records/catalogue/opac_record.h"
 #include "client/protocol/search/api_search.h"
 #include "platform/ui/forms.h"
 #include "client/opac/holdings/item_list_frame.h"
 #include "platform/ui/ui_testing.h"
-#include "server/circulation.h"
+#include "server/circulation/circulation.h"
 #include "server/client_test_support.h"
-#include "server/item_groups_demo.h"
+#include "server/catalogue/item_groups_demo.h"
 #include "server/server_test_support.h"
 
 namespace halvex {

@@ -20,7 +20,7 @@
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/management/record_manager.h"
 #include "client/protocol/records/marc_rec.h"
-#include "client/protocol/records/opac_record.h"
+#include "client/protocol/records/catalogue/opac_record.h"
 #include "client/views/marc_combiners.h"
 #include "client/views/view_presentation.h"
 #include "platform/ui/com_ctrls.h"

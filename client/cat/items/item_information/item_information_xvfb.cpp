@@ -17,7 +17,7 @@
 #include "client/protocol/management/record_manager.h"
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/records/marc_rec_factory.h"
-#include "client/protocol/records/opac_record.h"
+#include "client/protocol/records/catalogue/opac_record.h"
 #include "client/protocol/cat/extended_services.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/forms.h"
