@@ -35,6 +35,9 @@ if ((free_kb < need_kb)); then
        "(a full tree is about $tree_gb GB, HALVEX_TEST_TREE_GB). Free some disk, or set HALVEX_TEST_BUILD to a folder on another disk." >&2
   exit 1
 fi
+# Outputs of sources moved or gone since the last build (the fuzz tests read
+# the objects beside each library) go first.
+ninja -C "$build" -t cleandead >/dev/null
 cmake --build "$build" -j "$jobs" || { df -h "$build"; exit 1; }
 echo "Build tree: $(du -sh "$build" | cut -f1), free: $(df -h --output=avail "$build" | tail -1 | tr -d ' ')"
 
