@@ -17,7 +17,11 @@ source "$root/scripts/compiler-cache.sh"
 # tree, test programs and libraries in unity batches, the libraries shared by
 # the test programs instead of copied into each: lighter on a small machine
 # with little disk (cmake/Halvex.cmake). AddressSanitizer checks globals too.
+# Optimised for debugging (-Og): unoptimised, the instrumented code made a
+# test up to three times slower, the objects twice as big, and its compile
+# was slower than -Og's; with line tables only there are no variables to lose.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHALVEX_SANITIZE=ON \
+  "-DCMAKE_CXX_FLAGS_DEBUG=-g -Og" "-DCMAKE_C_FLAGS_DEBUG=-g -Og" \
   -DHALVEX_DEBUG_INFO=lines -DHALVEX_SMALL_BUILD=ON -DHALVEX_UNITY_TESTS=ON -DHALVEX_UNITY_LIBS=ON \
   -DHALVEX_SHARED_LIBS=ON -DHALVEX_ASAN_GLOBALS=ON \
   -DHALVEX_SHARED_DATA="$(cd "$root/.." && pwd)/shared/data" "${launcher[@]}"
@@ -26,7 +30,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHALVEX_SANITIZE
 echo "Free before the build: $(df -h --output=avail "$build" | tail -1 | tr -d ' ')"
 # A full tree's size (HALVEX_TEST_TREE_GB) must fit beside what the tree
 # holds already, with a gigabyte to spare for programs relinked in place.
-tree_gb=${HALVEX_TEST_TREE_GB:-7}
+tree_gb=${HALVEX_TEST_TREE_GB:-5}
 have_kb=$(du -sk "$build" | cut -f1)
 free_kb=$(df -k --output=avail "$build" | tail -1 | tr -d ' ')
 need_kb=$((tree_gb * 1024 * 1024 - have_kb + 1024 * 1024))

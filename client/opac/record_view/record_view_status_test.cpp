@@ -165,8 +165,11 @@ TEST_F(RecordViewStatusTest, ThreeInvoicesArePagedAndAPaidInvoiceCanOnlyBeViewed
         {&TOPACAcqStatusFrame::PreviousInvoiceBtnClick, 1, "INV-7002", "Invoice Status Information: Supplemental",
          true, true},
     };
+    // Through a local pointer: optimised, g++ 12's vptr check of
+    // `(frame_->*s.Press)()` checked a wrong object and stopped the test.
+    TOPACAcqStatusFrame* frame = frame_;
     for (const auto& s : steps) {
-        if (s.Press) (frame_->*s.Press)();
+        if (s.Press) (frame->*s.Press)();
         EXPECT_EQ(frame_->GetInvoiceIndex(), s.Index) << s.Id;
         EXPECT_EQ(frame_->InvoiceIDLabel->GetCaption(), s.Id);
         EXPECT_EQ(frame_->InvoiceGroupBox->GetCaption(), s.Caption) << s.Id;
