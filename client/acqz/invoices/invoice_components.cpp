@@ -476,12 +476,30 @@ TXarAcqzFeeRecord& TXarAcqzFeeList::GetFee(int index) const
     return InvItemAt(items_, index, "Acqz Fee List: Data out of range");
 }
 
+namespace {
+
+// The code set unless the unit holds just that already: a list's total is
+// asked for again and again in the same currency.
+void InvKeepCode(TCurrencyUnit& unit, const std::string& code)
+{
+    const std::optional<TStringOrNumeric>& part = unit.GetIntUnitRecord()->Unit.Unit;
+    if (part && part->Kind == TStringOrNumeric::skString && part->Number == 0 && part->Text == code) return;
+    unit.SetCurrencyCode(code);
+}
+
+}  // namespace
+
 TCurrencyUnit& TXarAcqzFeeList::GetTotal()
 {
-    total_->SetCurrencyCode(CurrencyCode);
-    total_->SetValue(TDecimalAmount{});
+    InvKeepCode(*total_, CurrencyCode);
+    // Added up as decimals and stored once: each step normalized, as the
+    // stored total would read back, without writing its text for every fee.
+    const std::string code = total_->GetCurrencyCode();
+    TDecimalAmount sum;
     for (const auto& fee : items_)
-        if (fee->FeeAction != kFeeDeleted) invoice_money::AddTo(*total_, *fee->Amount);
+        if (fee->FeeAction != kFeeDeleted)
+            sum = po_decimal::Add(sum, invoice_money::ValueIn(*fee->Amount, code)).Normalized();
+    total_->SetValue(sum);
     return *total_;
 }
 
@@ -581,9 +599,12 @@ std::unique_ptr<TCurrencyUnit> TXarAcqzTaxList::GetTotal() const
 TDecimalAmount TXarAcqzTaxList::GetTotalIn(const std::string& currency) const
 {
     if (!sum_) sum_ = std::make_unique<TCurrencyUnit>();
-    sum_->SetCurrencyCode(CurrencyCode);
-    sum_->SetValue(TDecimalAmount{});
-    for (const auto& tax : items_) invoice_money::AddTo(*sum_, *tax->Amount);
+    InvKeepCode(*sum_, CurrencyCode);
+    // As the fee list's total: decimals, stored once.
+    const std::string code = sum_->GetCurrencyCode();
+    TDecimalAmount sum;
+    for (const auto& tax : items_) sum = po_decimal::Add(sum, invoice_money::ValueIn(*tax->Amount, code)).Normalized();
+    sum_->SetValue(sum);
     return invoice_money::ValueIn(*sum_, currency);
 }
 

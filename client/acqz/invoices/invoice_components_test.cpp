@@ -4,6 +4,8 @@
 #include "client/acqz/invoices/invoice_components.h"
 
 #include <functional>
+#include <string>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -214,6 +216,42 @@ TEST(InvoiceComponentsTest, FeeTotalsLeaveOutDeletedFeesAndConvertOtherCurrencie
     EXPECT_EQ(taxes.AddPlaceholder().TaxId, -1);
     EXPECT_EQ(taxes.GetCount(), 2);
     EXPECT_EQ(InvErrorText([&] { taxes.DeleteTax(&first); }), "TXarAcqzTaxList: Invalid tax to delete");
+    InstallSharedCurrencyController(nullptr);
+}
+
+// The totals are asked for again and again; a list whose currency changed
+// in between gets its sum in the new one.
+TEST(InvoiceComponentsTest, TotalsFollowTheListsCurrencyFromOneAskingToTheNext)
+{
+    TCurrencyController controller(nullptr);
+    for (const auto& [code, value, scale] : {std::tuple{"USD", 1, 0}, std::tuple{"EUR", 125, 2}}) {
+        TCurrencyFormat* format = controller.GetFormats().Add();
+        format->SetCurrencyCode(code);
+        format->SetConversionValue(value);
+        format->SetConversionScale(scale);
+        format->SetDecimalDigits(2);
+    }
+    InstallSharedCurrencyController(&controller);
+
+    const TBERValue chain = TBERValue::SequenceOf({Fee(1, "250", "USD", 3), Fee(3, "400", "EUR", 0)});
+    TXarAcqzFeeList fees(&chain);
+    const TBERValue taxChain = TBERValue::SequenceOf({Tax(4, "80", "USD"), Tax(5, "100", "EUR")});
+    TXarAcqzTaxList taxes(&taxChain);
+    struct TCase {
+        const char* ListCode;
+        const char* Asked;
+        const char* Fees;
+        const char* Taxes;
+    };
+    for (const TCase& c : {TCase{"USD", "USD", "7.5", "2.05"}, TCase{"EUR", "EUR", "6", "1.64"},
+                           TCase{"EUR", "USD", "6", "2.05"}, TCase{"USD", "EUR", "7.5", "1.64"}}) {
+        SCOPED_TRACE(std::string(c.ListCode) + " asked in " + c.Asked);
+        fees.CurrencyCode = c.ListCode;
+        taxes.CurrencyCode = c.ListCode;
+        EXPECT_EQ(fees.GetTotal().GetValue(), TDecimalAmount::Parse(c.Fees));
+        EXPECT_EQ(fees.GetTotal().GetCurrencyCode(), c.ListCode);
+        EXPECT_EQ(taxes.GetTotalIn(c.Asked), TDecimalAmount::Parse(c.Taxes));
+    }
     InstallSharedCurrencyController(nullptr);
 }
 
