@@ -663,9 +663,13 @@ void TControl::SetFocus() {
     if (!impl_->focus) return;
     // The form remembers it: a window that is not mapped yet gives the focus
     // to this control once the window system activates it.
-    if (TForm* form = GetParentForm(); form && form != this) form->NoteFocusRequest(this);
+    TForm* form = GetParentForm();
+    if (form && form != this) form->NoteFocusRequest(this);
     QWidget* window = impl_->focus->window();
-    if (window && window->isVisible() && !window->isActiveWindow()) window->activateWindow();
+    if (window && window->isVisible() && !window->isActiveWindow()) {
+        window->activateWindow();
+        if (form) detail::NoteActivationAsked(form);
+    }
     impl_->focus->setFocus(Qt::OtherFocusReason);
 }
 

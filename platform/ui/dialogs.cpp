@@ -64,8 +64,7 @@ public:
         if (std::find(forms.begin(), forms.end(), previous_) == forms.end() || !previous_->GetVisible()) return;
         QWidget* widget = detail::ControlAccess::Impl(previous_)->widget;
         if (!widget || widget->isActiveWindow()) return;
-        Application().FormActivated(previous_);
-        widget->activateWindow();
+        detail::ActivateForm(previous_);
     }
     TKeyboardBack(const TKeyboardBack&) = delete;
     TKeyboardBack& operator=(const TKeyboardBack&) = delete;

@@ -38,6 +38,11 @@ namespace halvex::ui {
 using detail::Q;
 using detail::S;
 
+namespace {
+// The form last asked for the keyboard (detail::NoteActivationAsked).
+TForm* lastAskedActive = nullptr;
+}  // namespace
+
 namespace detail {
 
 class FormWidget : public QWidget {
@@ -181,6 +186,7 @@ TForm::TForm(TComponent* owner) : TWinControl(owner) {
 }
 
 TForm::~TForm() {
+    if (lastAskedActive == this) lastAskedActive = nullptr;
     if (auto* impl = FormImplOf(this)) impl->widget->form_ = nullptr;
     Application().UnregisterForm(this);
     // Controls go while the window still exists.
@@ -392,6 +398,7 @@ void TForm::DoShow() {
     w->show();
     w->raise();
     w->activateWindow();
+    detail::NoteActivationAsked(this);
     Application().FormActivated(this);
     if (TControl* c = FormImpl()->activeControl; c && c->CanFocus()) c->SetFocus();
 }
@@ -401,17 +408,20 @@ void TForm::DoHide() {
     // rest, as Windows does, also where no window manager hands it on (the
     // end of a modal window does so itself).
     // The window last made active counts too: the activation a modal box
-    // hands back on closing may not have arrived when this one goes.
+    // hands back on closing may not have arrived when this one goes. So does
+    // the one last asked for the keyboard: the X focus may be on it while
+    // the windows' own news still puts another in front.
     const std::vector<TForm*> forms = Screen().GetForms();
     const bool inFront = !forms.empty() && forms.front() == this;
-    const bool handOn = impl_->visible && !modal_ && (impl_->widget->isActiveWindow() || inFront);
+    const bool asked = lastAskedActive == this;
+    const bool handOn = impl_->visible && !modal_ && (impl_->widget->isActiveWindow() || inFront || asked);
     impl_->visible = false;
     impl_->widget->hide();
+    if (asked) lastAskedActive = nullptr;
     if (!handOn) return;
     for (TForm* form : Screen().GetForms())
         if (form != this && form->GetVisible()) {
-            Application().FormActivated(form);
-            form->impl_->widget->activateWindow();
+            detail::ActivateForm(form);
             return;
         }
 }
@@ -476,12 +486,10 @@ TModalResult TForm::ShowModal() {
     DoHide();
     if (previous && previous != this) {
         auto& forms = Application().Forms();
-        if (std::find(forms.begin(), forms.end(), previous) != forms.end() && previous->GetVisible()) {
-            Application().FormActivated(previous);
-            // The window that was active before gets the keyboard back, also
-            // where no window manager hands it on.
-            previous->impl_->widget->activateWindow();
-        }
+        // The window that was active before gets the keyboard back, also
+        // where no window manager hands it on.
+        if (std::find(forms.begin(), forms.end(), previous) != forms.end() && previous->GetVisible())
+            detail::ActivateForm(previous);
     }
     return modalResult_;
 }
@@ -835,6 +843,14 @@ public:
 bool idleScheduled = false;
 
 }  // namespace
+
+void detail::NoteActivationAsked(TForm* form) { lastAskedActive = form; }
+
+void detail::ActivateForm(TForm* form) {
+    Application().FormActivated(form);
+    NoteActivationAsked(form);
+    detail::ControlAccess::Impl(form)->widget->activateWindow();
+}
 
 TApplication::TApplication() : TComponent(nullptr) {}
 TApplication::~TApplication() = default;

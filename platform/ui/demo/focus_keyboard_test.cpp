@@ -247,6 +247,26 @@ TEST_F(RealDisplayFocus, AWindowFreedWhileActiveGivesTheKeyboardToTheOneBehindIt
     EXPECT_EQ(first->First->GetText(), "z");
 }
 
+// The X focus can be on a window before the window system's news of it has
+// been read: freed then, the window hands the keyboard on all the same.
+TEST_F(RealDisplayFocus, AWindowFreedBeforeItsActivationWasReadGivesTheKeyboardBack) {
+    auto* first = Create<TFocusForm>(&Application(), false);
+    ASSERT_TRUE(testing::ShowAndWait(*first));
+    auto* second = Create<TFocusForm>(&Application(), true);
+    ASSERT_TRUE(testing::ShowAndWait(*second));
+    first->First->SetFocus();
+    TKeyScript front;
+    front.WaitForWindow("Focus at creation");
+    ASSERT_TRUE(front.Finish());
+    // No event is read between the two.
+    second->Second->SetFocus();
+    TComponent::Free(second);
+    TKeyScript back;
+    back.WaitForWindow("Focus at creation").ExpectFocus("First").Type("z");
+    ASSERT_TRUE(back.Finish());
+    EXPECT_EQ(first->First->GetText(), "z");
+}
+
 TEST_F(RealDisplayFocus, AMessageBoxFromAModalWindowsShowLeavesItTheKeyboard) {
     auto* behind = Create<TFocusForm>(&Application(), true);
     ASSERT_TRUE(testing::ShowAndWait(*behind));

@@ -157,4 +157,11 @@ char HotkeyOf(const std::string& caption);
 // comes to the front. False when none has it.
 bool OpenMenuByHotkey(TMainMenu* menu, char letter);
 
+// A form asked for the keyboard: the window system may not have said so yet
+// when the form goes, and then it hands the keyboard on all the same.
+void NoteActivationAsked(TForm* form);
+// Brings a shown form to the front of the forms and asks for the keyboard
+// for it, also where no window manager hands it on.
+void ActivateForm(TForm* form);
+
 }  // namespace halvex::ui::detail
