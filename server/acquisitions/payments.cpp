@@ -525,10 +525,12 @@ TBERValue PresentVoucherImpl(TCatalogue& catalogue, int64_t id)
 const TTagEntry kPayableHeaderEntry{16, BER_UNIVERSAL, false, TTagKind::TTbSeq, false, &bt::T292, nullptr, 0, 0};
 const TTagEntry kPayableLineEntry{16, BER_UNIVERSAL, false, TTagKind::TTbSeq, false, &bt::T291, nullptr, 0, 0};
 
+// Asked for every invoice of every voucher presented: a look-up in the loaded
+// schema, not a statement prepared each time.
 bool HasInvoiceDesk(sqlite3* db)
 {
-    TStatement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'invoices'");
-    return exists.Step();
+    return sqlite3_table_column_metadata(db, "main", "invoices", nullptr, nullptr, nullptr, nullptr, nullptr,
+                                         nullptr) == SQLITE_OK;
 }
 
 // One record id per vendor: the vendor's own.
@@ -570,11 +572,11 @@ std::vector<TBERValue> InvoiceLinesOf(sqlite3* db, const std::string& number)
 {
     std::vector<TBERValue> lines;
     if (!HasInvoiceDesk(db)) return lines;
-    TStatement all(db,
-                   "SELECT l.line FROM invoice_lines l JOIN invoices i ON i.id = l.invoice_id WHERE i.number = ? "
-                   "ORDER BY l.order_id, l.line_number");
-    all.Bind(1, number);
-    while (all.Step()) lines.push_back(DecodeValue(all.Text(0), kPayableLineEntry));
+    TKeptStatement all(db,
+                       "SELECT l.line FROM invoice_lines l JOIN invoices i ON i.id = l.invoice_id WHERE i.number = ? "
+                       "ORDER BY l.order_id, l.line_number");
+    all->Bind(1, number);
+    while (all->Step()) lines.push_back(DecodeValue(all->Text(0), kPayableLineEntry));
     return lines;
 }
 
