@@ -664,14 +664,20 @@ void TBulkSerialsCheckinForm::RestoreSelections()
 void TBulkSerialsCheckinForm::BuildExpectedIssues()
 {
     expectedIssues_.clear();
-    for (const auto& order : record_->GetOrders())
+    for (const auto& order : record_->GetOrders()) {
+        // The line's fields read once for all its issues: each read looks
+        // through the line's children, its issues among them.
+        const std::string line = order->GetOrderLineNumber();
+        const int32_t holdings = order->GetHoldingsId();
+        const int32_t expected = order->GetExpectedIssueCount();
+        const bool selected = order->GetSelected();
         for (const auto& issue : order->GetIssues()) {
-            if (!order->GetSelected()) issue->SetSelected(false);
+            if (!selected) issue->SetSelected(false);
             expectedIssues_.push_back(TBulkSerialsExpectedIssuesInterfaceFactory::CreateExpectedIssue(
-                issue->GetNote(), issue->GetSelected(), order->GetOrderLineNumber(), issue->GetIssueData(),
-                !order->GetSelected(), issue->GetIssueId(), issue->IsSpecial(), order->GetHoldingsId(),
-                BulkSerialsLinkingNumber(issue->GetLinkingNumber()), order->GetExpectedIssueCount()));
+                issue->GetNote(), issue->GetSelected(), line, issue->GetIssueData(), !selected, issue->GetIssueId(),
+                issue->IsSpecial(), holdings, BulkSerialsLinkingNumber(issue->GetLinkingNumber()), expected));
         }
+    }
 }
 
 void TBulkSerialsCheckinForm::BuildExpectedCopies()
