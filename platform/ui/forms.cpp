@@ -397,9 +397,7 @@ void TForm::DoShow() {
     FormImpl()->focusPending = true;
     w->show();
     w->raise();
-    w->activateWindow();
-    detail::NoteActivationAsked(this);
-    Application().FormActivated(this);
+    detail::ActivateForm(this);
     if (TControl* c = FormImpl()->activeControl; c && c->CanFocus()) c->SetFocus();
 }
 

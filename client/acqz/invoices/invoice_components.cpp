@@ -492,13 +492,13 @@ void InvKeepCode(TCurrencyUnit& unit, const std::string& code)
 TCurrencyUnit& TXarAcqzFeeList::GetTotal()
 {
     InvKeepCode(*total_, CurrencyCode);
-    // Added up as decimals and stored once: each step normalized, as the
-    // stored total would read back, without writing its text for every fee.
+    // Added up as decimals and stored once, without writing the total's text
+    // for every fee (each sum comes back normalized, as the total reads back).
     const std::string code = total_->GetCurrencyCode();
     TDecimalAmount sum;
     for (const auto& fee : items_)
         if (fee->FeeAction != kFeeDeleted)
-            sum = po_decimal::Add(sum, invoice_money::ValueIn(*fee->Amount, code)).Normalized();
+            sum = po_decimal::Add(sum, invoice_money::ValueIn(*fee->Amount, code));
     total_->SetValue(sum);
     return *total_;
 }
@@ -603,7 +603,7 @@ TDecimalAmount TXarAcqzTaxList::GetTotalIn(const std::string& currency) const
     // As the fee list's total: decimals, stored once.
     const std::string code = sum_->GetCurrencyCode();
     TDecimalAmount sum;
-    for (const auto& tax : items_) sum = po_decimal::Add(sum, invoice_money::ValueIn(*tax->Amount, code)).Normalized();
+    for (const auto& tax : items_) sum = po_decimal::Add(sum, invoice_money::ValueIn(*tax->Amount, code));
     sum_->SetValue(sum);
     return invoice_money::ValueIn(*sum_, currency);
 }
