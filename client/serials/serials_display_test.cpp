@@ -128,6 +128,29 @@ TEST(SerialsDisplay, TextsTheTableHoldsEmptyFallBackAsTheyShould)
     EXPECT_EQ(TranslateMonthValue("05", "English"), "May");  // no row: the module's text
 }
 
+TEST(SerialsDisplay, NamesFollowTheTableItsLanguageAndItsMode)
+{
+    testing_support::TLanguageFixture fixture;
+    const char* const header = "Form_Name\tComponent_Name\tProperty_Name\tIndex_No\tNative\tEnglish\tFrench\n";
+    fixture.Load(std::string(header) + "SerialsValueStrings\tMonthName04\tCaption\t4\tApr.\tApril\tavril\n");
+    const TSubfields holdings = {{'a', "1"}, {'b', "4"}, {'i', "2005"}, {'j', "04"}};
+    EXPECT_EQ(TagText(kMonthly, holdings), "v. 1 no. 4   April 2005");
+    EXPECT_EQ(TagText(kMonthly, holdings, false, "French"), "v. 1 no. 4   avril 2005");
+    // Without a language of its own a lookup reads the table's.
+    LanguageTable().LanguageName = "French";
+    EXPECT_EQ(TranslateMonthValue("04", ""), "avril");
+    LanguageTable().LanguageName = "English";
+    EXPECT_EQ(TranslateMonthValue("04", ""), "April");
+    LanguageTable().InContext = true;
+    EXPECT_EQ(TagText(kMonthly, holdings, false, "French"), "v. 1 no. 4   4 - avril 2005");
+    LanguageTable().InContext = false;
+    EXPECT_EQ(TagText(kMonthly, holdings, false, "French"), "v. 1 no. 4   avril 2005");
+    // A table opened again on other rows answers anew.
+    fixture.Load(std::string(header) + "SerialsValueStrings\tMonthName04\tCaption\t4\tApr.\tApr\tavr.\n");
+    EXPECT_EQ(TagText(kMonthly, holdings), "v. 1 no. 4   Apr 2005");
+    EXPECT_EQ(TagText(kMonthly, holdings, false, "French"), "v. 1 no. 4   avr. 2005");
+}
+
 class SerialsDisplayParameters : public testing_parameters::TCurrentConnectionTest {};
 
 TEST_F(SerialsDisplayParameters, GeneralParameter159ChoosesTheCompactEnumeration)

@@ -1,6 +1,7 @@
 #include "client/serials/serials_value_strings.h"
 
 #include <cctype>
+#include <unordered_map>
 
 #include "utilities/exceptions.h"
 #include "utilities/language/language_table.h"
@@ -11,6 +12,7 @@ namespace {
 
 constexpr const char* kSection = "SerialsValueStrings";
 constexpr const char* kProperty = "Caption";
+constexpr size_t kMostAnswers = 4096;
 
 std::vector<TMessageEntry> Entries()
 {
@@ -53,10 +55,37 @@ const TMessageEntry* FindEntry(std::string_view key)
     return nullptr;
 }
 
+// Every field of a holdings list asks for its month and season names again,
+// and each question is a query of the table's file: the answers are kept
+// until a table is opened or closed or the in-context mode changes.
+struct TAnswers {
+    unsigned long long Revision = 0;
+    bool InContext = false;
+    // By language, key and fallback, each ended by a NUL.
+    std::unordered_map<std::string, std::string> Texts;
+};
+
+TAnswers& Answers()
+{
+    // Never freed: a singleton's last words at program end may still ask.
+    static TAnswers& answers = *new TAnswers;
+    return answers;
+}
+
 // The table's answer with the language switched for the lookup.
 std::string Lookup(const std::string& key, const std::string& language, const std::string& fallback)
 {
     TLanguageTable& table = LanguageTable();
+    TAnswers& answers = Answers();
+    if (answers.Revision != table.GetRevision() || answers.InContext != table.InContext) {
+        answers.Texts.clear();
+        answers.Revision = table.GetRevision();
+        answers.InContext = table.InContext;
+    }
+    std::string question = language.empty() ? table.LanguageName : language;
+    question.append(1, '\0').append(key).append(1, '\0').append(fallback).append(1, '\0');
+    if (const auto found = answers.Texts.find(question); found != answers.Texts.end()) return found->second;
+
     const std::string kept = table.LanguageName;
     std::string text = fallback;
     try {
@@ -66,9 +95,14 @@ std::string Lookup(const std::string& key, const std::string& language, const st
         table.LanguageName = kept;
         throw;
     } catch (const std::exception&) {
-        text = fallback;
+        // A failed read is asked again next time.
+        table.LanguageName = kept;
+        return fallback;
     }
     table.LanguageName = kept;
+    // Keys come from field values ("SeasonName0021"): a bound on what is kept.
+    if (answers.Texts.size() >= kMostAnswers) answers.Texts.clear();
+    answers.Texts.emplace(std::move(question), text);
     return text;
 }
 

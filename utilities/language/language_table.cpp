@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <map>
 
@@ -19,6 +20,9 @@ const char* const LanguageTableMissingText =
 namespace {
 
 const char* const PlainAlias = "HalvexLanguage";
+
+// One count for every instance: a test's own singleton list makes another.
+std::atomic<unsigned long long> revision{0};
 
 std::string Lower(std::string text) {
     for (char& c : text)
@@ -185,6 +189,7 @@ void TLanguageTable::Finalize() {
 }
 
 void TLanguageTable::Close() {
+    ++revision;
     first_.reset();
     second_.reset();
     rangeFormName_.clear();
@@ -195,7 +200,10 @@ void TLanguageTable::Reopen() {
     Open();
 }
 
+unsigned long long TLanguageTable::GetRevision() const { return revision; }
+
 void TLanguageTable::Open() {
+    ++revision;
     if (IsLanguageEditor(ProgramPath())) {
         first_ = OpenTable("WLANG.DB", false);
         second_ = OpenTable("HLANG.DB", true);

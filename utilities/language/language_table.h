@@ -52,6 +52,9 @@ public:
     // Closes and opens the tables again (after the data folder or aliases
     // changed).
     void Reopen();
+    // Changes whenever a language table of the program is opened or closed,
+    // so that a caller keeping texts it read knows when they may be stale.
+    unsigned long long GetRevision() const;
 
 protected:
     void Initialize() override;
