@@ -1,7 +1,7 @@
 #include "client/serials/serials_chrono_utils.h"
 
 #include <charconv>
-#include <initializer_list>
+#include <string_view>
 
 #include "client/protocol/records/marc_tag.h"
 #include "client/protocol/records/tag_factory.h"
@@ -32,16 +32,29 @@ std::string NormalisedCaption(const std::string& caption, const char* brackets)
     return text;
 }
 
-bool IsOneOf(const std::string& caption, const char* brackets, std::initializer_list<const char*> words)
+template <size_t N>
+bool IsWord(const std::string& text, const std::string_view (&words)[N])
 {
-    const std::string text = NormalisedCaption(caption, brackets);
-    for (const char* word : words)
+    for (const std::string_view word : words)
         if (text == word) return true;
     return false;
 }
 
+template <size_t N>
+bool IsOneOf(const std::string& caption, const char* brackets, const std::string_view (&words)[N])
+{
+    return IsWord(NormalisedCaption(caption, brackets), words);
+}
+
 constexpr const char* kBrackets = "([";
 constexpr const char* kParenthesis = "(";
+
+constexpr std::string_view kYearWords[] = {"year", "yr", "y"};
+constexpr std::string_view kMonthWords[] = {"month", "mo", "m"};
+constexpr std::string_view kSeasonWords[] = {"season", "s"};
+constexpr std::string_view kDayWords[] = {"day", "dy", "d"};
+constexpr std::string_view kQuarterWords[] = {"quarter", "qtr", "q"};
+constexpr std::string_view kWeekWords[] = {"week", "w"};
 
 }  // namespace
 
@@ -68,21 +81,27 @@ void CheckSerialsLevel(int level, int last, const char* text)
     if (level < 1 || level > last) throw ERangeError(text);
 }
 
-bool IsYearCaption(const std::string& caption) { return IsOneOf(caption, kBrackets, {"year", "yr", "y"}); }
-bool IsMonthCaption(const std::string& caption) { return IsOneOf(caption, kBrackets, {"month", "mo", "m"}); }
-bool IsSeasonCaption(const std::string& caption) { return IsOneOf(caption, kBrackets, {"season", "s"}); }
-bool IsDayCaption(const std::string& caption) { return IsOneOf(caption, kBrackets, {"day", "dy", "d"}); }
-bool IsQuarterCaption(const std::string& caption) { return IsOneOf(caption, kParenthesis, {"quarter", "qtr", "q"}); }
-bool IsWeekCaption(const std::string& caption) { return IsOneOf(caption, kParenthesis, {"week", "w"}); }
+bool IsYearCaption(const std::string& caption) { return IsOneOf(caption, kBrackets, kYearWords); }
+bool IsMonthCaption(const std::string& caption) { return IsOneOf(caption, kBrackets, kMonthWords); }
+bool IsSeasonCaption(const std::string& caption) { return IsOneOf(caption, kBrackets, kSeasonWords); }
+bool IsDayCaption(const std::string& caption) { return IsOneOf(caption, kBrackets, kDayWords); }
+bool IsQuarterCaption(const std::string& caption) { return IsOneOf(caption, kParenthesis, kQuarterWords); }
+bool IsWeekCaption(const std::string& caption) { return IsOneOf(caption, kParenthesis, kWeekWords); }
 
 int ChronologyCaptionKind(const std::string& caption)
 {
-    if (IsYearCaption(caption)) return ckYear;
-    if (IsMonthCaption(caption)) return ckMonth;
-    if (IsSeasonCaption(caption)) return ckSeason;
-    if (IsDayCaption(caption)) return ckDay;
-    if (IsQuarterCaption(caption)) return ckQuarter;
-    if (IsWeekCaption(caption)) return ckWeek;
+    // Every field asks this of each of its pattern's captions: the caption
+    // is normalised once for the words taking either bracket, and again for
+    // quarter and week only when a "[" without a "(" makes that differ.
+    const std::string text = NormalisedCaption(caption, kBrackets);
+    if (IsWord(text, kYearWords)) return ckYear;
+    if (IsWord(text, kMonthWords)) return ckMonth;
+    if (IsWord(text, kSeasonWords)) return ckSeason;
+    if (IsWord(text, kDayWords)) return ckDay;
+    const bool same = caption.find('(') != std::string::npos || caption.find('[') == std::string::npos;
+    const std::string parenthesised = same ? text : NormalisedCaption(caption, kParenthesis);
+    if (IsWord(parenthesised, kQuarterWords)) return ckQuarter;
+    if (IsWord(parenthesised, kWeekWords)) return ckWeek;
     return ckNone;
 }
 

@@ -36,6 +36,35 @@ std::string Range(const std::string& start, const std::string& end)
     return start == end ? start : start + "-" + end;
 }
 
+// A holdings statement shows field after field through one pattern field:
+// the pattern read last is kept while the next has the same subfields.
+struct TReadPattern {
+    std::string Subfields;
+    std::shared_ptr<const TSerialsPattern> Pattern;
+    bool Enumeration = false;
+};
+
+const TReadPattern& ReadPattern(const TMARCTag& pattern)
+{
+    thread_local TReadPattern kept;
+    std::string subfields;
+    for (int index = 0; index < pattern.GetSubfieldCount(); ++index) {
+        const std::string text = pattern.GetSubfieldAt(index);
+        subfields += pattern.GetSubfieldCodeAt(index);
+        subfields += std::to_string(text.size());
+        subfields += ':';
+        subfields += text;
+    }
+    if (!kept.Pattern || subfields != kept.Subfields) {
+        kept.Pattern.reset();
+        auto read = std::make_shared<const TSerialsPattern>(&pattern);
+        kept.Enumeration = HasEnumeration(pattern);
+        kept.Pattern = std::move(read);
+        kept.Subfields = std::move(subfields);
+    }
+    return kept;
+}
+
 }  // namespace
 
 // --- enumeration
@@ -214,8 +243,9 @@ TSerialsTagDisplay::TSerialsTagDisplay(const TMARCTag* holdings, bool omitUnclas
         custom_ = std::make_unique<TSerialsCustomTagDisplay>(holdings, pattern);
         return;
     }
-    pattern_ = std::make_unique<TSerialsPattern>(pattern);
-    if (HasEnumeration(*pattern)) {
+    const TReadPattern& read = ReadPattern(*pattern);
+    pattern_ = read.Pattern;
+    if (read.Enumeration) {
         enumValues_ = TSerialsEnumValues::CreateFromField(holdings);
         if (TExpandEnumInSerialsDisplayFlag::IsSet())
             enumeration_ = std::make_unique<TSerialsEnumExpandedDisplay>(enumValues_.get(), pattern_.get());

@@ -115,8 +115,9 @@ public:
     std::string GetDisplay() const;
 
 private:
-    // Read once and shared by the enumeration and chronology builders.
-    std::unique_ptr<TSerialsPattern> pattern_;
+    // Read once and shared by the enumeration and chronology builders, and
+    // by the next fields read through a pattern of the same subfields.
+    std::shared_ptr<const TSerialsPattern> pattern_;
     std::unique_ptr<TSerialsEnumValues> enumValues_;
     std::unique_ptr<TSerialsChronoValues> chronoValues_;
     std::unique_ptr<TSerialsCustomTagDisplay> custom_;

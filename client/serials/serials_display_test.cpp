@@ -151,6 +151,30 @@ TEST(SerialsDisplay, NamesFollowTheTableItsLanguageAndItsMode)
     EXPECT_EQ(TagText(kMonthly, holdings, false, "French"), "v. 1 no. 4   avr. 2005");
 }
 
+TEST(SerialsDisplay, EachFieldIsReadThroughItsPatternAsItNowStands)
+{
+    const auto pattern = Field(853, kMonthly);
+    const auto other = Field(853, {{'8', "1"}, {'a', "Bd."}, {'b', "Heft"}, {'i', "(year)"}, {'j', "(season)"}});
+    const auto holdings = Field(863, {{'a', "12"}, {'b', "3"}, {'i', "2005"}, {'j', "21"}});
+    const auto text = [&](const TMARCTag& through) {
+        TSerialsTagDisplay display(holdings.get(), false, &through);
+        return display.GetDisplay();
+    };
+    EXPECT_EQ(text(*pattern), "v. 12 no. 3   21 2005");
+    EXPECT_EQ(text(*other), "Bd. 12 Heft 3   Spring 2005");
+    EXPECT_EQ(text(*pattern), "v. 12 no. 3   21 2005");
+    // The same field changed in place: its new captions count.
+    pattern->SetSubfield('a', 0, "t.");
+    pattern->SetSubfield('j', 0, "(season)");
+    EXPECT_EQ(text(*pattern), "t. 12 no. 3   Spring 2005");
+    // A display made before the change keeps what it read.
+    pattern->SetSubfield('a', 0, "v.");
+    TSerialsTagDisplay before(holdings.get(), false, pattern.get());
+    pattern->SetSubfield('a', 0, "Jg.");
+    EXPECT_EQ(text(*pattern), "Jg. 12 no. 3   Spring 2005");
+    EXPECT_EQ(before.GetDisplay(), "v. 12 no. 3   Spring 2005");
+}
+
 class SerialsDisplayParameters : public testing_parameters::TCurrentConnectionTest {};
 
 TEST_F(SerialsDisplayParameters, GeneralParameter159ChoosesTheCompactEnumeration)
