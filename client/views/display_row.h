@@ -172,6 +172,13 @@ public:
     std::string GetCurrentText() const { return GetText(CurrentElement); }
     void SetCurrentText(const std::string& text) { SetText(CurrentElement, text); }
     bool IsSelected() const { return Selected; }
+    // The text heights another row measured (each checked against its text,
+    // column and font when asked): a row made anew for a field a deleted
+    // row showed need not measure it again.
+    void TakeMeasuredHeights(const TMARCDisplayRow& from) {
+        dataHeight_ = from.dataHeight_;
+        labelHeight_ = from.labelHeight_;
+    }
     void Hide() { Visible = false; }
     TElementKind FirstElement() const { return ElementAtPosition(1); }
     TElementKind LastElement() const { return ElementAtPosition(ElementCount()); }

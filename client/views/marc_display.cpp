@@ -547,16 +547,18 @@ void TMARCDisplay::RemoveEmptyFields() {
     totalHeight_ = 0;
 }
 
-int TMARCDisplay::OccurrenceWithoutSortFields(const TMARCTag* tag) const {
-    int occurrence = 0;
+std::unordered_map<const TMARCTag*, int> TMARCDisplay::OccurrencesWithoutSortFields() const {
+    std::unordered_map<int, int> seen;
+    std::unordered_map<const TMARCTag*, int> occurrences;
+    occurrences.reserve(static_cast<std::size_t>(record_->GetTagCount()));
     for (int i = 0; i < record_->GetTagCount(); ++i) {
-        const TMARCTag* other = record_->GetTag(i);
-        if (other == tag) return occurrence;
-        if (other->GetTagNumber() == tag->GetTagNumber() &&
-            !(other->GetTagNumber() == 999 && other->GetRawData().find(kOvelSortMarker) != std::string::npos))
-            ++occurrence;
+        const TMARCTag* tag = record_->GetTag(i);
+        const int number = tag->GetTagNumber();
+        int& count = seen[number];
+        occurrences.emplace(tag, count);
+        if (!(number == 999 && tag->GetRawData().find(kOvelSortMarker) != std::string::npos)) ++count;
     }
-    return 0;
+    return occurrences;
 }
 
 void TMARCDisplay::SaveTagOrder() {
@@ -565,14 +567,19 @@ void TMARCDisplay::SaveTagOrder() {
     const long long isoLength = static_cast<long long>(BuildRecordText(*record_, false).size());
     const long long limit = std::min(99999 - isoLength, 9999LL) - 40;
     TSavedFlagsScope keep(*record_);
+    // Looked up per row: counting each row's field through the record made
+    // this quadratic in fields.
+    const auto occurrences = OccurrencesWithoutSortFields();
     std::string order;
     const TMARCTag* previous = nullptr;
     for (const auto& row : rows_) {
         const TMARCTag* tag = row->GetTag();
         if (!tag || tag == previous) continue;
         previous = tag;
-        if (IsSortField(tag) || record_->IndexOfTagObject(tag) < 0) continue;
-        const std::string item = tag->GetTagCode() + std::to_string(OccurrenceWithoutSortFields(tag));
+        if (IsSortField(tag)) continue;
+        const auto found = occurrences.find(tag);
+        if (found == occurrences.end()) continue;
+        const std::string item = tag->GetTagCode() + std::to_string(found->second);
         if (static_cast<long long>(order.size() + item.size()) > limit) continue;
         if (!order.empty()) order += '*';
         order += item;

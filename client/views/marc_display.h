@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "client/views/display_row.h"
@@ -117,9 +118,9 @@ private:
     void ApplyEditRules(const TCatalogingRegistryInterface& settings);
     bool CanEdit(const TMARCTag* tag) const;
     void SaveSelection();
-    // Occurrence of a field not counting the sort fields, which the saved
+    // Each field's occurrence not counting the sort fields, which the saved
     // order replaces.
-    int OccurrenceWithoutSortFields(const TMARCTag* tag) const;
+    std::unordered_map<const TMARCTag*, int> OccurrencesWithoutSortFields() const;
 
     TMARCRec* record_;
     std::vector<TMARCTag*> fieldList_;

@@ -304,7 +304,11 @@ void TDeleteTagBatchCommand::Execute() {
     if (!display_ || !display_->CurrentRow) return;
     std::vector<TMARCDisplayRow*> rows = display_->GetSelectedRows();
     if (rows.empty()) rows.push_back(display_->CurrentRow);
-    for (TMARCDisplayRow* row : rows) RowCopies.push_back(row->Clone());
+    for (TMARCDisplayRow* row : rows) {
+        RowCopies.push_back(row->Clone());
+        // The undo's rows lay out without measuring every text again.
+        RowCopies.back()->TakeMeasuredHeights(*row);
+    }
     TMARCRec* record = display_->GetRecord();
     const auto kind = static_cast<std::uint8_t>(record->GetRecordKind());
     if (const auto& applier = window_.GetTagPermissionApplier()) {
@@ -367,7 +371,8 @@ void TDeleteTagBatchCommand::Undo() {
         display_->Refresh();
     } else {
         for (std::size_t i = RowCopies.size(); i-- > 0;)
-            display_->InsertFieldCopy(RowCopies[i]->GetTag(), RowIndexes[i]);
+            if (TMARCDisplayRow* restored = display_->InsertFieldCopy(RowCopies[i]->GetTag(), RowIndexes[i]))
+                restored->TakeMeasuredHeights(*RowCopies[i]);
         display_->SaveTagOrder();
     }
     TMARCDisplayRow* row = display_->RowAt(RowIndexes.back());

@@ -312,6 +312,50 @@ TEST_F(EditorCommandsTest, UndoOfABatchDeletionPutsTheRowsBackAtTheirPlaces) {
     EXPECT_EQ(window->GetCurrentDisplay()->IndexOfRow(window->GetCurrentRow()), 3);
 }
 
+// The rows an undo brings back keep the heights measured before the
+// deletion only while their texts and column are the same.
+TEST_F(EditorCommandsTest, RowsBroughtBackByAnUndoLayOutAsRowsMadeAnew) {
+    struct Case {
+        const char* name;
+        int widthAtUndo;
+        std::string noteAfterUndo;  // "": the note as it was
+    } cases[] = {
+        {"same width", 700, ""},
+        {"narrower window", 320, ""},
+        {"wider window", 1100, ""},
+        {"the note shortened after the undo", 700, "A note."},
+    };
+    std::string words;
+    for (int i = 0; i < 30; ++i) words += "wrapping words ";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TCatalogingRegistryInterface().SetShowDeleteWarnings(false);
+        TPartialPtr<TMARCRec> book = MakeBook(words);
+        const char d = book->GetSubfieldDelimiter();
+        book->FindTag(500, 0)->SetSubfield('a', 0, words + words);
+        book->AppendTag("650", " 0", std::string(1, d) + "a " + words);
+        TEditorWindow* window = Open(std::move(book));
+        TMARCDisplay* display = window->GetCurrentDisplay();
+        window->EditPart(ekFieldData, display->RowAt(RowOf(window, 245)));
+        for (int i = RowOf(window, 500); i < display->GetRowCount(); ++i) display->RowAt(i)->SetSelected(true);
+        window->DeleteTagOrFieldMenuItemClick();
+        ASSERT_EQ(Tags(window), (std::vector<std::string>{"007", "008", "245"}));
+        window->SetBounds(0, 0, c.widthAtUndo, 500);
+        window->UndoMenuItemClick();
+        ASSERT_EQ(Tags(window), (std::vector<std::string>{"007", "008", "245", "500", "650", "650"}));
+        if (!c.noteAfterUndo.empty()) window->GetCurrentRecord()->FindTag(500, 0)->SetSubfield('a', 0, c.noteAfterUndo);
+        window->RedrawRows();
+        std::vector<int> tops;
+        for (const auto& row : display->GetRows()) tops.push_back(row->Top);
+        display->Refresh();
+        window->RedrawRows();
+        std::vector<int> fresh;
+        for (const auto& row : display->GetRows()) fresh.push_back(row->Top);
+        EXPECT_EQ(tops, fresh);
+        window->CloseDisplay(display, true);
+    }
+}
+
 TEST_F(EditorCommandsTest, AddTagThroughItsDialogAndUndo) {
     TEditorWindow* window = Open(MakeBook());
     TMARCDisplay* display = window->GetCurrentDisplay();
