@@ -37,8 +37,11 @@ if ((build_first)); then
   source "$root/scripts/compiler-cache.sh"
   # Libraries in unity batches (cmake/Halvex.cmake): a first build on a small
   # machine takes about half the time; nobody edits this tree file by file.
+  # Line tables only (-g1): a crash's backtrace keeps its file:line, and the
+  # optimised compile takes a quarter less time without the variables'
+  # locations (a debugging build: -DHALVEX_DEBUG_INFO=full).
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVEX_TESTS=OFF \
-    -DHALVEX_UNITY_LIBS=ON "${launcher[@]}"
+    -DHALVEX_UNITY_LIBS=ON -DHALVEX_DEBUG_INFO=lines "${launcher[@]}"
   cmake --build "$build" -j "${HALVEX_JOBS:-$(nproc)}"
 fi
 ((start)) || exit 0
