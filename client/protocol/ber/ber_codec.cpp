@@ -1087,9 +1087,11 @@ TBERValue DecodeValue(std::string_view buffer, const TTagEntry& entry)
     const TBERLimits& limits = GetBERLimits();
     if (buffer.size() > limits.MaxPDUSize) throw EBERError("DecodePDU: PDU exceeds the maximum size");
     if (buffer.empty()) throw EBERError("CreateBERTree: unable to decode tag data");
-    // The element views are scratch space, kept per thread between calls.
+    // The element views are scratch space, kept per thread between calls up
+    // to the writer's bound: the replies of a long present, each a few
+    // hundred thousand elements, grew it again from nothing every time.
     static thread_local std::vector<TNode> nodes;
-    if (nodes.size() > 65536) std::vector<TNode>().swap(nodes);
+    if (nodes.size() * sizeof(TNode) > (16u << 20)) std::vector<TNode>().swap(nodes);
     size_t pos = 0;
     TNodeBuilder(buffer, nodes).Parse(pos, buffer.size(), 0);
     const bool trace = GetLogger().IsEnabled();

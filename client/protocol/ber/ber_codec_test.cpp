@@ -1,4 +1,5 @@
 #include "client/protocol/ber/ber_codec.h"
+#include "client/protocol/ber/ber_encoded.h"
 
 #include "client/protocol/ber/ber_errors.h"
 #include "client/protocol/ber/ber_tag.h"
@@ -274,6 +275,42 @@ TEST(BERCodec, ExternalWithoutRowTravelsUnchanged)
     EXPECT_THROW(EncodeValue(TBERValue::ExternalValue("1.2.3.4", TBERValue::Null()), entry), EXarError);
     EXPECT_THROW(DecodeValue(Bytes({0x28, 0x03, 0x06, 0x01, 0x2A}), entry), EXarError);  // no encoding
     EXPECT_THROW(DecodeValue(Bytes({0x28, 0x04, 0xA0, 0x02, 0x05, 0x00}), entry), EXarError);  // no OID
+}
+
+TEST(BERCodec, ExternalsEncodedAtOnceSendTheirTreesOctets)
+{
+    // SUTRS texts short and long (the writer holds a long text by view): in
+    // a record of a present, as the tree would have been sent.
+    const std::string sutrs = "1.2.840.10003.5.101";
+    for (const size_t size : {size_t{0}, size_t{5}, size_t{255}, size_t{256}, size_t{70000}}) {
+        const TBERValue text = TBERValue::Text(std::string(size, 'r'), TTagKind::TTbPChar);
+        const auto record = [](TBERValue external) {
+            TBERValue npr = TBERValue::Sequence(NamePlusRecord);
+            npr[0] = TBERValue::Text("DEFAULT", TTagKind::TTbPChar);
+            TBERValue retrieval = TBERValue::Sequence(ExplicitExternal);
+            retrieval[0] = std::move(external);
+            npr[1] = TBERValue::Choice(1, std::move(retrieval));
+            return EncodeValue(npr, SeqEntry(NamePlusRecord));
+        };
+        const TBERValue encoded = EncodedExternal(sutrs, text);
+        EXPECT_TRUE(encoded.IsRawContent());
+        EXPECT_EQ(encoded.GetDirectReference(), sutrs);
+        const std::string octets = record(encoded);
+        EXPECT_TRUE(octets == record(TBERValue::ExternalValue(sutrs, text))) << size;
+        const TBERValue read = DecodeValue(octets, SeqEntry(NamePlusRecord));
+        EXPECT_EQ(read[1].GetAlternative()[0].GetContent(), text) << size;
+    }
+    EXPECT_THROW(EncodedExternal("1.2.3.4", TBERValue::Null()), EXarError);
+
+    // With the trace on, the tree, whose fields the trace shows.
+    auto logger = std::make_shared<TMemoryLogger>();
+    SetLogger(logger);
+    struct Restore {
+        ~Restore() { SetLogger(nullptr); }
+    } restore;
+    const TBERValue traced = EncodedExternal(sutrs, TBERValue::Text("seen", TTagKind::TTbPChar));
+    EXPECT_FALSE(traced.IsRawContent());
+    EXPECT_EQ(traced.GetContent().GetText(), "seen");
 }
 
 TEST(BERCodec, RefusedChoicesRaiseTheCodecsErrors)

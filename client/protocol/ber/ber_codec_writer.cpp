@@ -1,5 +1,6 @@
 #include "client/protocol/ber/ber_codec.h"
 #include "client/protocol/ber/ber_codec_internal.h"
+#include "client/protocol/ber/ber_encoded.h"
 
 #include "client/protocol/ber/ber_errors.h"
 #include "client/protocol/ber/ber_tag.h"
@@ -74,6 +75,23 @@ public:
         WriteEntryBody(e, v);
         if ((e.Secret || (!hidden_.empty() && IsHiddenValue(hidden_, &v))) && Size() != mark)
             secrets_.emplace_back(mark, Size());
+    }
+
+    // EncodedExternal's value: the content written now, by the OID's row, as
+    // WriteExternal would write it, and kept as raw content.
+    static TBERValue Encoded(std::string oid, const TBERValue& content)
+    {
+        const TExternalType* row = FindExternalType(oid);
+        if (!row) throw EXarError("WriteExternal: unknown OID " + oid);
+        std::string octets;
+        {
+            TBERWriter writer;
+            writer.WriteEntry(row->Content, content);
+            octets = writer.Take();
+        }
+        TBERValue v = TBERValue::ExternalValue(std::move(oid), TBERValue::Text(std::move(octets), TTagKind::TTbOctets));
+        v.raw_ = true;
+        return v;
     }
 
 private:
@@ -422,6 +440,13 @@ private:
     size_t start_;
     TRanges secrets_;  // (size before, size after) of secret fields
 };
+
+TBERValue EncodedExternal(std::string oid, TBERValue content)
+{
+    // The trace dumps the content's fields and hides its secrets: it gets the tree.
+    if (GetLogger().IsEnabled()) return TBERValue::ExternalValue(std::move(oid), std::move(content));
+    return TBERWriter::Encoded(std::move(oid), content);
+}
 
 std::string EncodeValue(const TBERValue& value, const TTagEntry& entry)
 {

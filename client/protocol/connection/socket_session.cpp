@@ -125,9 +125,16 @@ std::unique_ptr<TXarMessage> TZ3950SocketSession::ReadPDU()
         PumpMessages();
     }
     const auto total = static_cast<std::size_t>(scanner.GetTotalLength());
-    const std::string element = buffer_.substr(0, total);
+    // Read in place, not copied out: a large reply's copy cost a second
+    // allocation of its size, and the buffer keeps its room for the next one.
+    TBERValue record;
+    try {
+        record = DecodePDU(std::string_view(buffer_).substr(0, total));
+    } catch (...) {
+        buffer_.erase(0, total);
+        throw;
+    }
     buffer_.erase(0, total);
-    TBERValue record = DecodePDU(element);
     std::unique_ptr<TXarPDU> pdu = TXarPDU::CreateFromData(GetConnectionObject(), std::move(record));
     return pdu;
 }
