@@ -335,7 +335,7 @@ const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName)
         {kInvoicesDatabase, {SearchInvoices, PresentInvoice}},
         {kInvoicePOsDatabase, {SearchInvoicePOs, PresentInvoicePO, true, nullptr, nullptr, nullptr, FinishInvoicePOs}},
         // Vouchers: locked on a single hit by 7 = 1 or 7 = 2.
-        {kVouchersDatabase, {SearchVouchers, PresentVoucher}},
+        {kVouchersDatabase, {SearchVouchers, PresentVoucher, false, nullptr, nullptr, nullptr, nullptr, PresentVouchers}},
         {kInvoicesForPaymentDatabase, {SearchInvoicesForPayment, PresentInvoicesForPayment, true}},
         // Credits: locked on a single hit by 7 = 1.
         {kCreditsDatabase, {SearchCredits, PresentCredit}},

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,6 +63,11 @@ struct TDatabaseRoute {
         PresentForProfile;
     // Set: the route's last word on a search's ids, after its terms were joined.
     std::function<TRecordIds(const TRecordIds& ids)> Finish;
+    // Set: presents a run of ids at once in place of Present (one read of the
+    // database for them all), each record as Present gives it.
+    std::function<std::vector<TBERValue>(TCatalogue& catalogue, std::span<const int64_t> ids,
+                                         const std::string& syntax, const std::string& elementSetName)>
+        PresentRun;
 };
 // The route of a database name (compared without case); nullptr for the catalogue's.
 const TDatabaseRoute* FindDatabaseRoute(const std::string& databaseName);

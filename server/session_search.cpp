@@ -327,12 +327,21 @@ TBERValue TServerSession::Records(const TResultSet& resultSet, size_t first, siz
     const bool marc = syntax.empty() || syntax == kMarc21Oid;
     const bool grs1 = syntax == kGRS1Oid;
     const std::optional<TElementSetName> set = grs1 ? ParseElementSetName(elementSetName) : std::nullopt;
+    // A route that presents a run at once reads the records first.
+    const bool run = resultSet.Route && resultSet.Route->PresentRun && !resultSet.Route->PresentForProfile;
+    std::vector<TBERValue> presented;
+    if (run && first < ids.size())
+        presented = resultSet.Route->PresentRun(
+            catalogue_, std::span<const int64_t>(ids).subspan(first, std::min(count, ids.size() - first)), syntax,
+            elementSetName);
     for (size_t i = first; i < first + count && i < ids.size(); ++i) {
         TBERValue named = TBERValue::Sequence(bt::T89);
         named[0] = TBERValue::Text(resultSet.Route ? resultSet.Database : kDatabaseName, TTagKind::TTbPChar);
         const int position = static_cast<int>(i + 1);
         if (resultSet.Route && faults_.Diag16Position == position && IsAcqSearchDatabase(Upper(resultSet.Database))) {
             named[1] = TBERValue::Choice(2, DiagRec(16, ""));
+        } else if (run) {
+            named[1] = std::move(presented[i - first]);
         } else if (resultSet.Route) {
             named[1] = resultSet.Route->PresentForProfile
                            ? resultSet.Route->PresentForProfile(catalogue_, ids[i], syntax, elementSetName,

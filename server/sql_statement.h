@@ -100,4 +100,21 @@ private:
     bool done_ = false;
 };
 
+// Reads of many records as one snapshot (a present): begun deferred, so it
+// takes no write lock, and ended however the reads end.
+class TReadTransaction {
+public:
+    explicit TReadTransaction(sqlite3* db) : db_(db)
+    {
+        if (sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw Exception(std::string("SQL error: ") + sqlite3_errmsg(db_));
+    }
+    ~TReadTransaction() { sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); }
+    TReadTransaction(const TReadTransaction&) = delete;
+    TReadTransaction& operator=(const TReadTransaction&) = delete;
+
+private:
+    sqlite3* db_;
+};
+
 }  // namespace halvex::server

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "client/protocol/ber/ber_encoded.h"
 #include "client/protocol/ber/ber_tag.h"
 #include "client/protocol/ber/z3950_tables.h"
 #include "client/protocol/ovel_request.h"
@@ -490,34 +491,75 @@ private:
     TStatement& statement_;
 };
 
+// What the vouchers of one present share, read once in its read transaction:
+// a vendor's offered credits, an invoice's copies.
+struct TPresentReads {
+    std::map<int64_t, std::vector<TBERValue>> Credits;
+    std::map<std::string, std::optional<int64_t>> Copies;
+};
+
 // A voucher is presented as .24.6 whatever syntax was asked for: its id, its
 // body and the vendor's credits with their used amounts.
-TBERValue WithInvoiceQuantities(sqlite3* db, TBERValue body);
+TBERValue WithInvoiceQuantities(sqlite3* db, TBERValue body, TPresentReads& reads);
+
+// The voucher's record; absent when it is gone.
+TBERValue VoucherRecord(sqlite3* db, int64_t id, TPresentReads& reads)
+{
+    TBERValue record;
+    TKeptStatement find(db, "SELECT body, vendor FROM vouchers WHERE id = ?");
+    find->Bind(1, id);
+    if (!find->Step()) return record;
+    record = TBERValue::Sequence(bt::T304);
+    record[0] = TBERValue::Integer(id);
+    record[1] = WithInvoiceQuantities(db, WithPaidSums(DecodeValue(find->Text(0), kPaymentBodyEntry)), reads);
+    const int64_t vendor = find->Int(1);
+    auto [offered, fresh] = reads.Credits.try_emplace(vendor);
+    if (fresh) {
+        TKeptStatement rows(db,
+                            "SELECT id, number, currency, amount, used, account, made FROM credits "
+                            "WHERE vendor = ? AND status = 0 AND frozen = 0 ORDER BY made, id");
+        rows->Bind(1, vendor);
+        while (rows->Step()) offered->second.push_back(CreditElement(*rows));
+    }
+    if (!offered->second.empty()) record[2] = TBERValue::SequenceOf(offered->second);
+    return record;
+}
+
+// encoded: the record written at once (a present of many).
+TBERValue PresentedVoucher(int64_t id, TBERValue record, bool encoded)
+{
+    if (!record.IsPresent())
+        return TBERValue::Choice(2, circ_wire::DiagRec(kDiagNoVoucher, "voucher " + std::to_string(id) + " is gone"));
+    static const std::string oid = "1.2.840.10003.5.1000.24.6";
+    TBERValue external = TBERValue::Sequence(bt::T68);
+    external[0] = encoded ? EncodedExternal(oid, std::move(record)) : TBERValue::ExternalValue(oid, std::move(record));
+    return TBERValue::Choice(1, std::move(external));
+}
 
 TBERValue PresentVoucherImpl(TCatalogue& catalogue, int64_t id)
 {
     TBERValue record;
     catalogue.WithDatabase([&](sqlite3* db) {
         EnsurePayments(db);
-        TKeptStatement find(db, "SELECT body, vendor FROM vouchers WHERE id = ?");
-        find->Bind(1, id);
-        if (!find->Step()) return;
-        record = TBERValue::Sequence(bt::T304);
-        record[0] = TBERValue::Integer(id);
-        record[1] = WithInvoiceQuantities(db, WithPaidSums(DecodeValue(find->Text(0), kPaymentBodyEntry)));
-        std::vector<TBERValue> credits;
-        TKeptStatement rows(db,
-                            "SELECT id, number, currency, amount, used, account, made FROM credits "
-                            "WHERE vendor = ? AND status = 0 AND frozen = 0 ORDER BY made, id");
-        rows->Bind(1, find->Int(1));
-        while (rows->Step()) credits.push_back(CreditElement(*rows));
-        if (!credits.empty()) record[2] = TBERValue::SequenceOf(std::move(credits));
+        TPresentReads reads;
+        record = VoucherRecord(db, id, reads);
     });
-    if (!record.IsPresent())
-        return TBERValue::Choice(2, circ_wire::DiagRec(kDiagNoVoucher, "voucher " + std::to_string(id) + " is gone"));
-    TBERValue external = TBERValue::Sequence(bt::T68);
-    external[0] = TBERValue::ExternalValue("1.2.840.10003.5.1000.24.6", std::move(record));
-    return TBERValue::Choice(1, std::move(external));
+    return PresentedVoucher(id, std::move(record), false);
+}
+
+// Under one hold of the database and in one read transaction: a present of
+// many vouchers spent much of its time starting and ending one for each.
+std::vector<TBERValue> PresentVouchersImpl(TCatalogue& catalogue, std::span<const int64_t> ids)
+{
+    std::vector<TBERValue> presented;
+    presented.reserve(ids.size());
+    catalogue.WithDatabase([&](sqlite3* db) {
+        EnsurePayments(db);
+        TReadTransaction read(db);
+        TPresentReads reads;
+        for (const int64_t id : ids) presented.push_back(PresentedVoucher(id, VoucherRecord(db, id, reads), true));
+    });
+    return presented;
 }
 
 // --- the invoices a vendor may pay --------------------------------------------------------------
@@ -582,13 +624,14 @@ std::vector<TBERValue> InvoiceLinesOf(sqlite3* db, const std::string& number)
 
 // A kept voucher's invoice entries with their quantities: the client sends
 // none ([11] absent), the letters print them.
-TBERValue WithInvoiceQuantities(sqlite3* db, TBERValue body)
+TBERValue WithInvoiceQuantities(sqlite3* db, TBERValue body, TPresentReads& reads)
 {
     if (!SlotOf(body, kBdPayments).IsPresent() || body[kBdPayments].GetChoice() != 1) return body;
     for (TBERValue& invoice : body[kBdPayments].GetAlternative().Items()) {
         if (SlotOf(invoice, 10).IsPresent() || !SlotOf(invoice, 0).IsPresent()) continue;
-        if (const std::optional<int64_t> copies = InvoiceQuantity(InvoiceLinesOf(db, invoice[0].GetText())))
-            invoice[10] = TBERValue::Integer(*copies);
+        auto [copies, fresh] = reads.Copies.try_emplace(invoice[0].GetText());
+        if (fresh) copies->second = InvoiceQuantity(InvoiceLinesOf(db, invoice[0].GetText()));
+        if (copies->second) invoice[10] = TBERValue::Integer(*copies->second);
     }
     return body;
 }
@@ -1078,6 +1121,12 @@ TRecordIds SearchVouchers(TCatalogue& catalogue, const TTermQuery& query)
 TBERValue PresentVoucher(TCatalogue& catalogue, int64_t id, const std::string&, const std::string&)
 {
     return payment_desk::PresentVoucherImpl(catalogue, id);
+}
+
+std::vector<TBERValue> PresentVouchers(TCatalogue& catalogue, std::span<const int64_t> ids, const std::string&,
+                                       const std::string&)
+{
+    return payment_desk::PresentVouchersImpl(catalogue, ids);
 }
 
 TRecordIds SearchInvoicesForPayment(TCatalogue& catalogue, const TTermQuery& query)

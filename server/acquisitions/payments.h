@@ -19,7 +19,9 @@
 // The rules and the demo are in docs/server.md ("The payment desk").
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "client/protocol/ber/ber_codec.h"
 #include "server/catalogue.h"
@@ -32,6 +34,10 @@ inline constexpr const char* kInvoicesForPaymentDatabase = "DEFAULT-INVOICE_FOR_
 TRecordIds SearchVouchers(TCatalogue& catalogue, const TTermQuery& query);
 TBERValue PresentVoucher(TCatalogue& catalogue, int64_t id, const std::string& syntax,
                          const std::string& elementSetName);
+// The vouchers of a present, each as PresentVoucher gives it, read in one
+// read transaction and each encoded as it is made.
+std::vector<TBERValue> PresentVouchers(TCatalogue& catalogue, std::span<const int64_t> ids, const std::string& syntax,
+                                       const std::string& elementSetName);
 
 TRecordIds SearchInvoicesForPayment(TCatalogue& catalogue, const TTermQuery& query);
 TBERValue PresentInvoicesForPayment(TCatalogue& catalogue, int64_t id, const std::string& syntax,

@@ -435,6 +435,34 @@ TEST_F(PaymentDesk, YazClientFindsTheDemoVoucher)
     EXPECT_FALSE(server_.Catalogue().GetLocks().IsLocked(TRecordLocks::TKind::Voucher, demo));
 }
 
+// A present of many vouchers reads them in one go: each is sent as it would
+// be alone (two of one vendor share its credits), a gone one as its
+// diagnostic.
+TEST_F(PaymentDesk, VouchersPresentedTogetherAreSentAsEachAlone)
+{
+    ASSERT_EQ(Send(Request(kActAdd, "V-8101", 4000, 1000), &me_)[0].GetInt(), 0);
+    ASSERT_EQ(Send(Request(kActAdd, "V-8102", 500, 0), &me_)[0].GetInt(), 0);
+    TRecordIds ids;
+    server_.Catalogue().WithDatabase([&](sqlite3* db) {
+        TStatement all(db, "SELECT id FROM vouchers ORDER BY id");
+        while (all.Step()) ids.push_back(all.Int(0));
+    });
+    ASSERT_GE(ids.size(), 6u);
+    ids.push_back(ids.back() + 1000);
+    const TTagEntry entry{BER_SEQUENCE, BER_UNIVERSAL, false, TTagKind::TTbSeq, false, &bt::NamePlusRecord, nullptr, 0, 0};
+    const auto octets = [&](TBERValue presented) {
+        TBERValue named = TBERValue::Sequence(bt::NamePlusRecord);
+        named[1] = std::move(presented);
+        return EncodeValue(named, entry);
+    };
+    const std::vector<TBERValue> run = PresentVouchers(server_.Catalogue(), ids, "1.2.840.10003.5.105", "B");
+    ASSERT_EQ(run.size(), ids.size());
+    for (size_t i = 0; i < ids.size(); ++i)
+        EXPECT_TRUE(octets(run[i]) == octets(PresentVoucher(server_.Catalogue(), ids[i], "1.2.840.10003.5.105", "B")))
+            << ids[i];
+    EXPECT_EQ(run.back().GetChoice(), 2);
+}
+
 // Presenting keeps statements prepared on the catalogue's database; they
 // must not keep the file open, nor serve the next catalogue, once it closes.
 TEST(PaymentDeskCatalogues, PresentedVouchersLeaveNoDatabaseOpenBehind)
