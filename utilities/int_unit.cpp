@@ -267,7 +267,7 @@ void TAbstractUnitType::Assign(const TAbstractUnitType* other) {
 TAbstractIntUnit::TAbstractIntUnit(TIntUnitRecord* record)
     : owned_(record ? nullptr : NewIntUnitRecord()),
       record_(record ? record : owned_.get()),
-      unitType_(std::make_unique<TUnitType>(&record_->Unit)) {}
+      unitType_(&record_->Unit) {}
 
 TAbstractIntUnit::~TAbstractIntUnit() = default;
 
@@ -324,7 +324,7 @@ void TAbstractIntUnit::SetValue(const TDecimalAmount& value) {
     if (digits.size() <= static_cast<std::size_t>(n.Scale))
         digits.insert(0, n.Scale + 1 - digits.size(), '0');
     record_->Value = (n.Digits < 0 ? "-" : "") + digits;
-    unitType_->SetScaleFactor(n.Scale);
+    unitType_.SetScaleFactor(n.Scale);
 }
 
 void TAbstractIntUnit::Assign(const TAbstractIntUnit* other) {

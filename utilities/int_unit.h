@@ -119,7 +119,7 @@ public:
     TAbstractIntUnit(const TAbstractIntUnit&) = delete;
     TAbstractIntUnit& operator=(const TAbstractIntUnit&) = delete;
 
-    TUnitType* GetUnitType() const { return unitType_.get(); }
+    TUnitType* GetUnitType() const { return &unitType_; }
     TIntUnitRecord* GetIntUnitRecord() const { return record_; }
 
     // The digits over 10^scale factor (a negative scale multiplies); 0 when
@@ -139,7 +139,10 @@ protected:
 private:
     std::unique_ptr<TIntUnitRecord> owned_;
     TIntUnitRecord* record_;
-    std::unique_ptr<TUnitType> unitType_;
+    // Inside the unit, not a block of its own: a large reply makes tens of
+    // thousands of amounts, and each unit type was an allocation and a
+    // pointer to follow.
+    mutable TUnitType unitType_;
 };
 
 class TIntUnit : public TAbstractIntUnit {

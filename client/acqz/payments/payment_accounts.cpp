@@ -479,6 +479,17 @@ TDecimalAmount TXarAcqzPaymentAccounts::GetPreviouslyPaid() const
     return sum;
 }
 
+TXarAcqzPaySums TXarAcqzPaymentAccounts::GetSums() const
+{
+    TXarAcqzPaySums sums;
+    for (const auto& entry : items_) {
+        sums.Total = pm::Add(sums.Total, entry->GetAmount().GetValue());
+        sums.PreviouslyPaid = pm::Add(sums.PreviouslyPaid, entry->GetPreviouslyPaidValue());
+        sums.Payment = pm::Add(sums.Payment, entry->GetPayment().GetValue());
+    }
+    return sums;
+}
+
 TDecimalAmount TXarAcqzPaymentAccounts::GetCredits() const
 {
     TDecimalAmount sum;
@@ -535,6 +546,9 @@ void TXarAcqzPaymentAccounts::ApplyCredits()
     for (const auto& entry : items_) {
         TXarAcqzAppliedCredits* applied = entry->GetAppliedCredits();
         if (!applied) continue;
+        // Once the credits are used up, as on most entries of a large
+        // vendor's list, the entry's payment and applied amounts are not read.
+        if (!pm::Positive(applied->GetAvailable())) continue;
         TDecimalAmount remaining = pm::Subtract(entry->GetPayment().GetValue(), applied->GetTotal());
         for (int i = 0; i < applied->GetCount(); ++i) {
             if (!pm::Positive(remaining) || !pm::Positive(applied->GetAvailable())) break;

@@ -48,6 +48,21 @@ inline bool IsZero(const TDecimalAmount& a) { return a.Digits == 0; }
 
 }  // namespace payment_money
 
+// What a balance needs of a payable part, added up in one walk over its
+// entries instead of one walk for each.
+struct TXarAcqzPaySums {
+    TDecimalAmount Total;
+    TDecimalAmount PreviouslyPaid;
+    TDecimalAmount Payment;
+
+    void Add(const TXarAcqzPaySums& other)
+    {
+        Total = payment_money::Add(Total, other.Total);
+        PreviouslyPaid = payment_money::Add(PreviouslyPaid, other.PreviouslyPaid);
+        Payment = payment_money::Add(Payment, other.Payment);
+    }
+};
+
 // An amount held in place with its record: a vendor's reply holds tens of
 // thousands of them, and a unit made on its own costs three allocations.
 // Starts as a unit made with no record (the defaults).
@@ -266,6 +281,8 @@ public:
     TDecimalAmount GetTotal() const;
     TDecimalAmount GetPayment() const;
     TDecimalAmount GetPreviouslyPaid() const;
+    // The three above.
+    TXarAcqzPaySums GetSums() const;
     TDecimalAmount GetCredits() const;
     // Total minus payment minus previously paid.
     TDecimalAmount GetNewBalance() const;

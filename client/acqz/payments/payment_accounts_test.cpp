@@ -185,6 +185,29 @@ TEST(PaymentCredits, TheOldestCreditIsUsedFirst)
     EXPECT_EQ(accounts.GetNewBalance(), TDecimalAmount{});
 }
 
+TEST(PaymentCredits, ACreditUsedUpOnEarlierEntriesLeavesTheLaterOnesUnpaidByIt)
+{
+    const TBERValue wire = List({CreditElement(1, "1500", "0")});
+    const auto credits = TXarAcqzPaymentCredits::Create(&wire);
+    const TBERValue list = List({AccountElement(1, "1000"), AccountElement(2, "1000"), AccountElement(3, "1000")});
+    TXarAcqzPaymentAccounts accounts(&list, nullptr, credits.get(), nullptr);
+    const TXarAcqzPaymentCreditRecord* credit = credits->GetCredit(0).get();
+    accounts.PayInFull();
+    for (int round = 0; round < 2; ++round) {
+        // Applying again without unapplying finds nothing left to use.
+        accounts.ApplyCredits();
+        if (round == 1) accounts.ApplyCredits();
+        std::vector<std::string> applied;
+        for (int i = 0; i < accounts.GetCount(); ++i)
+            applied.push_back(accounts.GetEntry(i).GetAppliedTotal().ToString());
+        EXPECT_EQ(applied, (std::vector<std::string>{"10", "5", "0"})) << round;
+        EXPECT_EQ(credit->GetUsed().GetValue(), Dec("15"));
+        EXPECT_EQ(accounts.GetAppliedAmount(credit), Dec("15"));
+        accounts.UnapplyCredits();
+        EXPECT_EQ(credit->GetUsed().GetValue(), TDecimalAmount{});
+    }
+}
+
 TEST(PaymentCredits, AppliedCreditsStandInDateOrderUndatedLast)
 {
     const TBERValue wire = List({CreditElement(1, "100", nullptr), CreditElement(2, "100", nullptr, EncodeDate(2026, 5, 1)),

@@ -174,9 +174,24 @@ TDecimalAmount TXarAcqzPaymentDetailRecord::GetPreviouslyPaid() const
     return sum;
 }
 
-TDecimalAmount TXarAcqzPaymentDetailRecord::GetBalance() const { return PayBalance(GetTotal(), GetPreviouslyPaid()); }
+TXarAcqzPaySums TXarAcqzPaymentDetailRecord::GetSums() const
+{
+    TXarAcqzPaySums sums;
+    for (const TXarAcqzPaymentAccounts* list : Lists()) sums.Add(list->GetSums());
+    return sums;
+}
 
-TDecimalAmount TXarAcqzPaymentDetailRecord::GetNewBalance() const { return pm::Subtract(GetBalance(), GetPayment()); }
+TDecimalAmount TXarAcqzPaymentDetailRecord::GetBalance() const
+{
+    const TXarAcqzPaySums sums = GetSums();
+    return PayBalance(sums.Total, sums.PreviouslyPaid);
+}
+
+TDecimalAmount TXarAcqzPaymentDetailRecord::GetNewBalance() const
+{
+    const TXarAcqzPaySums sums = GetSums();
+    return pm::Subtract(PayBalance(sums.Total, sums.PreviouslyPaid), sums.Payment);
+}
 
 TDecimalAmount TXarAcqzPaymentDetailRecord::GetPayment() const
 {
@@ -281,6 +296,12 @@ TDecimalAmount TXarAcqzPaymentDetails::GetPayment() const
     TDecimalAmount sum;
     for (const auto& detail : items_) sum = pm::Add(sum, detail->GetPayment());
     return sum;
+}
+TXarAcqzPaySums TXarAcqzPaymentDetails::GetSums() const
+{
+    TXarAcqzPaySums sums;
+    for (const auto& detail : items_) sums.Add(detail->GetSums());
+    return sums;
 }
 TDecimalAmount TXarAcqzPaymentDetails::GetCredits() const
 {
@@ -396,11 +417,26 @@ HALVEX_PAY_INVOICE_SUM(GetPayment, GetPayment)
 HALVEX_PAY_INVOICE_SUM(GetCredits, GetCredits)
 #undef HALVEX_PAY_INVOICE_SUM
 
-TDecimalAmount TXarAcqzPaymentInvoiceRecord::GetBalance() const { return PayBalance(GetTotal(), GetPreviouslyPaid()); }
+TXarAcqzPaySums TXarAcqzPaymentInvoiceRecord::GetSums() const
+{
+    TXarAcqzPaySums sums;
+    if (feeAccounts_) sums.Add(feeAccounts_->GetSums());
+    if (taxAccounts_) sums.Add(taxAccounts_->GetSums());
+    if (details_) sums.Add(details_->GetSums());
+    return sums;
+}
+
+// Both from one walk: a large vendor's list asks every entry for them.
+TDecimalAmount TXarAcqzPaymentInvoiceRecord::GetBalance() const
+{
+    const TXarAcqzPaySums sums = GetSums();
+    return PayBalance(sums.Total, sums.PreviouslyPaid);
+}
 
 TDecimalAmount TXarAcqzPaymentInvoiceRecord::GetNewBalance() const
 {
-    return pm::Subtract(GetBalance(), GetPayment());
+    const TXarAcqzPaySums sums = GetSums();
+    return pm::Subtract(PayBalance(sums.Total, sums.PreviouslyPaid), sums.Payment);
 }
 
 TDecimalAmount TXarAcqzPaymentInvoiceRecord::GetAppliedAmount(const TXarAcqzPaymentCreditRecord* credit) const

@@ -75,6 +75,8 @@ public:
     TDecimalAmount GetBalance() const;
     TDecimalAmount GetNewBalance() const;
     TDecimalAmount GetPayment() const;
+    // Total, previously paid and payment in one walk.
+    TXarAcqzPaySums GetSums() const;
     TDecimalAmount GetCredits() const;
     TDecimalAmount GetAppliedAmount(const TXarAcqzPaymentCreditRecord* credit) const;
     void BuildCreditList();
@@ -133,6 +135,7 @@ public:
     TDecimalAmount GetTotal() const;
     TDecimalAmount GetPreviouslyPaid() const;
     TDecimalAmount GetPayment() const;
+    TXarAcqzPaySums GetSums() const;
     TDecimalAmount GetCredits() const;
     TDecimalAmount GetAppliedAmount(const TXarAcqzPaymentCreditRecord* credit) const;
     void BuildCreditList();
@@ -179,6 +182,8 @@ public:
     TDecimalAmount GetBalance() const;
     TDecimalAmount GetNewBalance() const;
     TDecimalAmount GetPayment() const;
+    // Total, previously paid and payment in one walk.
+    TXarAcqzPaySums GetSums() const;
     TDecimalAmount GetCredits() const;
     TDecimalAmount GetAppliedAmount(const TXarAcqzPaymentCreditRecord* credit) const;
     void BuildCreditList();

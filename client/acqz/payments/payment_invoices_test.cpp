@@ -144,6 +144,28 @@ TEST(PaymentInvoices, WithoutDetailsTheFeesAndTaxesCount)
     EXPECT_THROW(TXarAcqzPaymentInvoiceRecord(nullptr, nullptr), ERangeError);
 }
 
+TEST(PaymentInvoices, BalancesOfFeesTaxesAndLinesPaidBeforeAndNow)
+{
+    const TBERValue element = Invoice({.Fees = {AccountEntry(1, "500")},
+                                       .Taxes = {AccountEntry(2, "250")},
+                                       .Details = {Detail({AccountEntry(1, "600"), AccountEntry(2, "400")}, "500")},
+                                       .PaidOnFees = "200"});
+    TXarAcqzPaymentInvoiceRecord invoice(&element, nullptr);
+    TXarAcqzPaymentDetailRecord& line = invoice.GetDetails()->GetDetail(0);
+    line.PayInFull();
+    const TXarAcqzPaySums sums = invoice.GetSums();
+    EXPECT_EQ(sums.Total, Dec("17.5"));
+    EXPECT_EQ(sums.PreviouslyPaid, Dec("7"));
+    EXPECT_EQ(sums.Payment, Dec("5"));
+    EXPECT_EQ(invoice.GetBalance(), Dec("10.5"));
+    EXPECT_EQ(invoice.GetNewBalance(), Dec("5.5"));
+    EXPECT_EQ(line.GetBalance(), Dec("5"));
+    EXPECT_EQ(line.GetNewBalance(), TDecimalAmount{});
+    invoice.PayInFull();
+    EXPECT_EQ(invoice.GetPayment(), Dec("10.5"));
+    EXPECT_EQ(invoice.GetNewBalance(), TDecimalAmount{});
+}
+
 TEST(PaymentInvoices, TheInvoiceCreditsGoToItsFeesAndAreReachable)
 {
     const TBERValue wire = List({Credit(9, "9900")});
