@@ -286,7 +286,7 @@ endif()
 # within its library then meets no clash; a new clash shows as a
 # redefinition or an ambiguity in the batch's compile.
 option(HALVEX_UNITY_TESTS "Compile a test program's files in unity batches" OFF)
-set(HALVEX_UNITY_BATCH 8 CACHE STRING "Test files in one unity file")
+set(HALVEX_UNITY_BATCH 16 CACHE STRING "Test files in one unity file")
 # Libraries the same way (HALVEX_UNITY_LIBS, what scripts/test.sh uses): the
 # standard and Qt headers are over half of a library file's compile, and a
 # cold build on two cores spends half its time in the libraries' files. Off
@@ -318,6 +318,7 @@ set(HALVEX_UNITY_ALONE
   client/opac/search/expert_search_parser_test.cpp
   client/opac/opac_module_test.cpp
   client/opac/search/search_filters_test.cpp
+  client/output/record_commands_test.cpp
   client/parameters/acquisitions_parameters_test.cpp
   client/parameters/circulation_parameters_test.cpp
   client/parameters/isbn_prefix_parameters_test.cpp
@@ -328,6 +329,7 @@ set(HALVEX_UNITY_ALONE
   client/protocol/add_response_test.cpp
   client/protocol/ber/ber_codec_test.cpp
   client/protocol/cat/es_update_test.cpp
+  offline/transaction_windows_test.cpp
   client/protocol/connection/connection_parameters_test.cpp
   client/protocol/halvex_ini_file_test.cpp
   client/protocol/management/holdings_loopback_test.cpp

@@ -155,7 +155,7 @@ TEST(ISBN, ListedISBNsPassStdnum) {
     if (access(python.c_str(), X_OK) != 0) GTEST_SKIP() << "no " << python;
     // Names of this process's own: two runs of this test at once shared one
     // list file and read each other's half-written lines.
-    const std::string dir = testing::TempDir() + "/halvex_isbn-" + std::to_string(::getpid());
+    const std::string dir = ::testing::TempDir() + "/halvex_isbn-" + std::to_string(::getpid());
     const std::string in = dir + "_list.txt", out = dir + "_out.txt";
     std::int64_t listed = 0;
     {
