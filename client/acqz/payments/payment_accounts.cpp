@@ -29,6 +29,19 @@ TDecimalAmount DivideHalfEven(const TDecimalAmount& a, int64_t n, int32_t decima
     return invoice_money::ShareAt(a, 1, n, decimals);
 }
 
+TDecimalAmount RoundHalfEven(const TDecimalAmount& a, int32_t decimals)
+{
+    // A value with no more decimals than asked is its own rounding (the
+    // quotient normalizes to it): most amounts are so, and the division is
+    // wide arithmetic. The bound keeps the overflow the division raises.
+    if (a.Scale >= 0 && a.Scale <= decimals && decimals - a.Scale <= 18) {
+        int64_t limit = INT64_MAX;
+        for (int32_t i = a.Scale; i < decimals; ++i) limit /= 10;
+        if (a.Digits <= limit && a.Digits >= -limit) return a.Normalized();
+    }
+    return DivideHalfEven(a, 1, decimals);
+}
+
 std::string TrimTrailingBlanks(const std::string& text)
 {
     const size_t end = text.find_last_not_of(' ');

@@ -36,10 +36,8 @@ namespace payment_money {
 int32_t CurrencyDecimals(const std::string& currencyCode);
 // a / n at the given decimals, halves to even; n above 0.
 TDecimalAmount DivideHalfEven(const TDecimalAmount& a, int64_t n, int32_t decimals);
-inline TDecimalAmount RoundHalfEven(const TDecimalAmount& a, int32_t decimals)
-{
-    return DivideHalfEven(a, 1, decimals);
-}
+// DivideHalfEven(a, 1, decimals).
+TDecimalAmount RoundHalfEven(const TDecimalAmount& a, int32_t decimals);
 std::string TrimTrailingBlanks(const std::string& text);
 TDecimalAmount Add(const TDecimalAmount& a, const TDecimalAmount& b);
 TDecimalAmount Subtract(const TDecimalAmount& a, const TDecimalAmount& b);

@@ -367,6 +367,39 @@ TEST(PaymentMoney, AddIsExactAtAnyPairOfScales)
     }
 }
 
+// Rounding takes a short way when the value has no more decimals than
+// asked: the result, its scale and its overflow are those of the division.
+TEST(PaymentMoney, RoundHalfEvenIsTheDivisionByOne)
+{
+    const auto D = [](int64_t digits, int32_t scale) { return TDecimalAmount{digits, scale}; };
+    const struct {
+        TDecimalAmount Value;
+        int32_t Decimals;
+    } cases[] = {
+        {D(1999, 2), 2},          {D(1250, 2), 2},           {D(125, 3), 2},   {D(135, 3), 2},
+        {D(-125, 3), 2},          {D(5, 0), 0},              {D(5, 1), 0},     {D(15, 1), 0},
+        {D(0, 4), 2},             {D(7, -2), 2},             {D(-1999, 1), 3}, {D(INT64_MAX / 100, 0), 2},
+        {D(INT64_MAX / 100 + 1, 0), 2}, {D(-INT64_MAX / 10 - 1, 1), 2}, {D(1, 0), 18}, {D(1, 0), 19},
+    };
+    for (const auto& c : cases) {
+        const std::string name = c.Value.ToString() + " at " + std::to_string(c.Decimals);
+        TDecimalAmount divided{};
+        bool overflow = false;
+        try {
+            divided = payment_money::DivideHalfEven(c.Value, 1, c.Decimals);
+        } catch (const EIntOverflow&) {
+            overflow = true;
+        }
+        if (overflow) {
+            EXPECT_THROW(payment_money::RoundHalfEven(c.Value, c.Decimals), EIntOverflow) << name;
+            continue;
+        }
+        const TDecimalAmount rounded = payment_money::RoundHalfEven(c.Value, c.Decimals);
+        EXPECT_EQ(rounded.Digits, divided.Digits) << name;
+        EXPECT_EQ(rounded.Scale, divided.Scale) << name;
+    }
+}
+
 TEST(PaymentLists, BadIndexesAndEmptyLists)
 {
     const TBERValue list = List({AccountElement(1, "100")});

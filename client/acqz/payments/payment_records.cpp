@@ -92,6 +92,147 @@ TBERValue PayListWithRoom(size_t count)
     return list;
 }
 
+// The amounts and dates of one request, each written from a copy of the
+// last tree made for its unit (or date): a large vendor's thousands of
+// amounts share one or two units, and copying a unit's tree costs far less
+// than building its parts and moving them in. The trees are exactly those
+// invoice_wire::PutMoney and CircZDateTimeValue make.
+class TPayRequestWriter {
+public:
+    void PutMoney(TBERValue& element, size_t slot, const TCurrencyUnit* amount)
+    {
+        const TIntUnitRecord* record = amount ? amount->GetIntUnitRecord() : nullptr;
+        // A record missing a part is completed by a copy, as PutMoney does.
+        if (!record || !record->Value || !record->Unit.UnitType || !record->Unit.Unit) {
+            iw::PutMoney(element, slot, amount);
+            return;
+        }
+        TBERValue& value = element[slot] = TBERValue::Sequence(bt::IntUnit);
+        value[0] = TBERValue::Text(*record->Value, TTagKind::TTbBigInt);
+        value[1] = UnitOf(record->Unit);
+    }
+
+    void PutDate(TBERValue& element, size_t slot, TDateTime date)
+    {
+        if (date == 0) return;
+        if (!date_ || lastDate_ != date) {
+            date_ = CircZDateTimeValue(date);
+            lastDate_ = date;
+        }
+        element[slot] = date_;
+    }
+
+private:
+    const TBERValue& UnitOf(const TUnitRecord& unit)
+    {
+        for (const TKnownUnit& known : units_)
+            if (known.Unit == unit) return known.Value;
+        // Amounts of the same currency differ in their scale factor: a few
+        // units are kept, the oldest making room.
+        if (units_.size() == kKeptUnits) units_.erase(units_.begin());
+        TIntUnitRecord shape;
+        shape.Value.emplace("0");
+        shape.Unit = unit;
+        TBERValue built = IntUnitToBER(shape);
+        units_.push_back({unit, std::move(built[1])});
+        return units_.back().Value;
+    }
+
+    static constexpr size_t kKeptUnits = 8;
+    struct TKnownUnit {
+        TUnitRecord Unit;
+        TBERValue Value;
+    };
+    std::vector<TKnownUnit> units_;
+    TDateTime lastDate_ = 0;
+    TBERValue date_;
+};
+
+TBERValue PayCreditList(const TXarAcqzAppliedCredits* credits, TPayRequestWriter& writer)
+{
+    if (!credits || !pm::Positive(credits->GetTotal())) return TBERValue();
+    TBERValue list = PayListWithRoom(static_cast<size_t>(credits->GetCount()));
+    TBERValue::TItems& elements = list.Items();
+    for (int i = 0; i < credits->GetCount(); ++i) {
+        const TXarAcqzAppliedCreditRecord& applied = credits->GetEntry(i);
+        const TXarAcqzPaymentCreditRecord& credit = *applied.GetCredit();
+        const int32_t decimals = pm::CurrencyDecimals(applied.GetApplied().GetCurrencyCode());
+        if (!pm::Positive(pm::RoundHalfEven(applied.GetApplied().GetValue(), decimals))) continue;
+        TBERValue& element = elements.emplace_back(TBERValue::Sequence(bt::T295));
+        element[0] = TBERValue::Integer(credit.GetRecordId());
+        element[1] = TBERValue::Text(credit.GetCreditId());
+        writer.PutDate(element, 2, credit.GetDate());
+        writer.PutMoney(element, 3, &applied.GetApplied());
+        if (pm::Positive(credit.GetUsed().GetValue())) writer.PutMoney(element, 4, &credit.GetUsed());
+        if (credit.GetAccountId() != -1) element[5] = TBERValue::Integer(credit.GetAccountId());
+    }
+    if (elements.empty()) return TBERValue();
+    return list;
+}
+
+TBERValue PayAccountList(const TXarAcqzPaymentAccounts* accounts, TPayRequestWriter& writer)
+{
+    if (!accounts) return TBERValue();
+    // The list's payment is added up on the way, not in a walk of its own.
+    TDecimalAmount payment;
+    TBERValue list = PayListWithRoom(static_cast<size_t>(accounts->GetCount()));
+    TBERValue::TItems& elements = list.Items();
+    for (int i = 0; i < accounts->GetCount(); ++i) {
+        const TXarAcqzPaymentAccountRecord& entry = accounts->GetEntry(i);
+        const TDecimalAmount entryPayment = entry.GetPayment().GetValue();
+        payment = pm::Add(payment, entryPayment);
+        if (!pm::Positive(entryPayment)) continue;
+        TBERValue& element = elements.emplace_back(TBERValue::Sequence(bt::T296));
+        element[0] = TBERValue::Integer(entry.GetAccountId());
+        element[1] = TBERValue::Integer(entry.GetFiscalYearId());
+        writer.PutMoney(element, 2, &entry.GetAmount());
+        element[3] = PayCreditList(entry.GetAppliedCredits(), writer);
+    }
+    if (!pm::Positive(payment)) return TBERValue();
+    return list;
+}
+
+TBERValue PayDetailList(const TXarAcqzPaymentDetails* details, TPayRequestWriter& writer)
+{
+    if (!details) return TBERValue();
+    // As for the accounts: the payment added up on the way.
+    TDecimalAmount payment;
+    TBERValue list = PayListWithRoom(static_cast<size_t>(details->GetCount()));
+    TBERValue::TItems& elements = list.Items();
+    for (int i = 0; i < details->GetCount(); ++i) {
+        const TXarAcqzPaymentDetailRecord& detail = details->GetDetail(i);
+        const TDecimalAmount detailPayment = detail.GetPayment();
+        payment = pm::Add(payment, detailPayment);
+        if (!pm::Positive(detailPayment)) continue;
+        TBERValue& element = elements.emplace_back(TBERValue::Sequence(bt::T297));
+        element[0] = TBERValue::Integer(detail.GetOrderId());
+        element[1] = TBERValue::Integer(detail.GetLineNumber());
+        element[2] = TBERValue::Integer(detail.GetValue3());
+        element[3] = PayAccountList(detail.GetFeeAccounts(), writer);
+        element[5] = PayAccountList(detail.GetTaxAccounts(), writer);
+        element[4] = PayAccountList(&detail.GetItemAccounts(), writer);
+        if (detail.GetValue9() != -1) element[8] = TBERValue::Integer(detail.GetValue9());
+        element[9] = TBERValue::Text(detail.GetTitle());
+        element[10] = TBERValue::Integer(detail.GetValue11());
+        const TDecimalAmount paid = detail.GetPreviouslyPaid();
+        if (pm::Positive(paid)) {
+            // A zero unit of the line's currency, as invoice_money::Zero makes
+            // one, but on the stack: it lives only to be written.
+            TIntUnitRecord record;
+            TCurrencyUnit unit(&record);
+            unit.SetCurrencyCode(detail.GetLineAmount().GetCurrencyCode());
+            unit.SetValue(paid);
+            writer.PutMoney(element, 11, &unit);
+        }
+        element[14] = TBERValue::Text(detail.GetOrderNumber());
+        writer.PutMoney(element, 15, &detail.GetLineAmount());
+        element[16] = TBERValue::Integer(detail.GetValue17());
+        element[17] = TBERValue::Text(detail.GetShipmentId());
+    }
+    if (!pm::Positive(payment)) return TBERValue();
+    return list;
+}
+
 void PayShowException(const Exception& e)
 {
     ui::MessageDlg("Exception " + std::string(e.ClassName()) + " has been raised: " + e.what(),
@@ -369,87 +510,20 @@ void TXarAcqzAddVoucherRequest::SetPayment(const TXarAcqzPaymentRecord* record)
 
 TBERValue TXarAcqzAddVoucherRequest::BuildCreditList(const TXarAcqzAppliedCredits* credits)
 {
-    if (!credits || !pm::Positive(credits->GetTotal())) return TBERValue();
-    TBERValue list = PayListWithRoom(static_cast<size_t>(credits->GetCount()));
-    TBERValue::TItems& elements = list.Items();
-    for (int i = 0; i < credits->GetCount(); ++i) {
-        const TXarAcqzAppliedCreditRecord& applied = credits->GetEntry(i);
-        const TXarAcqzPaymentCreditRecord& credit = *applied.GetCredit();
-        const int32_t decimals = pm::CurrencyDecimals(applied.GetApplied().GetCurrencyCode());
-        if (!pm::Positive(pm::RoundHalfEven(applied.GetApplied().GetValue(), decimals))) continue;
-        TBERValue& element = elements.emplace_back(TBERValue::Sequence(bt::T295));
-        element[0] = TBERValue::Integer(credit.GetRecordId());
-        element[1] = TBERValue::Text(credit.GetCreditId());
-        PayPutDate(element, 2, credit.GetDate());
-        iw::PutMoney(element, 3, &applied.GetApplied());
-        if (pm::Positive(credit.GetUsed().GetValue())) iw::PutMoney(element, 4, &credit.GetUsed());
-        if (credit.GetAccountId() != -1) element[5] = TBERValue::Integer(credit.GetAccountId());
-    }
-    if (elements.empty()) return TBERValue();
-    return list;
+    TPayRequestWriter writer;
+    return PayCreditList(credits, writer);
 }
 
 TBERValue TXarAcqzAddVoucherRequest::BuildAccountList(const TXarAcqzPaymentAccounts* accounts)
 {
-    if (!accounts) return TBERValue();
-    // The list's payment is added up on the way, not in a walk of its own.
-    TDecimalAmount payment;
-    TBERValue list = PayListWithRoom(static_cast<size_t>(accounts->GetCount()));
-    TBERValue::TItems& elements = list.Items();
-    for (int i = 0; i < accounts->GetCount(); ++i) {
-        const TXarAcqzPaymentAccountRecord& entry = accounts->GetEntry(i);
-        const TDecimalAmount entryPayment = entry.GetPayment().GetValue();
-        payment = pm::Add(payment, entryPayment);
-        if (!pm::Positive(entryPayment)) continue;
-        TBERValue& element = elements.emplace_back(TBERValue::Sequence(bt::T296));
-        element[0] = TBERValue::Integer(entry.GetAccountId());
-        element[1] = TBERValue::Integer(entry.GetFiscalYearId());
-        iw::PutMoney(element, 2, &entry.GetAmount());
-        element[3] = BuildCreditList(entry.GetAppliedCredits());
-    }
-    if (!pm::Positive(payment)) return TBERValue();
-    return list;
+    TPayRequestWriter writer;
+    return PayAccountList(accounts, writer);
 }
 
 TBERValue TXarAcqzAddVoucherRequest::BuildDetailList(const TXarAcqzPaymentDetails* details)
 {
-    if (!details) return TBERValue();
-    // As for the accounts: the payment added up on the way.
-    TDecimalAmount payment;
-    TBERValue list = PayListWithRoom(static_cast<size_t>(details->GetCount()));
-    TBERValue::TItems& elements = list.Items();
-    for (int i = 0; i < details->GetCount(); ++i) {
-        const TXarAcqzPaymentDetailRecord& detail = details->GetDetail(i);
-        const TDecimalAmount detailPayment = detail.GetPayment();
-        payment = pm::Add(payment, detailPayment);
-        if (!pm::Positive(detailPayment)) continue;
-        TBERValue& element = elements.emplace_back(TBERValue::Sequence(bt::T297));
-        element[0] = TBERValue::Integer(detail.GetOrderId());
-        element[1] = TBERValue::Integer(detail.GetLineNumber());
-        element[2] = TBERValue::Integer(detail.GetValue3());
-        element[3] = BuildAccountList(detail.GetFeeAccounts());
-        element[5] = BuildAccountList(detail.GetTaxAccounts());
-        element[4] = BuildAccountList(&detail.GetItemAccounts());
-        if (detail.GetValue9() != -1) element[8] = TBERValue::Integer(detail.GetValue9());
-        element[9] = TBERValue::Text(detail.GetTitle());
-        element[10] = TBERValue::Integer(detail.GetValue11());
-        const TDecimalAmount paid = detail.GetPreviouslyPaid();
-        if (pm::Positive(paid)) {
-            // A zero unit of the line's currency, as invoice_money::Zero makes
-            // one, but on the stack: it lives only to be written.
-            TIntUnitRecord record;
-            TCurrencyUnit unit(&record);
-            unit.SetCurrencyCode(detail.GetLineAmount().GetCurrencyCode());
-            unit.SetValue(paid);
-            iw::PutMoney(element, 11, &unit);
-        }
-        element[14] = TBERValue::Text(detail.GetOrderNumber());
-        iw::PutMoney(element, 15, &detail.GetLineAmount());
-        element[16] = TBERValue::Integer(detail.GetValue17());
-        element[17] = TBERValue::Text(detail.GetShipmentId());
-    }
-    if (!pm::Positive(payment)) return TBERValue();
-    return list;
+    TPayRequestWriter writer;
+    return PayDetailList(details, writer);
 }
 
 void TXarAcqzAddVoucherRequest::SetInvoices(const TXarAcqzPaymentInvoices* invoices)
@@ -460,19 +534,20 @@ void TXarAcqzAddVoucherRequest::SetInvoices(const TXarAcqzPaymentInvoices* invoi
     // lists at each larger step.
     TBERValue list = PayListWithRoom(static_cast<size_t>(invoices->GetCount()));
     TBERValue::TItems& elements = list.Items();
+    TPayRequestWriter writer;
     for (int i = 0; i < invoices->GetCount(); ++i) {
         const TXarAcqzPaymentInvoiceRecord& invoice = invoices->GetInvoice(i);
         if (!pm::Positive(invoice.GetPayment())) continue;
         TBERValue& element = elements.emplace_back(TBERValue::Sequence(bt::T298));
         element[0] = TBERValue::Text(invoice.GetInvoiceId());
-        element[1] = BuildAccountList(invoice.GetFeeAccounts());
-        element[2] = BuildDetailList(invoice.GetDetails());
-        element[3] = BuildAccountList(invoice.GetTaxAccounts());
-        PayPutDate(element, 5, invoice.GetInvoiceDate());
+        element[1] = PayAccountList(invoice.GetFeeAccounts(), writer);
+        element[2] = PayDetailList(invoice.GetDetails(), writer);
+        element[3] = PayAccountList(invoice.GetTaxAccounts(), writer);
+        writer.PutDate(element, 5, invoice.GetInvoiceDate());
         element[6] = TBERValue::Integer(invoice.GetValue7());
         element[7] = TBERValue::Integer(invoice.GetValue8());
-        if (invoice.GetFurtherAmount1()) iw::PutMoney(element, 8, invoice.GetFurtherAmount1());
-        if (invoice.GetFurtherAmount2()) iw::PutMoney(element, 9, invoice.GetFurtherAmount2());
+        if (invoice.GetFurtherAmount1()) writer.PutMoney(element, 8, invoice.GetFurtherAmount1());
+        if (invoice.GetFurtherAmount2()) writer.PutMoney(element, 9, invoice.GetFurtherAmount2());
     }
     body[kPayWrPayments] = TBERValue::Choice(1, std::move(list));
 }
