@@ -14,8 +14,10 @@ log=$build/.ninja_log
 latest() {
   awk -F'\t' 'NR > 1 && !/^#/ { t[$4] = $2 - $1 } END { for (o in t) printf "%d\t%s\n", t[o], o }' "$log"
 }
+# awk rather than head takes the first lines: it reads to the end, so sort
+# never dies of a closed pipe (which pipefail made the script's exit).
 show() {
-  sort -rn | head -n "$count" | awk -F'\t' '{ printf "%8.1f s  %s\n", $1 / 1000, $2 }'
+  sort -rn | awk -F'\t' -v n="$count" 'NR <= n { printf "%8.1f s  %s\n", $1 / 1000, $2 }'
 }
 
 echo "Build: $(latest | awk -F'\t' '{ n++; s += $1 } END { printf "%d outputs, %.0f s of compile and link work", n, s / 1000 }')"
