@@ -86,6 +86,16 @@ TDecimalAmount PayBalance(const TDecimalAmount& total, const TDecimalAmount& pre
     return pm::IsZero(total) ? total : pm::Subtract(total, previouslyPaid);
 }
 
+TDecimalAmount BalanceOf(const TXarAcqzPaySums& sums)
+{
+    return PayBalance(sums.Total, sums.PreviouslyPaid);
+}
+
+TDecimalAmount NewBalanceOf(const TXarAcqzPaySums& sums)
+{
+    return pm::Subtract(BalanceOf(sums), sums.Payment);
+}
+
 }  // namespace
 
 // ---- line details
@@ -183,14 +193,12 @@ TXarAcqzPaySums TXarAcqzPaymentDetailRecord::GetSums() const
 
 TDecimalAmount TXarAcqzPaymentDetailRecord::GetBalance() const
 {
-    const TXarAcqzPaySums sums = GetSums();
-    return PayBalance(sums.Total, sums.PreviouslyPaid);
+    return BalanceOf(GetSums());
 }
 
 TDecimalAmount TXarAcqzPaymentDetailRecord::GetNewBalance() const
 {
-    const TXarAcqzPaySums sums = GetSums();
-    return pm::Subtract(PayBalance(sums.Total, sums.PreviouslyPaid), sums.Payment);
+    return NewBalanceOf(GetSums());
 }
 
 TDecimalAmount TXarAcqzPaymentDetailRecord::GetPayment() const
@@ -429,14 +437,12 @@ TXarAcqzPaySums TXarAcqzPaymentInvoiceRecord::GetSums() const
 // Both from one walk: a large vendor's list asks every entry for them.
 TDecimalAmount TXarAcqzPaymentInvoiceRecord::GetBalance() const
 {
-    const TXarAcqzPaySums sums = GetSums();
-    return PayBalance(sums.Total, sums.PreviouslyPaid);
+    return BalanceOf(GetSums());
 }
 
 TDecimalAmount TXarAcqzPaymentInvoiceRecord::GetNewBalance() const
 {
-    const TXarAcqzPaySums sums = GetSums();
-    return pm::Subtract(PayBalance(sums.Total, sums.PreviouslyPaid), sums.Payment);
+    return NewBalanceOf(GetSums());
 }
 
 TDecimalAmount TXarAcqzPaymentInvoiceRecord::GetAppliedAmount(const TXarAcqzPaymentCreditRecord* credit) const
