@@ -31,3 +31,8 @@ if ! read -r number <"$dir/display" || [[ -z $number ]]; then
 fi
 export DISPLAY=":$number"
 "$@"
+status=$?
+# A program that fails after its last report (a signal, an exit from a
+# library) says nothing of it itself: ctest shows only "Failed".
+((status == 0 || status == 77)) || echo "run_on_xvfb.sh: $(basename "$1") ended with status $status" >&2
+exit $status
