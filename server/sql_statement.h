@@ -77,25 +77,27 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+// A statement without parameters or rows (BEGIN, COMMIT); throws on failure.
+inline void RunSql(sqlite3* db, const char* sql)
+{
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw Exception(std::string("SQL error: ") + sqlite3_errmsg(db));
+}
+
 class TTransaction {
 public:
-    explicit TTransaction(sqlite3* db) : db_(db) { Run("BEGIN IMMEDIATE"); }
+    explicit TTransaction(sqlite3* db) : db_(db) { RunSql(db_, "BEGIN IMMEDIATE"); }
     ~TTransaction()
     {
         if (!done_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     void Commit()
     {
-        Run("COMMIT");
+        RunSql(db_, "COMMIT");
         done_ = true;
     }
 
 private:
-    void Run(const char* sql)
-    {
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw Exception(std::string("SQL error: ") + sqlite3_errmsg(db_));
-    }
     sqlite3* db_;
     bool done_ = false;
 };
@@ -104,11 +106,7 @@ private:
 // takes no write lock, and ended however the reads end.
 class TReadTransaction {
 public:
-    explicit TReadTransaction(sqlite3* db) : db_(db)
-    {
-        if (sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw Exception(std::string("SQL error: ") + sqlite3_errmsg(db_));
-    }
+    explicit TReadTransaction(sqlite3* db) : db_(db) { RunSql(db_, "BEGIN"); }
     ~TReadTransaction() { sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); }
     TReadTransaction(const TReadTransaction&) = delete;
     TReadTransaction& operator=(const TReadTransaction&) = delete;
