@@ -10,6 +10,10 @@
 #          to run one benchmark again alone, or --benchmark_repetitions=5
 #          (the median is then the figure)
 #
+# Each benchmark runs in a process of its own: in one process, what the
+# benchmarks before it left on the heap changed a figure by up to three
+# quarters, so a goal was met or missed by the order of the files.
+#
 # Prints one line per benchmark: its name, its real time per iteration in ms
 # and, where it has one, its goal and "met" or "MISSED"; then a summary. Exits
 # 1 when a goal is missed or a benchmark fails, 2 when there is nothing to run.
@@ -61,26 +65,27 @@ if [[ $build != "$root"/* && -z ${HALVEX_DATA_DIR:-} ]]; then
   export HALVEX_DATA_DIR=$out/data
 fi
 
-# Reads one program's JSON, prints its lines and adds its counts to the tally
-# file (benchmarks, with a goal, met, missed, failed).
-report() {  # program-name json-file tally-file
+# Reads one program's JSON files (one a benchmark), prints its lines and adds
+# its counts to the tally file (benchmarks, with a goal, met, missed, failed).
+report() {  # program-name tally-file json-file...
   python3 - "$@" <<'EOF'
 import json, sys
 
-program, path, tally = sys.argv[1:4]
-# A program that died half-way left its file unclosed: what it finished counts.
-try:
-    with open(path) as f:
-        text = f.read()
-except OSError:
-    text = ""
+program, tally = sys.argv[1:3]
 runs = []
-for attempt in (text, text.rstrip().rstrip(",") + "]}"):
+for path in sys.argv[3:]:
+    # A program that died half-way left its file unclosed: what it finished counts.
     try:
-        runs = json.loads(attempt).get("benchmarks", [])
-        break
-    except ValueError:
-        pass
+        with open(path) as f:
+            text = f.read()
+    except OSError:
+        text = ""
+    for attempt in (text, text.rstrip().rstrip(",") + "]}"):
+        try:
+            runs += json.loads(attempt).get("benchmarks", [])
+            break
+        except ValueError:
+            pass
 to_ms = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
 # With repetitions a run's median stands for it; otherwise every run is shown.
@@ -131,9 +136,17 @@ crashed=0
 for program in "${programs[@]}"; do
   name=${program##*/}
   status=0
-  "$program" --benchmark_format=json --benchmark_out="$out/$name.json" --benchmark_out_format=json "$@" \
-    > "$out/$name.stdout" 2> "$out/$name.stderr" || status=$?
-  report "$name" "$out/$name.json" "$tally"
+  # The list honours a --benchmark_filter among the options; each run's own
+  # filter comes after them and so takes its place.
+  mapfile -t names < <("$program" "$@" --benchmark_list_tests 2> "$out/$name.stderr") || status=$?
+  files=()
+  for ((i = 0; i < ${#names[@]} && status == 0; ++i)); do
+    exact=$(printf '%s' "${names[i]}" | sed 's/[][\\.*+?^$(){}|]/\\&/g')
+    files+=("$out/$name.$i.json")
+    "$program" --benchmark_format=json --benchmark_out="$out/$name.$i.json" --benchmark_out_format=json "$@" \
+      --benchmark_filter="^$exact\$" > "$out/$name.stdout" 2> "$out/$name.stderr" || status=$?
+  done
+  report "$name" "$tally" "${files[@]}"
   if ((status != 0)); then
     crashed=$((crashed + 1))
     echo "$name: exited with status $status; the end of its errors:"

@@ -49,6 +49,11 @@ struct TPaintFixture {
         ui::TFont font;
         font.Size = 9;
         bitmap.GetCanvas().SetFont(font);
+        // The editor has painted before: the font's first glyphs and shapes
+        // are no part of a repaint (in a process of its own, they made the
+        // first half-second's passes half as slow again).
+        Pass(0);
+        display.Refresh();
     }
     // What the editor does on a repaint: the scroll range, then the window.
     void Pass(int scroll) {
