@@ -318,6 +318,7 @@ set(HALVEX_UNITY_ALONE
   client/opac/search/expert_search_parser_test.cpp
   client/opac/opac_module_test.cpp
   client/opac/search/search_filters_test.cpp
+  client/output/formatters/text_formatter_test.cpp
   client/output/record_commands_test.cpp
   client/parameters/acquisitions_parameters_test.cpp
   client/parameters/circulation_parameters_test.cpp

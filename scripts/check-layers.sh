@@ -28,8 +28,9 @@ if [[ -n "$hits" ]]; then
   exit 1
 fi
 # A module's rooms (its sub-folders: one per window family, the stand-in's
-# per request family, the record model's per record family) use one another
-# one way: a room includes only the rooms before it here (and its module's root).
+# per request family, the record model's per record family, the output
+# module's formatters, data sets and letters) use one another one way: a room
+# includes only the rooms before it here (and its module's root).
 check_rooms() {
   local module=$1; shift
   local rooms=("$@") i j hits bad=""
@@ -49,6 +50,7 @@ check_rooms client/circ desk asr patron_editor patron_info requests loans offlin
 check_rooms client/opac search narrowing state_records headings holdings record_view
 check_rooms server circulation acquisitions customer catalogue serials
 check_rooms client/protocol/records catalogue circulation acquisitions customer
+check_rooms client/output formatters export letters
 # Tarvik (offline/) is a program of its own on utilities, platform and
 # components: it includes nothing of the staff client or the server.
 hits=$(grep -rnE '^\s*#\s*include\s*"(client|server|validator|converter)/' offline 2>/dev/null || true)

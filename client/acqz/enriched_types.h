@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "client/output/acqz_file_parser.h"
+#include "client/output/letters/acqz_file_parser.h"
 #include "utilities/algorithms.h"
 #include "utilities/typed_list.h"
 

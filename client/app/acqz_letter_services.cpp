@@ -11,7 +11,7 @@
 #include "client/acqz/requests/purchase_request_lists.h"
 #include "client/organisation/acq_addresses.h"
 #include "client/organisation/acq_statuses.h"
-#include "client/output/acqz_letter_services.h"
+#include "client/output/letters/acqz_letter_services.h"
 #include "client/output/receipts/receipt_print_handler.h"
 #include "client/parameters/acquisitions_parameters.h"
 #include "client/parameters/circulation_parameters.h"

@@ -16,8 +16,8 @@
 
 #include "client/cat/editor_list.h"
 #include "client/charset/charset_lists.h"
-#include "client/output/email_address.h"
-#include "client/output/mail_settings.h"
+#include "client/output/formatters/email_address.h"
+#include "client/output/formatters/mail_settings.h"
 #include "client/parameters/general_parameters.h"
 #include "client/parameters/parameter_flags.h"
 #include "client/parameters/permissions.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "client/cat/editor_list.h"
-#include "client/output/mail_settings.h"
+#include "client/output/formatters/mail_settings.h"
 #include "client/parameters/current_connection.h"
 #include "client/parameters/parameter_test_util.h"
 #include "client/protocol/connection/connection.h"

@@ -14,7 +14,7 @@
 #include <fstream>
 
 #include "client/circ/patron_info/circ_pat_info_test_support.h"
-#include "client/output/generator_test_support.h"
+#include "client/output/export/generator_test_support.h"
 #include "client/protocol/circ/patron_activity_record.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_tag.h"

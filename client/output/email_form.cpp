@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "client/output/email_address.h"
-#include "client/output/formatter_factory.h"
-#include "client/output/generator_registry.h"
+#include "client/output/formatters/email_address.h"
+#include "client/output/formatters/formatter_factory.h"
+#include "client/output/export/generator_registry.h"
 #include "client/output/print_form.h"
 #include "client/output/pse_module.h"
-#include "client/output/server_email.h"
+#include "client/output/formatters/server_email.h"
 #include "client/protocol/new_messages.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/std_ctrls.h"

@@ -2,9 +2,9 @@
 
 #include <charconv>
 
-#include "client/output/export_loans.h"
-#include "client/output/export_trees.h"
-#include "client/output/generator_registry.h"
+#include "client/output/export/export_loans.h"
+#include "client/output/export/export_trees.h"
+#include "client/output/export/generator_registry.h"
 #include "client/output/pse_module.h"
 #include "client/parameters/general_parameters.h"
 #include "client/protocol/connection/connection.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "client/output/format_generator.h"
+#include "client/output/export/format_generator.h"
 #include "client/shell/halvex_form.h"
 
 namespace halvex {

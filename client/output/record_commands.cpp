@@ -3,10 +3,10 @@
 #include <filesystem>
 
 #include "client/output/email_form.h"
-#include "client/output/export_data_sets.h"
+#include "client/output/export/export_data_sets.h"
 #include "client/output/file_exists_form.h"
-#include "client/output/formatter_factory.h"
-#include "client/output/generator_registry.h"
+#include "client/output/formatters/formatter_factory.h"
+#include "client/output/export/generator_registry.h"
 #include "client/output/print_form.h"
 #include "client/output/pse_module.h"
 #include "client/output/record_output.h"

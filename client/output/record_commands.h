@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "client/output/format_generator.h"
-#include "client/output/print_device.h"
+#include "client/output/export/format_generator.h"
+#include "client/output/formatters/print_device.h"
 #include "utilities/object.h"
 
 namespace halvex {

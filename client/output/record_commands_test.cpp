@@ -15,14 +15,14 @@
 #include <functional>
 #include <thread>
 
-#include "client/output/export_data_sets.h"
-#include "client/output/export_loans.h"
-#include "client/output/export_trees.h"
+#include "client/output/export/export_data_sets.h"
+#include "client/output/export/export_loans.h"
+#include "client/output/export/export_trees.h"
 #include "client/output/file_exists_form.h"
-#include "client/output/generator_registry.h"
-#include "client/output/generator_test_support.h"
-#include "client/output/marc_generators.h"
-#include "client/output/print_device_test_support.h"
+#include "client/output/export/generator_registry.h"
+#include "client/output/export/generator_test_support.h"
+#include "client/output/export/marc_generators.h"
+#include "client/output/formatters/print_device_test_support.h"
 #include "client/output/print_form.h"
 #include "client/output/record_output.h"
 #include "client/protocol/connection/connection_manager.h"

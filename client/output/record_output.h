@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "client/output/export_data_set.h"
-#include "client/output/format_generator.h"
+#include "client/output/export/export_data_set.h"
+#include "client/output/export/format_generator.h"
 
 namespace halvex {
 

@@ -8,7 +8,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "client/output/format_generator.h"
+#include "client/output/export/format_generator.h"
 #include "client/output/record_output.h"
 
 namespace halvex::output_test {

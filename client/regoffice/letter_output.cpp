@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "client/opac/opac_module.h"
-#include "client/output/server_email.h"
+#include "client/output/formatters/server_email.h"
 #include "client/protocol/new_messages.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/std_ctrls.h"

@@ -4,9 +4,9 @@
 
 #include "client/acqz/binding/binding_parameters.h"
 #include "client/acqz/binding/binding_records.h"
-#include "client/output/acqz_export_ds.h"
+#include "client/output/letters/acqz_export_ds.h"
 #include "client/output/record_commands.h"
-#include "client/output/voucher_letters.h"
+#include "client/output/letters/voucher_letters.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/protocol/connection/connection.h"
 #include "client/organisation/reference_rows.h"

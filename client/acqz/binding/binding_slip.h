@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "client/output/print_device.h"
+#include "client/output/formatters/print_device.h"
 #include "client/protocol/records/acquisitions/acqz_print_records.h"
 #include "utilities/algorithms.h"
 #include "utilities/object.h"

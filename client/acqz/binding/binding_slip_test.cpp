@@ -7,7 +7,7 @@
 
 #include "client/acqz/binding/binding_parameters.h"
 #include "client/acqz/binding/binding_records.h"
-#include "client/output/print_device_test_support.h"
+#include "client/output/formatters/print_device_test_support.h"
 #include "client/organisation/reference_list_test_support.h"
 
 namespace halvex {

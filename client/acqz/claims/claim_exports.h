@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "client/output/claim_letters.h"
-#include "client/output/export_data_sets.h"
+#include "client/output/letters/claim_letters.h"
+#include "client/output/export/export_data_sets.h"
 #include "client/protocol/search/api_search.h"
 
 namespace halvex {

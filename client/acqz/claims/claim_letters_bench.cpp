@@ -12,9 +12,9 @@
 
 #include "client/acqz/claims/claim_records.h"
 #include "client/acqz/shared/vendor_record.h"
-#include "client/output/claim_letters.h"
-#include "client/output/export_data_sets.h"
-#include "client/output/file_formatter.h"
+#include "client/output/letters/claim_letters.h"
+#include "client/output/export/export_data_sets.h"
+#include "client/output/formatters/file_formatter.h"
 #include "platform/ui/ui_testing.h"
 #include "utilities/testing/bench_goal.h"
 

@@ -10,7 +10,7 @@
 #include "client/acqz/claims/claim_records.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/opac/search/titles_search_test_support.h"
-#include "client/output/claim_letters.h"
+#include "client/output/letters/claim_letters.h"
 #include "client/output/generators/letter_test_support.h"
 #include "platform/ui/ui_testing.h"
 #include "server/server_test_support.h"

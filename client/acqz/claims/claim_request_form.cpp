@@ -6,7 +6,7 @@
 #include "client/acqz/claims/claim_codes.h"
 #include "client/acqz/claims/claim_records.h"
 #include "client/acqz/shared/acq_form_controls.h"
-#include "client/output/claim_letters.h"
+#include "client/output/letters/claim_letters.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/vendors.h"
 #include "client/output/record_output.h"

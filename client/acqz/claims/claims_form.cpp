@@ -5,7 +5,7 @@
 #include "client/acqz/claims/claim_codes.h"
 #include "client/acqz/claims/claim_records.h"
 #include "client/acqz/shared/acq_form_controls.h"
-#include "client/output/claim_letters.h"
+#include "client/output/letters/claim_letters.h"
 #include "client/acqz/orders/po_record.h"
 #include "client/acqz/shared/acq_common_routines.h"
 #include "client/acqz/shared/scheduler_record.h"

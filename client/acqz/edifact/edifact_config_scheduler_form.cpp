@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "client/acqz/shared/acq_form_controls.h"
-#include "client/output/email_address.h"
+#include "client/output/formatters/email_address.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/std_ctrls.h"

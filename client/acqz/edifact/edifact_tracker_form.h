@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "client/acqz/edifact/edifact_tracker_records.h"
-#include "client/output/claim_letters.h"
+#include "client/output/letters/claim_letters.h"
 #include "client/protocol/search/api_search.h"
 #include "client/shell/halvex_form.h"
 #include "platform/ui/forms.h"

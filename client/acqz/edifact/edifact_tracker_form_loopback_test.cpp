@@ -29,7 +29,7 @@
 #include "client/acqz/edifact/edifact_tracker_records.h"
 #include "client/acqz/edifact/transmit_method_change_form.h"
 #include "client/acqz/requests/purchase_request_test_support.h"
-#include "client/output/claim_letters.h"
+#include "client/output/letters/claim_letters.h"
 #include "client/output/generators/letter_test_support.h"
 #include "client/output/record_output_test_support.h"
 #include "client/protocol/management/record_commands.h"

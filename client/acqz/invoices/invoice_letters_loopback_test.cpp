@@ -10,7 +10,7 @@
 #include "client/acqz/invoices/invoice_test_support.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/output/generators/letter_test_support.h"
-#include "client/output/invoice_letters.h"
+#include "client/output/letters/invoice_letters.h"
 #include "client/output/record_output_test_support.h"
 #include "utilities/string_wizard.h"
 

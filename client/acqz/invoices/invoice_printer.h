@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "client/output/acqz_export_ds.h"
+#include "client/output/letters/acqz_export_ds.h"
 #include "utilities/object.h"
 #include "utilities/partial_interface.h"
 

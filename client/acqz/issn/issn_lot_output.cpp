@@ -4,7 +4,7 @@
 
 #include "client/acqz/issn/dynamic_record_set.h"
 #include "client/acqz/issn/issn_titles.h"
-#include "client/output/generator_registry.h"
+#include "client/output/export/generator_registry.h"
 #include "client/output/pse_module.h"
 #include "client/protocol/new_messages.h"
 #include "client/protocol/records/iso2709.h"

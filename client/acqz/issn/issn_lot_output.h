@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "client/output/export_records.h"
-#include "client/output/marc_generators.h"
+#include "client/output/export/export_records.h"
+#include "client/output/export/marc_generators.h"
 #include "client/output/generators/view_generators.h"
 
 namespace halvex {

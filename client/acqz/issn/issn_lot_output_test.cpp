@@ -11,9 +11,9 @@
 
 #include "client/acqz/issn/dynamic_record_set.h"
 #include "client/acqz/issn/issn_titles.h"
-#include "client/output/formatter_factory.h"
-#include "client/output/generator_registry.h"
-#include "client/output/generator_test_support.h"
+#include "client/output/formatters/formatter_factory.h"
+#include "client/output/export/generator_registry.h"
+#include "client/output/export/generator_test_support.h"
 #include "client/output/generators/install_generators.h"
 #include "client/output/record_commands.h"
 #include "platform/ui/dialogs.h"

@@ -1,7 +1,7 @@
 #include "client/acqz/issn/lstwa_output.h"
 
 #include "client/acqz/issn/serial_abbreviation.h"
-#include "client/output/generator_registry.h"
+#include "client/output/export/generator_registry.h"
 #include "client/output/pse_module.h"
 #include "client/protocol/connection/connection.h"
 

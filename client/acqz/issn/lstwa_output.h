@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "client/output/format_generator.h"
+#include "client/output/export/format_generator.h"
 
 namespace halvex {
 

@@ -8,7 +8,7 @@
 
 #include <fstream>
 
-#include "client/output/generator_test_support.h"
+#include "client/output/export/generator_test_support.h"
 #include "client/protocol/records/globals.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_rec_factory.h"

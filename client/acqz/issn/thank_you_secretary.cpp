@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "client/acqz/issn/thank_you_lines.h"
-#include "client/output/export_data_sets.h"
+#include "client/output/export/export_data_sets.h"
 #include "client/output/record_output.h"
 #include "client/protocol/cat/es_update.h"
 #include "client/protocol/connection/connection.h"

@@ -18,7 +18,7 @@
 #include "client/acqz/vendors.h"
 #include "client/organisation/reference_rows.h"
 #include "client/organisation/acq_statuses.h"
-#include "client/output/acqz_export_ds.h"
+#include "client/output/letters/acqz_export_ds.h"
 #include "client/output/record_output.h"
 #include "client/parameters/acquisitions_parameters.h"
 #include "client/parameters/circulation_parameters.h"

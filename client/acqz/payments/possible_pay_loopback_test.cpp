@@ -13,7 +13,7 @@
 #include "client/acqz/payments/possible_pay_form.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/opac/search/titles_search_test_support.h"
-#include "client/output/acqz_export_ds.h"
+#include "client/output/letters/acqz_export_ds.h"
 #include "client/output/record_output.h"
 #include "client/output/record_output_test_support.h"
 #include "client/protocol/add_response.h"

@@ -11,9 +11,9 @@
 
 #include "client/acqz/payments/payment_records.h"
 #include "client/opac/search/titles_search_test_support.h"
-#include "client/output/acqz_export_ds.h"
+#include "client/output/letters/acqz_export_ds.h"
 #include "client/output/generators/letter_test_support.h"
-#include "client/output/voucher_letters.h"
+#include "client/output/letters/voucher_letters.h"
 #include "platform/ui/ui_testing.h"
 #include "server/server_test_support.h"
 #include "utilities/testing/temporary_user_folders.h"

@@ -2,7 +2,7 @@
 
 #include "client/acqz/requests/purchase_request_lists.h"
 #include "client/acqz/vendors.h"
-#include "client/output/generator_registry.h"
+#include "client/output/export/generator_registry.h"
 #include "client/parameters/acquisitions_parameters.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/records/acquisitions/purchase_request_record.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "client/output/acqz_generate.h"
-#include "client/output/export_data_sets.h"
+#include "client/output/letters/acqz_generate.h"
+#include "client/output/export/export_data_sets.h"
 #include "utilities/typed_list.h"
 
 namespace halvex {

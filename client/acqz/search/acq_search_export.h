@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "client/output/export_data_set.h"
-#include "client/output/format_generator.h"
+#include "client/output/export/export_data_set.h"
+#include "client/output/export/format_generator.h"
 
 namespace halvex {
 

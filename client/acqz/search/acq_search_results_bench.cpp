@@ -16,7 +16,7 @@
 #include "client/acqz/search/acq_search_response_form.h"
 #include "client/acqz/search/acq_searches_manager.h"
 #include "client/opac/search/titles_search_test_support.h"
-#include "client/output/formatter_factory.h"
+#include "client/output/formatters/formatter_factory.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/string_tree.h"

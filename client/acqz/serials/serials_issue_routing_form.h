@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "client/output/print_device.h"
+#include "client/output/formatters/print_device.h"
 #include "client/protocol/search/api_search.h"
 #include "client/shell/halvex_form.h"
 #include "utilities/partial_interface.h"

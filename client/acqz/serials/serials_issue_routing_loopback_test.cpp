@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "client/acqz/serials/routing_test_support.h"
-#include "client/output/print_device_test_support.h"
+#include "client/output/formatters/print_device_test_support.h"
 #include "client/protocol/circ/circ_response.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/search/api_search.h"

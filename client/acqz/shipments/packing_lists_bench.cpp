@@ -9,7 +9,7 @@
 #include <string>
 
 #include "client/acqz/shipments/packing_lists.h"
-#include "client/output/file_formatter.h"
+#include "client/output/formatters/file_formatter.h"
 #include "client/protocol/records/customer/qel_box_records.h"
 #include "server/server_test_support.h"
 #include "utilities/int_unit.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 #include "client/acqz/shipments/packing_lists.h"
-#include "client/output/formatter_factory.h"
+#include "client/output/formatters/formatter_factory.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"

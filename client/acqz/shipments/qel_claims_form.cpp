@@ -12,7 +12,7 @@
 #include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/vendors.h"
 #include "client/cat/items/holdings_search.h"
-#include "client/output/claim_letters.h"
+#include "client/output/letters/claim_letters.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/diag_rec.h"

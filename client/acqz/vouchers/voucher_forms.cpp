@@ -9,7 +9,7 @@
 #include "client/acqz/shared/vendor_record.h"
 #include "client/acqz/vouchers/voucher_support.h"
 #include "client/acqz/vouchers/voucher_views.h"
-#include "client/output/acqz_export_ds.h"
+#include "client/output/letters/acqz_export_ds.h"
 #include "client/output/file_chooser.h"
 #include "client/output/record_output.h"
 #include "client/parameters/circulation_parameters.h"

@@ -26,7 +26,7 @@
 #include "client/acqz/vouchers/voucher_windows.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/organisation/reference_rows.h"
-#include "client/output/acqz_export_ds.h"
+#include "client/output/letters/acqz_export_ds.h"
 #include "client/output/file_chooser.h"
 #include "client/output/record_output.h"
 #include "client/output/record_output_test_support.h"

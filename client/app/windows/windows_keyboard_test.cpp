@@ -9,7 +9,7 @@
 #include "client/app/program_services.h"
 #include "client/app/windows/windows_support.h"
 #include "client/cat/options_dialog.h"
-#include "client/output/mail_settings.h"
+#include "client/output/formatters/mail_settings.h"
 #include "client/connect/connect.h"
 #include "client/connect/connect_test_support.h"
 #include "client/connect/server_list.h"

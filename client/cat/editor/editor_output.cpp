@@ -5,7 +5,7 @@
 
 #include "client/cat/editor/editor_window.h"
 #include "client/cat/record_updates.h"
-#include "client/output/export_records.h"
+#include "client/output/export/export_records.h"
 #include "client/output/record_output.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "client/parameters/parameter_flags.h"

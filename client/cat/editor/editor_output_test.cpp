@@ -2,7 +2,7 @@
 // output, and the purchase-order command of the selection lists.
 
 #include "client/cat/editor/editor_test_support.h"
-#include "client/output/export_records.h"
+#include "client/output/export/export_records.h"
 #include "client/output/record_output_test_support.h"
 #include "client/parameters/current_connection_test_util.h"
 #include "platform/ui/ui_testing.h"

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "client/output/formatter_factory.h"
+#include "client/output/formatters/formatter_factory.h"
 #include "client/protocol/connection/connection.h"
 #include "utilities/data_path.h"
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "client/cat/items/status_command.h"
-#include "client/output/export_data_set.h"
-#include "client/output/pse_formatter.h"
+#include "client/output/export/export_data_set.h"
+#include "client/output/formatters/pse_formatter.h"
 
 namespace halvex {
 

@@ -17,7 +17,7 @@
 #include "client/output/generators/circ_history_generators.h"
 #include "client/output/generators/circ_output_test_support.h"
 #include "client/output/record_output_test_support.h"
-#include "client/output/text_formatter.h"
+#include "client/output/formatters/text_formatter.h"
 #include "client/protocol/circ/checkout_messages.h"
 #include "client/protocol/circ/patron_activity_messages.h"
 #include "client/shell/data_modules.h"

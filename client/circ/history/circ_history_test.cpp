@@ -15,7 +15,7 @@
 #include "client/circ/history/circ_search_parameters_frame.h"
 #include "client/circ/history/circ_trans_log_form.h"
 #include "client/circ/patrons/patron_block_codes.h"
-#include "client/output/file_formatter.h"
+#include "client/output/formatters/file_formatter.h"
 #include "client/output/generators/circ_history_generators.h"
 #include "client/output/generators/circ_output_test_support.h"
 #include "client/protocol/circ/patron_activity_messages.h"

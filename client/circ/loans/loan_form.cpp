@@ -12,7 +12,7 @@
 #include "client/circ/desk/patron_access.h"
 #include "client/opac/holdings/item_services.h"
 #include "client/opac/search/titles_search_manager.h"
-#include "client/output/export_loans.h"
+#include "client/output/export/export_loans.h"
 #include "client/output/record_output.h"
 #include "client/parameters/parameter_flags.h"
 #include "client/protocol/circ/circulation_search.h"

@@ -17,7 +17,7 @@
 #include "client/circ/loans/loan_test_support.h"
 #include "client/protocol/circ/loan_messages.h"
 #include "client/circ/desk/patron_access.h"
-#include "client/output/export_loans.h"
+#include "client/output/export/export_loans.h"
 #include "client/output/record_output_test_support.h"
 #include "client/shell/output_service.h"
 #include "client/parameters/circulation_parameters.h"

@@ -1,7 +1,7 @@
 #include "client/circ/offline/tarvik_export.h"
 
 #include "client/circ/circ_modules.h"
-#include "client/output/generator_registry.h"
+#include "client/output/export/generator_registry.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/parameters/user_list.h"
 #include "client/protocol/connection/connection.h"

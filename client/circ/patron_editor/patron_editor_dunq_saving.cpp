@@ -14,7 +14,7 @@
 #include "client/circ/patrons/patron_barcode_checks.h"
 #include "client/circ/patrons/patron_notes.h"
 #include "client/organisation/locations.h"
-#include "client/output/email_address.h"
+#include "client/output/formatters/email_address.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/new_messages.h"
 #include "client/protocol/records/marc_rec.h"

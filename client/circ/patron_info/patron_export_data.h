@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "client/output/export_data_sets.h"
+#include "client/output/export/export_data_sets.h"
 #include "utilities/date_time.h"
 
 namespace halvex {

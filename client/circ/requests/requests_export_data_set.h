@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "client/output/export_data_set.h"
+#include "client/output/export/export_data_set.h"
 
 namespace halvex {
 

@@ -14,7 +14,7 @@
 #include "client/opac/opac_windows.h"
 #include "client/opac/search/search_start.h"
 #include "client/opac/search/titles_search_manager.h"
-#include "client/output/browse_generator.h"
+#include "client/output/export/browse_generator.h"
 #include "client/output/record_output.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/search_filter.h"

@@ -32,7 +32,7 @@
 #include "client/opac/search/search_start.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/opac/opac_module.h"
-#include "client/output/browse_generator.h"
+#include "client/output/export/browse_generator.h"
 #include "client/output/record_output_test_support.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/search_filter.h"

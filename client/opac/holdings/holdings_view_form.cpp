@@ -16,7 +16,7 @@
 #include "client/opac/holdings/masking_request.h"
 #include "client/opac/opac_windows.h"
 #include "client/opac/search/titles_search_manager.h"
-#include "client/output/export_records.h"
+#include "client/output/export/export_records.h"
 #include "client/output/record_output.h"
 #include "client/parameters/general_parameters.h"
 #include "client/protocol/cat/es_update.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/output/export_records.h"
+#include "client/output/export/export_records.h"
 #include "client/output/record_output_test_support.h"
 #include "client/opac/holdings/holdings_link_test_support.h"
 #include "client/opac/holdings/holdings_test_support.h"

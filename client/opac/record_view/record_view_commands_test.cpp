@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "client/output/export_records.h"
-#include "client/output/export_trees.h"
+#include "client/output/export/export_records.h"
+#include "client/output/export/export_trees.h"
 #include "client/output/record_output_test_support.h"
 
 #include <cstdlib>

@@ -6,7 +6,7 @@
 
 #include "client/opac/opac_windows.h"
 #include "client/opac/search/sort_result_set.h"
-#include "client/output/export_records.h"
+#include "client/output/export/export_records.h"
 #include "client/output/record_output.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/diag_rec.h"

@@ -13,7 +13,7 @@
 #include "client/opac/search/result_set_form.h"
 #include "client/opac/search/sort_result_set.h"
 #include "client/opac/search/titles_search_manager.h"
-#include "client/output/export_records.h"
+#include "client/output/export/export_records.h"
 #include "client/output/record_output_test_support.h"
 #include "client/protocol/search/search_test_support.h"
 #include "client/protocol/sort_messages.h"

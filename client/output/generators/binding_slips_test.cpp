@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "client/output/acqz_export_ds.h"
+#include "client/output/letters/acqz_export_ds.h"
 #include "client/output/generators/letter_test_support.h"
-#include "client/output/voucher_letters.h"
+#include "client/output/letters/voucher_letters.h"
 #include "platform/ui/ui_testing.h"
 
 namespace halvex {

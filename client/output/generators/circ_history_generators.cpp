@@ -4,7 +4,7 @@
 
 #include "client/circ/circ_modules.h"
 #include "client/circ/patrons/patron_notes.h"
-#include "client/output/pse_formatter.h"
+#include "client/output/formatters/pse_formatter.h"
 #include "client/output/pse_module.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/parameters/general_parameters.h"

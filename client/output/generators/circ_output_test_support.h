@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "client/output/pse_formatter.h"
+#include "client/output/formatters/pse_formatter.h"
 
 namespace halvex::output_test {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "client/opac/holdings/holdings_test_support.h"
-#include "client/output/export_records.h"
-#include "client/output/formatter_factory.h"
-#include "client/output/generator_test_support.h"
+#include "client/output/export/export_records.h"
+#include "client/output/formatters/formatter_factory.h"
+#include "client/output/export/generator_test_support.h"
 #include "client/output/generators/tree_generators.h"
 #include "client/output/record_output_test_support.h"
 #include "platform/ui/com_ctrls.h"

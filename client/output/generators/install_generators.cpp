@@ -1,8 +1,8 @@
 #include "client/output/generators/install_generators.h"
 
 #include "client/opac/opac_module.h"
-#include "client/output/browse_generator.h"
-#include "client/output/generator_registry.h"
+#include "client/output/export/browse_generator.h"
+#include "client/output/export/generator_registry.h"
 #include "client/output/generators/circ_requests_generator.h"
 #include "client/output/generators/item_generator.h"
 #include "client/output/generators/tree_generators.h"
@@ -12,12 +12,12 @@
 #include "client/output/generators/circ_history_generators.h"
 #include "client/output/generators/loans_generators.h"
 #include "client/output/generators/patron_generators.h"
-#include "client/output/marc_generators.h"
+#include "client/output/export/marc_generators.h"
 // Letters to vendors.
-#include "client/output/claim_letters.h"
-#include "client/output/invoice_letters.h"
-#include "client/output/order_letters.h"
-#include "client/output/voucher_letters.h"
+#include "client/output/letters/claim_letters.h"
+#include "client/output/letters/invoice_letters.h"
+#include "client/output/letters/order_letters.h"
+#include "client/output/letters/voucher_letters.h"
 
 namespace halvex {
 namespace {

@@ -4,7 +4,7 @@
 // in either order of the fields, a page per invoice, the template's
 // language, and invoices left as they were.
 
-#include "client/output/invoice_letters.h"
+#include "client/output/letters/invoice_letters.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@
 
 #include "client/acqz/invoices/invoice_record.h"
 #include "client/acqz/invoices/invoice_test_support.h"
-#include "client/output/acqz_export_ds.h"
+#include "client/output/letters/acqz_export_ds.h"
 #include "client/output/generators/letter_test_support.h"
-#include "client/output/marc_language_date.h"
+#include "client/output/letters/marc_language_date.h"
 #include "platform/ui/ui_testing.h"
 #include "utilities/testing/temporary_user_folders.h"
 

@@ -5,7 +5,7 @@
 #include "client/cat/items/item_record.h"
 #include "client/cat/items/item_reference_lists.h"
 #include "client/cat/items/item_status_formatter.h"
-#include "client/output/export_item_data.h"
+#include "client/output/export/export_item_data.h"
 #include "client/output/pse_module.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/protocol/connection/connection.h"

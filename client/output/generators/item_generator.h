@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "client/output/format_generator.h"
+#include "client/output/export/format_generator.h"
 #include "client/views/view_presentation.h"
 
 namespace halvex {

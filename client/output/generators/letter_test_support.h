@@ -11,9 +11,9 @@
 
 #include "client/acqz/shared/vendor_record.h"
 #include "client/opac/search/titles_search_test_support.h"
-#include "client/output/acqz_letter_services.h"
-#include "client/output/format_generator.h"
-#include "client/output/text_formatter.h"
+#include "client/output/letters/acqz_letter_services.h"
+#include "client/output/export/format_generator.h"
+#include "client/output/formatters/text_formatter.h"
 #include "utilities/int_unit.h"
 #include "platform/ui/ui_testing.h"
 #include "server/server_test_support.h"

@@ -7,7 +7,7 @@
 #include "client/circ/receipts/circ_printout_config.h"
 #include "client/circ/receipts/circ_printout_config_manager.h"
 #include "client/opac/holdings/item_columns.h"
-#include "client/output/export_loans.h"
+#include "client/output/export/export_loans.h"
 #include "client/output/pse_module.h"
 #include "client/parameters/circulation_parameters.h"
 #include "client/protocol/circ/circ_objects.h"

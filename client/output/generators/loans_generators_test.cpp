@@ -11,7 +11,7 @@
 #include <algorithm>
 
 #include "client/circ/loans/loan_form.h"
-#include "client/output/export_loans.h"
+#include "client/output/export/export_loans.h"
 #include "client/output/generators/circ_output_test_support.h"
 #include "client/protocol/circ/circ_response.h"
 #include "client/protocol/circ/circulation_search.h"

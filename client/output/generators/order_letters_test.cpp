@@ -4,7 +4,7 @@
 // template by language with its English fallback, the totals, the notes,
 // and what one letter must not take from the one before.
 
-#include "client/output/order_letters.h"
+#include "client/output/letters/order_letters.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +19,14 @@
 #include "client/protocol/present_messages.h"
 #include "client/protocol/search/api_search.h"
 #include "server/server_test_support.h"
-#include "client/output/acqz_export_ds.h"
-#include "client/output/generator_registry.h"
-#include "client/output/generator_test_support.h"
+#include "client/output/letters/acqz_export_ds.h"
+#include "client/output/export/generator_registry.h"
+#include "client/output/export/generator_test_support.h"
 #include "client/output/generators/install_generators.h"
 #include "client/output/generators/letter_test_support.h"
 #include "client/output/record_commands.h"
 #include "client/output/record_output.h"
-#include "client/output/marc_language_date.h"
+#include "client/output/letters/marc_language_date.h"
 #include "platform/ui/ui_testing.h"
 #include "utilities/testing/temporary_user_folders.h"
 

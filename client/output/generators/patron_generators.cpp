@@ -7,7 +7,7 @@
 #include "client/circ/patron_info/categ_info.h"
 #include "client/circ/patron_info/patron_export_data.h"
 #include "client/opac/holdings/item_columns.h"
-#include "client/output/export_records.h"
+#include "client/output/export/export_records.h"
 #include "client/output/pse_module.h"
 #include "client/protocol/circ/circ_objects.h"
 #include "client/protocol/circ/patron_account_record.h"

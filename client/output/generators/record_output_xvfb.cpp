@@ -13,9 +13,9 @@
 #include <optional>
 
 #include "client/output/email_form.h"
-#include "client/output/export_records.h"
+#include "client/output/export/export_records.h"
 #include "client/output/file_exists_form.h"
-#include "client/output/generator_registry.h"
+#include "client/output/export/generator_registry.h"
 #include "client/output/generators/install_generators.h"
 #include "client/output/print_form.h"
 #include "client/output/record_commands.h"

@@ -1,7 +1,7 @@
 #include "client/output/generators/tree_generators.h"
 
-#include "client/output/export_records.h"
-#include "client/output/export_trees.h"
+#include "client/output/export/export_records.h"
+#include "client/output/export/export_trees.h"
 #include "client/output/pse_module.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/records/catalogue/marc_general_adapter.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "client/output/generators/view_generators.h"
-#include "client/output/marc_generators.h"
+#include "client/output/export/marc_generators.h"
 
 namespace halvex {
 

@@ -8,11 +8,11 @@
 
 #include <any>
 
-#include "client/output/export_data_sets.h"
-#include "client/output/export_trees.h"
-#include "client/output/formatter_factory.h"
-#include "client/output/generator_registry.h"
-#include "client/output/generator_test_support.h"
+#include "client/output/export/export_data_sets.h"
+#include "client/output/export/export_trees.h"
+#include "client/output/formatters/formatter_factory.h"
+#include "client/output/export/generator_registry.h"
+#include "client/output/export/generator_test_support.h"
 #include "client/output/generators/install_generators.h"
 #include "client/protocol/records/marc_rec.h"
 #include "platform/ui/forms.h"

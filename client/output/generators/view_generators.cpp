@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "client/opac/holdings/item_columns.h"
-#include "client/output/export_data_sets.h"
+#include "client/output/export/export_data_sets.h"
 #include "client/protocol/records/catalogue/marc_general_adapter.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/catalogue/opac_record.h"

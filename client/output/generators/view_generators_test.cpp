@@ -11,12 +11,12 @@
 #include <fstream>
 #include <typeinfo>
 
-#include "client/output/browse_generator.h"
-#include "client/output/export_data_sets.h"
-#include "client/output/formatter_factory.h"
-#include "client/output/generation_progress.h"
-#include "client/output/generator_test_support.h"
-#include "client/output/generator_registry.h"
+#include "client/output/export/browse_generator.h"
+#include "client/output/export/export_data_sets.h"
+#include "client/output/formatters/formatter_factory.h"
+#include "client/output/export/generation_progress.h"
+#include "client/output/export/generator_test_support.h"
+#include "client/output/export/generator_registry.h"
 #include "client/output/generators/install_generators.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/records/marc_rec.h"

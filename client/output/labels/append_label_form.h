@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "client/output/labels/spine_label_generators.h"
-#include "client/output/print_device.h"
+#include "client/output/formatters/print_device.h"
 #include "client/shell/halvex_form.h"
 
 namespace halvex {

@@ -13,7 +13,7 @@
 #include "client/cat/items/item_record.h"
 #include "client/output/labels/label_test_support.h"
 #include "client/output/output_test_support.h"
-#include "client/output/print_device_test_support.h"
+#include "client/output/formatters/print_device_test_support.h"
 #include "client/protocol/halvex_ini_file.h"
 #include "client/protocol/records/marc_rec.h"
 #include "client/protocol/records/marc_rec_factory.h"

@@ -16,7 +16,7 @@
 #include "client/acqz/shared/acq_grs1_elements.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/output/file_chooser.h"
-#include "client/output/print_device_test_support.h"
+#include "client/output/formatters/print_device_test_support.h"
 #include "client/output/record_commands.h"
 #include "client/output/receipts/receipt_print_handler.h"
 #include "platform/ui/std_ctrls.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "client/output/acqz_generate.h"
+#include "client/output/letters/acqz_generate.h"
 
 namespace halvex {
 

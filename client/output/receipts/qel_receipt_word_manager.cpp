@@ -6,7 +6,7 @@
 
 #include "client/acqz/acqz_modules.h"
 #include "client/acqz/receipts/receipt_request.h"
-#include "client/output/acqz_file_parser.h"
+#include "client/output/letters/acqz_file_parser.h"
 #include "client/output/receipts/receipt_generators.h"
 #include "client/protocol/new_messages.h"
 #include "client/shell/data_modules.h"

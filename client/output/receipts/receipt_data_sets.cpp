@@ -8,7 +8,7 @@
 #include "client/acqz/receipts/receipt_record.h"
 #include "client/acqz/receipts/receipt_request.h"
 #include "client/acqz/shared/vendor_record.h"
-#include "client/output/acqz_export_ds.h"
+#include "client/output/letters/acqz_export_ds.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/present_messages.h"
 #include "client/protocol/records/marc_rec.h"

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/output/export_data_sets.h"
+#include "client/output/export/export_data_sets.h"
 #include "client/protocol/records/acquisitions/acqz_print_records.h"
 #include "utilities/partial_interface.h"
 

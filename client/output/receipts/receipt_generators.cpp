@@ -8,7 +8,7 @@
 #include "client/acqz/receipts/receipt_request.h"
 #include "client/acqz/shared/acqz_notes.h"
 #include "client/cat/cat_modules.h"
-#include "client/output/acqz_letter_texts.h"
+#include "client/output/letters/acqz_letter_texts.h"
 #include "client/output/receipts/receipt_data_sets.h"
 #include "client/protocol/records/catalogue/code_lists.h"
 #include "client/protocol/records/catalogue/marc_general_adapter.h"

@@ -15,7 +15,7 @@
 
 #include "client/acqz/receipts/receipt_record.h"
 #include "client/acqz/receipts/receipt_test_support.h"
-#include "client/output/print_device_test_support.h"
+#include "client/output/formatters/print_device_test_support.h"
 #include "client/output/record_commands.h"
 #include "client/output/receipts/receipt_test_support.h"
 #include "client/protocol/add_response.h"

@@ -11,7 +11,7 @@
 
 #include "client/acqz/orders/po_line_lists.h"
 #include "client/acqz/receipts/receipt_request.h"
-#include "client/output/acqz_file_parser.h"
+#include "client/output/letters/acqz_file_parser.h"
 #include "utilities/date_time.h"
 
 namespace halvex::receipt_output_test {

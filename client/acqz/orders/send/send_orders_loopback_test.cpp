@@ -17,7 +17,7 @@
 #include "client/acqz/orders/window/po_hdr_form_test_support.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/opac/search/titles_search_test_support.h"
-#include "client/output/acqz_export_ds.h"
+#include "client/output/letters/acqz_export_ds.h"
 #include "client/output/record_output.h"
 #include "client/parameters/current_connection.h"
 #include "client/protocol/add_response.h"

@@ -11,7 +11,7 @@
 #include "utilities/algorithms.h"
 #include "utilities/message_lookup.h"
 #include "client/acqz/shared/vendor_record.h"
-#include "client/output/acqz_export_ds.h"
+#include "client/output/letters/acqz_export_ds.h"
 #include "client/output/record_output.h"
 #include "client/protocol/records/acquisitions/acqz_print_records.h"
 

@@ -1,7 +1,7 @@
 // "Item Information": its buttons (edit, delete, refresh, close, the
 // statuses, masking, the URL), its menus and its output.
 
-#include "client/output/export_item_data.h"
+#include "client/output/export/export_item_data.h"
 #include "client/output/record_output.h"
 #include "client/cat/items/item_information/item_information_form.h"
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/output/export_item_data.h"
+#include "client/output/export/export_item_data.h"
 #include "client/output/record_output_test_support.h"
 #include "client/shell/msg_disp_test_support.h"
 #include "client/cat/items/item_information/edit_item_status_form.h"
