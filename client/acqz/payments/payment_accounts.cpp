@@ -276,13 +276,13 @@ void TXarAcqzAppliedCreditRecord::Unapply()
     applied_->SetValue(TDecimalAmount{});
 }
 
-TXarAcqzAppliedCredits::TXarAcqzAppliedCredits(TXarAcqzCreditPtr first, bool takeUsed)
+TXarAcqzAppliedCredits::TXarAcqzAppliedCredits(TXarAcqzCreditPtr first, bool takeUsed, size_t expected)
 {
     if (!first) throw EInvalidPointer("TXarAcqzAppliedCredits: nil constructor data");
     // An entry is mostly offered the vendor's few credits: room for them at
     // once rather than growing one by one.
-    items_.reserve(4);
-    items_.push_back(std::make_unique<TXarAcqzAppliedCreditRecord>(std::move(first), takeUsed));
+    items_.reserve(expected > 0 ? expected : 1);
+    items_.emplace_back(std::move(first), takeUsed);
 }
 
 TXarAcqzAppliedCredits::~TXarAcqzAppliedCredits() = default;
@@ -291,14 +291,16 @@ std::unique_ptr<TXarAcqzAppliedCredits> TXarAcqzAppliedCredits::CreateCopy(const
 {
     if (!source) throw EInvalidPointer("TXarAcqzAppliedCredits: nil constructor data");
     std::unique_ptr<TXarAcqzAppliedCredits> copy(new TXarAcqzAppliedCredits());
-    for (const auto& entry : source->items_) copy->items_.push_back(TXarAcqzAppliedCreditRecord::CreateCopy(*entry));
+    copy->items_.reserve(source->items_.size());
+    for (const auto& entry : source->items_)
+        copy->items_.push_back(std::move(*TXarAcqzAppliedCreditRecord::CreateCopy(entry)));
     return copy;
 }
 
 TXarAcqzAppliedCreditRecord& TXarAcqzAppliedCredits::GetEntry(int index) const
 {
     PayCheckIndex(items_, index, "TXarAcqzAppliedCredits: Data out of range");
-    return *items_[static_cast<size_t>(index)];
+    return items_[static_cast<size_t>(index)];
 }
 
 void TXarAcqzAppliedCredits::Add(TXarAcqzCreditPtr credit, bool takeUsed)
@@ -308,37 +310,37 @@ void TXarAcqzAppliedCredits::Add(TXarAcqzCreditPtr credit, bool takeUsed)
     auto at = items_.end();
     if (date != 0)
         at = std::find_if(items_.begin(), items_.end(), [date](const auto& entry) {
-            const TDateTime other = entry->GetCredit()->GetDate();
+            const TDateTime other = entry.GetCredit()->GetDate();
             return other == 0 || other > date;
         });
-    items_.insert(at, std::make_unique<TXarAcqzAppliedCreditRecord>(std::move(credit), takeUsed));
+    items_.emplace(at, std::move(credit), takeUsed);
 }
 
 int TXarAcqzAppliedCredits::IndexOf(const TXarAcqzPaymentCreditRecord* credit) const
 {
     for (size_t i = 0; i < items_.size(); ++i)
-        if (items_[i]->GetCredit().get() == credit) return static_cast<int>(i);
+        if (items_[i].GetCredit().get() == credit) return static_cast<int>(i);
     return -1;
 }
 
 TDecimalAmount TXarAcqzAppliedCredits::GetTotal() const
 {
     TDecimalAmount sum;
-    for (const auto& entry : items_) sum = pm::Add(sum, entry->GetApplied().GetValue());
+    for (const auto& entry : items_) sum = pm::Add(sum, entry.GetApplied().GetValue());
     return sum;
 }
 
 TDecimalAmount TXarAcqzAppliedCredits::GetAvailable() const
 {
     TDecimalAmount sum;
-    for (const auto& entry : items_) sum = pm::Add(sum, entry->GetCredit()->GetAvailable());
+    for (const auto& entry : items_) sum = pm::Add(sum, entry.GetCredit()->GetAvailable());
     return sum;
 }
 
 void TXarAcqzAppliedCredits::UnapplyAll()
 {
     if (pm::IsZero(GetTotal())) return;
-    for (const auto& entry : items_) entry->Unapply();
+    for (auto& entry : items_) entry.Unapply();
 }
 
 // ---- account entries
@@ -357,33 +359,48 @@ TXarAcqzPaymentAccountRecord::TXarAcqzPaymentAccountRecord(const TBERValue* data
         payment_.MakeZero(amount_->GetCurrencyCode());
 
     bool explicitCredits = false;
-    if (const TBERValue* credits = iw::At(data, kPayAcCredits)) {
+    const TBERValue* credits = iw::At(data, kPayAcCredits);
+    if (credits || ownCredits) {
         explicitCredits = true;
-        for (const TBERValue& element : credits->Items())
-            Attach(std::make_shared<TXarAcqzPaymentCreditRecord>(&element), true);
-    }
-    if (ownCredits) {
-        explicitCredits = true;
-        for (int i = 0; i < ownCredits->GetCount(); ++i) {
+        // Room for all at once: the applied credits are held in place.
+        size_t expected = credits ? credits->Items().size() : 0;
+        for (int i = 0; ownCredits && i < ownCredits->GetCount(); ++i)
+            if (!ownCredits->GetCredit(i)->GetAssigned()) ++expected;
+        if (credits)
+            for (const TBERValue& element : credits->Items())
+                Attach(std::make_shared<TXarAcqzPaymentCreditRecord>(&element), true, expected);
+        for (int i = 0; ownCredits && i < ownCredits->GetCount(); ++i) {
             const TXarAcqzCreditPtr& credit = ownCredits->GetCredit(i);
             if (credit->GetAssigned()) continue;
-            Attach(credit, true);
+            Attach(credit, true, expected);
             credit->SetAssigned(true);
         }
     }
     if (possibleCredits && !explicitCredits) {
         const std::string currency = pm::TrimTrailingBlanks(amount_->GetCurrencyCode());
         const int32_t decimals = pm::CurrencyDecimals(currency);
-        for (int i = 0; i < possibleCredits->GetCount(); ++i) {
+        const auto offered = [&](const TXarAcqzPaymentCreditRecord& credit) {
+            if (credit.GetCurrencyCode() != currency) return false;
+            if (credit.GetAccountId() != -1 && credit.GetAccountId() != accountId_) return false;
+            return pm::RoundHalfEven(credit.GetUsed().GetValue(), decimals) <
+                   pm::RoundHalfEven(credit.GetAmount().GetValue(), decimals);
+        };
+        // Counted first, so that the entry's credits get exactly their room;
+        // a vendor's few credits are each looked at once.
+        const int count = possibleCredits->GetCount();
+        constexpr int kMarked = 64;
+        uint64_t marked = 0;
+        size_t expected = 0;
+        for (int i = 0; i < count; ++i)
+            if (offered(*possibleCredits->GetCredit(i))) {
+                ++expected;
+                if (i < kMarked) marked |= uint64_t{1} << i;
+            }
+        for (int i = 0; expected > 0 && i < count; ++i) {
             const TXarAcqzCreditPtr& credit = possibleCredits->GetCredit(i);
-            if (credit->GetCurrencyCode() != currency) continue;
-            if (credit->GetAccountId() != -1 && credit->GetAccountId() != accountId_) continue;
-            if (!(pm::RoundHalfEven(credit->GetUsed().GetValue(), decimals) <
-                  pm::RoundHalfEven(credit->GetAmount().GetValue(), decimals)))
-                continue;
             // Offered, not yet used here: what the credit has used so far
             // belongs to other vouchers.
-            Attach(credit, false);
+            if (i < kMarked ? (marked >> i & 1) != 0 : offered(*credit)) Attach(credit, false, expected);
         }
     }
 }
@@ -399,14 +416,31 @@ std::unique_ptr<TXarAcqzPaymentAccountRecord> TXarAcqzPaymentAccountRecord::Crea
     copy->fiscalYearId_ = source->fiscalYearId_;
     copy->amount_.CopyFrom(*source->amount_);
     copy->payment_.CopyFrom(*source->payment_);
-    if (source->previouslyPaid_) copy->previouslyPaid_ = invoice_money::Copy(source->previouslyPaid_.get());
-    if (source->appliedCredits_) copy->appliedCredits_ = TXarAcqzAppliedCredits::CreateCopy(source->appliedCredits_.get());
+    if (source->previouslyPaid_) copy->previouslyPaid_.emplace().CopyFrom(**source->previouslyPaid_);
+    if (source->appliedCredits_)
+        copy->appliedCredits_.emplace(std::move(*TXarAcqzAppliedCredits::CreateCopy(&*source->appliedCredits_)));
     return copy;
 }
 
 TDecimalAmount TXarAcqzPaymentAccountRecord::GetPreviouslyPaidValue() const
 {
-    return previouslyPaid_ ? previouslyPaid_->GetValue() : TDecimalAmount{};
+    return previouslyPaid_ ? (*previouslyPaid_)->GetValue() : TDecimalAmount{};
+}
+
+void TXarAcqzPaymentAccountRecord::SetPreviouslyPaid(std::unique_ptr<TCurrencyUnit> amount)
+{
+    if (!amount) {
+        previouslyPaid_.reset();
+        return;
+    }
+    previouslyPaid_.emplace().CopyFrom(*amount);
+}
+
+void TXarAcqzPaymentAccountRecord::SetPreviouslyPaid(const std::string& currencyCode, const TDecimalAmount& value)
+{
+    TXarAcqzPayAmount& paid = previouslyPaid_.emplace();
+    paid.MakeZero(currencyCode);
+    paid->SetValue(value);
 }
 
 TDecimalAmount TXarAcqzPaymentAccountRecord::GetAppliedTotal() const
@@ -414,11 +448,11 @@ TDecimalAmount TXarAcqzPaymentAccountRecord::GetAppliedTotal() const
     return appliedCredits_ ? appliedCredits_->GetTotal() : TDecimalAmount{};
 }
 
-void TXarAcqzPaymentAccountRecord::Attach(const TXarAcqzCreditPtr& credit, bool takeUsed)
+void TXarAcqzPaymentAccountRecord::Attach(const TXarAcqzCreditPtr& credit, bool takeUsed, size_t expected)
 {
     if (!credit) return;
     if (!appliedCredits_)
-        appliedCredits_ = std::make_unique<TXarAcqzAppliedCredits>(credit, takeUsed);
+        appliedCredits_.emplace(credit, takeUsed, expected);
     else
         appliedCredits_->Add(credit, takeUsed);
 }
@@ -431,8 +465,7 @@ TXarAcqzPaymentAccounts::TXarAcqzPaymentAccounts(const TBERValue* list, const TC
 {
     if (PayIsList(list)) {
         items_.reserve(list->GetCount());
-        for (const TBERValue& element : list->Items())
-            items_.push_back(std::make_unique<TXarAcqzPaymentAccountRecord>(&element, possibleCredits, ownCredits));
+        for (const TBERValue& element : list->Items()) items_.emplace_back(&element, possibleCredits, ownCredits);
     }
 
     // What was paid before is shared out over the entries in turn, each
@@ -445,9 +478,7 @@ TXarAcqzPaymentAccounts::TXarAcqzPaymentAccounts(const TBERValue* list, const TC
         const size_t count = items_.size();
         for (size_t i = 0; i < count && pm::Positive(rest); ++i) {
             const TDecimalAmount share = pm::DivideHalfEven(rest, static_cast<int64_t>(count - i), decimals);
-            std::unique_ptr<TCurrencyUnit> unit = invoice_money::Zero(currency);
-            unit->SetValue(share);
-            items_[i]->SetPreviouslyPaid(std::move(unit));
+            items_[i].SetPreviouslyPaid(currency, share);
             rest = pm::Subtract(rest, share);
         }
     }
@@ -460,35 +491,38 @@ std::unique_ptr<TXarAcqzPaymentAccounts> TXarAcqzPaymentAccounts::CreateCopy(con
 {
     auto copy = std::make_unique<TXarAcqzPaymentAccounts>();
     if (!source) return copy;
-    for (const auto& entry : source->items_) copy->items_.push_back(TXarAcqzPaymentAccountRecord::CreateCopy(entry.get()));
-    if (source->creditList_) copy->creditList_ = TXarAcqzPaymentCredits::CreateShared(source->creditList_.get());
+    copy->items_.reserve(source->items_.size());
+    for (const auto& entry : source->items_)
+        copy->items_.push_back(std::move(*TXarAcqzPaymentAccountRecord::CreateCopy(&entry)));
+    if (source->creditList_)
+        copy->creditList_.emplace(std::move(*TXarAcqzPaymentCredits::CreateShared(&*source->creditList_)));
     return copy;
 }
 
 TXarAcqzPaymentAccountRecord& TXarAcqzPaymentAccounts::GetEntry(int index) const
 {
     PayCheckIndex(items_, index, "TXarAcqzPaymentAccounts: Data out of range");
-    return *items_[static_cast<size_t>(index)];
+    return items_[static_cast<size_t>(index)];
 }
 
 TDecimalAmount TXarAcqzPaymentAccounts::GetTotal() const
 {
     TDecimalAmount sum;
-    for (const auto& entry : items_) sum = pm::Add(sum, entry->GetAmount().GetValue());
+    for (const auto& entry : items_) sum = pm::Add(sum, entry.GetAmount().GetValue());
     return sum;
 }
 
 TDecimalAmount TXarAcqzPaymentAccounts::GetPayment() const
 {
     TDecimalAmount sum;
-    for (const auto& entry : items_) sum = pm::Add(sum, entry->GetPayment().GetValue());
+    for (const auto& entry : items_) sum = pm::Add(sum, entry.GetPayment().GetValue());
     return sum;
 }
 
 TDecimalAmount TXarAcqzPaymentAccounts::GetPreviouslyPaid() const
 {
     TDecimalAmount sum;
-    for (const auto& entry : items_) sum = pm::Add(sum, entry->GetPreviouslyPaidValue());
+    for (const auto& entry : items_) sum = pm::Add(sum, entry.GetPreviouslyPaidValue());
     return sum;
 }
 
@@ -496,9 +530,9 @@ TXarAcqzPaySums TXarAcqzPaymentAccounts::GetSums() const
 {
     TXarAcqzPaySums sums;
     for (const auto& entry : items_) {
-        sums.Total = pm::Add(sums.Total, entry->GetAmount().GetValue());
-        sums.PreviouslyPaid = pm::Add(sums.PreviouslyPaid, entry->GetPreviouslyPaidValue());
-        sums.Payment = pm::Add(sums.Payment, entry->GetPayment().GetValue());
+        sums.Total = pm::Add(sums.Total, entry.GetAmount().GetValue());
+        sums.PreviouslyPaid = pm::Add(sums.PreviouslyPaid, entry.GetPreviouslyPaidValue());
+        sums.Payment = pm::Add(sums.Payment, entry.GetPayment().GetValue());
     }
     return sums;
 }
@@ -506,7 +540,7 @@ TXarAcqzPaySums TXarAcqzPaymentAccounts::GetSums() const
 TDecimalAmount TXarAcqzPaymentAccounts::GetCredits() const
 {
     TDecimalAmount sum;
-    for (const auto& entry : items_) sum = pm::Add(sum, entry->GetAppliedTotal());
+    for (const auto& entry : items_) sum = pm::Add(sum, entry.GetAppliedTotal());
     return sum;
 }
 
@@ -519,7 +553,7 @@ TDecimalAmount TXarAcqzPaymentAccounts::GetAppliedAmount(const TXarAcqzPaymentCr
 {
     TDecimalAmount sum;
     for (const auto& entry : items_) {
-        const TXarAcqzAppliedCredits* applied = entry->GetAppliedCredits();
+        const TXarAcqzAppliedCredits* applied = entry.GetAppliedCredits();
         if (!applied) continue;
         const int at = applied->IndexOf(credit);
         if (at >= 0) sum = pm::Add(sum, applied->GetEntry(at).GetApplied().GetValue());
@@ -529,40 +563,40 @@ TDecimalAmount TXarAcqzPaymentAccounts::GetAppliedAmount(const TXarAcqzPaymentCr
 
 std::string TXarAcqzPaymentAccounts::GetCurrencyCode() const
 {
-    return items_.empty() ? std::string() : pm::TrimTrailingBlanks(items_.front()->GetAmount().GetCurrencyCode());
+    return items_.empty() ? std::string() : pm::TrimTrailingBlanks(items_.front().GetAmount().GetCurrencyCode());
 }
 
 void TXarAcqzPaymentAccounts::BuildCreditList()
 {
-    auto list = std::make_unique<TXarAcqzPaymentCredits>();
-    for (const auto& entry : items_) list->AddFromApplied(entry->GetAppliedCredits());
-    creditList_ = list->GetCount() > 0 ? std::move(list) : nullptr;
+    TXarAcqzPaymentCredits& list = creditList_.emplace();
+    for (auto& entry : items_) list.AddFromApplied(entry.GetAppliedCredits());
+    if (list.GetCount() == 0) creditList_.reset();
 }
 
 void TXarAcqzPaymentAccounts::PayInFull()
 {
-    for (const auto& entry : items_)
-        entry->SetPayment(pm::Subtract(entry->GetAmount().GetValue(), entry->GetPreviouslyPaidValue()));
+    for (auto& entry : items_)
+        entry.SetPayment(pm::Subtract(entry.GetAmount().GetValue(), entry.GetPreviouslyPaidValue()));
 }
 
 void TXarAcqzPaymentAccounts::ClearPayments()
 {
-    for (const auto& entry : items_) {
-        entry->SetPayment(TDecimalAmount{});
-        if (TXarAcqzAppliedCredits* applied = entry->GetAppliedCredits()) applied->UnapplyAll();
+    for (auto& entry : items_) {
+        entry.SetPayment(TDecimalAmount{});
+        if (TXarAcqzAppliedCredits* applied = entry.GetAppliedCredits()) applied->UnapplyAll();
     }
 }
 
 void TXarAcqzPaymentAccounts::ApplyCredits()
 {
     if (!creditList_) return;
-    for (const auto& entry : items_) {
-        TXarAcqzAppliedCredits* applied = entry->GetAppliedCredits();
+    for (auto& entry : items_) {
+        TXarAcqzAppliedCredits* applied = entry.GetAppliedCredits();
         if (!applied) continue;
         // Once the credits are used up, as on most entries of a large
         // vendor's list, the entry's payment and applied amounts are not read.
         if (!pm::Positive(applied->GetAvailable())) continue;
-        TDecimalAmount remaining = pm::Subtract(entry->GetPayment().GetValue(), applied->GetTotal());
+        TDecimalAmount remaining = pm::Subtract(entry.GetPayment().GetValue(), applied->GetTotal());
         for (int i = 0; i < applied->GetCount(); ++i) {
             if (!pm::Positive(remaining) || !pm::Positive(applied->GetAvailable())) break;
             TXarAcqzAppliedCreditRecord& record = applied->GetEntry(i);
@@ -579,22 +613,22 @@ void TXarAcqzPaymentAccounts::ApplyCredits()
 void TXarAcqzPaymentAccounts::UnapplyCredits()
 {
     if (!creditList_) return;
-    for (const auto& entry : items_)
-        if (TXarAcqzAppliedCredits* applied = entry->GetAppliedCredits()) applied->UnapplyAll();
+    for (auto& entry : items_)
+        if (TXarAcqzAppliedCredits* applied = entry.GetAppliedCredits()) applied->UnapplyAll();
 }
 
 void TXarAcqzPaymentAccounts::ApplyCredit(TXarAcqzPaymentCreditRecord* credit)
 {
     if (!credit) return;
     TDecimalAmount left = credit->GetAvailable();
-    for (const auto& entry : items_) {
+    for (auto& entry : items_) {
         if (!pm::Positive(left)) break;
-        TXarAcqzAppliedCredits* applied = entry->GetAppliedCredits();
+        TXarAcqzAppliedCredits* applied = entry.GetAppliedCredits();
         const int at = applied ? applied->IndexOf(credit) : -1;
         if (at < 0) continue;
         TDecimalAmount share = credit->GetAvailable();
         if (!pm::Positive(share)) continue;
-        share = PayMin(share, pm::Subtract(entry->GetPayment().GetValue(), applied->GetTotal()));
+        share = PayMin(share, pm::Subtract(entry.GetPayment().GetValue(), applied->GetTotal()));
         if (!pm::Positive(share)) continue;
         TXarAcqzAppliedCreditRecord& record = applied->GetEntry(at);
         record.SetApplied(pm::Add(record.GetApplied().GetValue(), share));
@@ -606,9 +640,9 @@ void TXarAcqzPaymentAccounts::ApplyCredit(TXarAcqzPaymentCreditRecord* credit)
 void TXarAcqzPaymentAccounts::RemoveCredit(TXarAcqzPaymentCreditRecord* credit)
 {
     if (!credit) return;
-    for (const auto& entry : items_) {
+    for (auto& entry : items_) {
         if (!pm::Positive(credit->GetUsed().GetValue())) break;
-        TXarAcqzAppliedCredits* applied = entry->GetAppliedCredits();
+        TXarAcqzAppliedCredits* applied = entry.GetAppliedCredits();
         const int at = applied ? applied->IndexOf(credit) : -1;
         if (at >= 0) applied->GetEntry(at).Unapply();
     }

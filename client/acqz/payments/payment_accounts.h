@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,6 +70,14 @@ public:
     TXarAcqzPayAmount() : unit_(&record_) {}
     TXarAcqzPayAmount(const TXarAcqzPayAmount&) = delete;
     TXarAcqzPayAmount& operator=(const TXarAcqzPayAmount&) = delete;
+    // Moves the record; the unit goes on wrapping this amount's own one, so
+    // that the lists can hold their entries in place.
+    TXarAcqzPayAmount(TXarAcqzPayAmount&& other) : unit_(&record_) { record_ = std::move(other.record_); }
+    TXarAcqzPayAmount& operator=(TXarAcqzPayAmount&& other)
+    {
+        record_ = std::move(other.record_);
+        return *this;
+    }
 
     TCurrencyUnit& operator*() { return unit_; }
     const TCurrencyUnit& operator*() const { return unit_; }
@@ -137,6 +146,8 @@ class TXarAcqzPaymentCredits : public TObject {
 public:
     TXarAcqzPaymentCredits() = default;
     ~TXarAcqzPaymentCredits() override;
+    TXarAcqzPaymentCredits(TXarAcqzPaymentCredits&&) = default;
+    TXarAcqzPaymentCredits& operator=(TXarAcqzPaymentCredits&&) = default;
     // One new credit per element of the decoded SEQUENCE OF (nullptr or an
     // absent list: none).
     static std::unique_ptr<TXarAcqzPaymentCredits> Create(const TBERValue* list);
@@ -178,6 +189,8 @@ public:
     // (a vendor credit attached on offer, used elsewhere so far).
     TXarAcqzAppliedCreditRecord(TXarAcqzCreditPtr credit, bool takeUsed);
     ~TXarAcqzAppliedCreditRecord() override;
+    TXarAcqzAppliedCreditRecord(TXarAcqzAppliedCreditRecord&&) = default;
+    TXarAcqzAppliedCreditRecord& operator=(TXarAcqzAppliedCreditRecord&&) = default;
     static std::unique_ptr<TXarAcqzAppliedCreditRecord> CreateCopy(const TXarAcqzAppliedCreditRecord& source);
 
     const TXarAcqzCreditPtr& GetCredit() const { return credit_; }
@@ -196,8 +209,11 @@ private:
 class TXarAcqzAppliedCredits : public TObject {
 public:
     // EInvalidPointer "TXarAcqzAppliedCredits: nil constructor data".
-    TXarAcqzAppliedCredits(TXarAcqzCreditPtr first, bool takeUsed);
+    // Room for expected entries at once (at least the first).
+    TXarAcqzAppliedCredits(TXarAcqzCreditPtr first, bool takeUsed, size_t expected = 4);
     ~TXarAcqzAppliedCredits() override;
+    TXarAcqzAppliedCredits(TXarAcqzAppliedCredits&&) = default;
+    TXarAcqzAppliedCredits& operator=(TXarAcqzAppliedCredits&&) = default;
     // Copies referring to the same credits; nullptr raises the same.
     static std::unique_ptr<TXarAcqzAppliedCredits> CreateCopy(const TXarAcqzAppliedCredits* source);
 
@@ -214,7 +230,10 @@ public:
 
 private:
     TXarAcqzAppliedCredits() = default;
-    std::vector<std::unique_ptr<TXarAcqzAppliedCreditRecord>> items_;
+    // In place, not one block each: an entry of a large vendor's list is
+    // offered every open credit. Filled while the entry is made, so the
+    // entries do not move afterwards; mutable as the pointers it replaced.
+    mutable std::vector<TXarAcqzAppliedCreditRecord> items_;
 };
 
 // One account entry of a payable part (an invoice's fees or taxes, a line).
@@ -228,6 +247,8 @@ public:
     TXarAcqzPaymentAccountRecord(const TBERValue* data, const TXarAcqzPaymentCredits* possibleCredits,
                                  const TXarAcqzPaymentCredits* ownCredits);
     ~TXarAcqzPaymentAccountRecord() override;
+    TXarAcqzPaymentAccountRecord(TXarAcqzPaymentAccountRecord&&) = default;
+    TXarAcqzPaymentAccountRecord& operator=(TXarAcqzPaymentAccountRecord&&) = default;
     // Deep copy; the applied credits refer to the same credits. nullptr
     // raises the same message.
     static std::unique_ptr<TXarAcqzPaymentAccountRecord> CreateCopy(const TXarAcqzPaymentAccountRecord* source);
@@ -238,13 +259,17 @@ public:
     const TCurrencyUnit& GetPayment() const { return *payment_; }
     void SetPayment(const TDecimalAmount& value) { payment_->SetValue(value); }
     // nullptr when none was distributed here (counts 0).
-    const TCurrencyUnit* GetPreviouslyPaid() const { return previouslyPaid_.get(); }
+    const TCurrencyUnit* GetPreviouslyPaid() const { return previouslyPaid_ ? &**previouslyPaid_ : nullptr; }
     TDecimalAmount GetPreviouslyPaidValue() const;
-    void SetPreviouslyPaid(std::unique_ptr<TCurrencyUnit> amount) { previouslyPaid_ = std::move(amount); }
+    // A copy of the amount is kept (nullptr: none).
+    void SetPreviouslyPaid(std::unique_ptr<TCurrencyUnit> amount);
+    // The same as a zero amount of the currency set to the value.
+    void SetPreviouslyPaid(const std::string& currencyCode, const TDecimalAmount& value);
     // nullptr when no credit is set against the entry.
-    TXarAcqzAppliedCredits* GetAppliedCredits() const { return appliedCredits_.get(); }
+    TXarAcqzAppliedCredits* GetAppliedCredits() const { return appliedCredits_ ? &*appliedCredits_ : nullptr; }
     TDecimalAmount GetAppliedTotal() const;
-    void Attach(const TXarAcqzCreditPtr& credit, bool takeUsed);
+    // expected: room for that many credits when the first is attached.
+    void Attach(const TXarAcqzCreditPtr& credit, bool takeUsed, size_t expected = 4);
 
 private:
     TXarAcqzPaymentAccountRecord() = default;
@@ -253,8 +278,10 @@ private:
     int32_t fiscalYearId_ = 0;
     TXarAcqzPayAmount amount_;
     TXarAcqzPayAmount payment_;
-    std::unique_ptr<TCurrencyUnit> previouslyPaid_;
-    std::unique_ptr<TXarAcqzAppliedCredits> appliedCredits_;
+    // In place: a large vendor's list has thousands of entries. Mutable as
+    // the pointer it replaced: a const entry hands out its credits to change.
+    std::optional<TXarAcqzPayAmount> previouslyPaid_;
+    mutable std::optional<TXarAcqzAppliedCredits> appliedCredits_;
 };
 
 class TXarAcqzPaymentAccounts : public TObject {
@@ -274,7 +301,7 @@ public:
     // ERangeError "TXarAcqzPaymentAccounts: Data out of range".
     TXarAcqzPaymentAccountRecord& GetEntry(int index) const;
     // nullptr unless built with possible credits (or BuildCreditList found some).
-    TXarAcqzPaymentCredits* GetCreditList() const { return creditList_.get(); }
+    TXarAcqzPaymentCredits* GetCreditList() const { return creditList_ ? &*creditList_ : nullptr; }
 
     TDecimalAmount GetTotal() const;
     TDecimalAmount GetPayment() const;
@@ -300,8 +327,11 @@ public:
     void RemoveCredit(TXarAcqzPaymentCreditRecord* credit);
 
 private:
-    std::vector<std::unique_ptr<TXarAcqzPaymentAccountRecord>> items_;
-    std::unique_ptr<TXarAcqzPaymentCredits> creditList_;
+    // In place; the list is filled once, so an entry keeps its address.
+    // Mutable as the pointers it replaced: a const list hands out its
+    // entries to change.
+    mutable std::vector<TXarAcqzPaymentAccountRecord> items_;
+    mutable std::optional<TXarAcqzPaymentCredits> creditList_;
 };
 
 // One account amount of a voucher without invoices.

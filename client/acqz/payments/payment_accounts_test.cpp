@@ -122,6 +122,43 @@ TEST(PaymentCredits, OfferedOnlyToTheirCurrencyAndAccountWhileSomethingIsUnused)
     EXPECT_EQ(accounts.GetCredits(), TDecimalAmount{});
 }
 
+TEST(PaymentCredits, AVendorWithManyCreditsOffersEachMatchingOneInDateOrder)
+{
+    // Far more credits than a vendor mostly has, every third in another
+    // currency or used up; dated newest first, so each offer is put before
+    // the ones already there.
+    std::vector<TBERValue> items;
+    std::vector<int> expected;
+    for (int id = 1; id <= 150; ++id) {
+        const TDateTime date = EncodeDate(2026, 1, 1) + (200 - id);
+        if (id % 3 == 1)
+            items.push_back(CreditElement(id, "5000", nullptr, date, -1, "EUR"));
+        else if (id % 3 == 2)
+            items.push_back(CreditElement(id, "5000", "5000", date));
+        else {
+            items.push_back(CreditElement(id, "5000", nullptr, date));
+            expected.insert(expected.begin(), id);
+        }
+    }
+    const TBERValue wire = List(std::move(items));
+    const auto credits = TXarAcqzPaymentCredits::Create(&wire);
+    const TBERValue list = List({AccountElement(7, "10000"), AccountElement(8, "10000")});
+    TXarAcqzPaymentAccounts accounts(&list, nullptr, credits.get(), nullptr);
+    for (int entry = 0; entry < accounts.GetCount(); ++entry) {
+        const TXarAcqzAppliedCredits* applied = accounts.GetEntry(entry).GetAppliedCredits();
+        ASSERT_NE(applied, nullptr);
+        std::vector<int> ids;
+        for (int i = 0; i < applied->GetCount(); ++i) {
+            ids.push_back(applied->GetEntry(i).GetCredit()->GetRecordId());
+            EXPECT_EQ(applied->GetEntry(i).GetApplied().GetValue(), TDecimalAmount{});
+            EXPECT_EQ(applied->GetEntry(i).GetApplied().GetCurrencyCode(), "USD");
+        }
+        EXPECT_EQ(ids, expected) << "entry " << entry;
+    }
+    ASSERT_NE(accounts.GetCreditList(), nullptr);
+    EXPECT_EQ(accounts.GetCreditList()->GetCount(), static_cast<int>(expected.size()));
+}
+
 TEST(PaymentCredits, UsedEqualToTheAmountAtTheCurrencyDecimalsIsNotOffered)
 {
     TBERValue nearlyUsed = CreditElement(1, "5000", nullptr);

@@ -48,8 +48,12 @@ std::unique_ptr<TXarAcqzPaymentAccounts> PayAccountsAt(const TBERValue* data, si
 {
     const TBERValue* list = iw::At(data, slot);
     if (!list) return nullptr;
-    const std::unique_ptr<TCurrencyUnit> paid = iw::OptionalMoney(data, paidSlot);
-    return std::make_unique<TXarAcqzPaymentAccounts>(list, paid.get(), possible, own);
+    // What invoice_wire::OptionalMoney reads, on the stack: it lives only
+    // while the list shares it out.
+    TXarAcqzPayAmount paid;
+    const bool hasPaid = iw::At(data, paidSlot) != nullptr;
+    if (hasPaid) paid.Read(data, paidSlot);
+    return std::make_unique<TXarAcqzPaymentAccounts>(list, hasPaid ? &*paid : nullptr, possible, own);
 }
 
 std::unique_ptr<TXarAcqzPaymentAccounts> PayCopyAccounts(const std::unique_ptr<TXarAcqzPaymentAccounts>& source)
@@ -62,12 +66,18 @@ std::unique_ptr<TXarAcqzPaymentCredits> PayShare(const std::unique_ptr<TXarAcqzP
     return source ? TXarAcqzPaymentCredits::CreateShared(source.get()) : nullptr;
 }
 
-// The credits of the lists' credit lists, once each; nullptr when none.
-std::unique_ptr<TXarAcqzPaymentCredits> PayGather(std::initializer_list<const TXarAcqzPaymentCredits*> lists)
+void PayShare(std::optional<TXarAcqzPaymentCredits>& into, const std::optional<TXarAcqzPaymentCredits>& source)
 {
-    auto gathered = std::make_unique<TXarAcqzPaymentCredits>();
-    for (const TXarAcqzPaymentCredits* list : lists) gathered->AddCredits(list);
-    return gathered->GetCount() > 0 ? std::move(gathered) : nullptr;
+    if (source) into.emplace(std::move(*TXarAcqzPaymentCredits::CreateShared(&*source)));
+}
+
+// The credits of the lists' credit lists, once each; none when there are none.
+void PayGather(std::optional<TXarAcqzPaymentCredits>& into,
+               std::initializer_list<const TXarAcqzPaymentCredits*> lists)
+{
+    TXarAcqzPaymentCredits& gathered = into.emplace();
+    for (const TXarAcqzPaymentCredits* list : lists) gathered.AddCredits(list);
+    if (gathered.GetCount() == 0) into.reset();
 }
 
 const TXarAcqzPaymentCredits* PayCreditsOf(const TXarAcqzPaymentAccounts* accounts)
@@ -145,7 +155,7 @@ std::unique_ptr<TXarAcqzPaymentDetailRecord> TXarAcqzPaymentDetailRecord::Create
     copy->taxAccounts_ = PayCopyAccounts(source->taxAccounts_);
     copy->itemAccounts_ = TXarAcqzPaymentAccounts::CreateCopy(source->itemAccounts_.get());
     copy->itemCredits_ = PayShare(source->itemCredits_);
-    copy->creditList_ = PayShare(source->creditList_);
+    PayShare(copy->creditList_, source->creditList_);
     return copy;
 }
 
@@ -224,8 +234,8 @@ TDecimalAmount TXarAcqzPaymentDetailRecord::GetAppliedAmount(const TXarAcqzPayme
 
 void TXarAcqzPaymentDetailRecord::BuildCreditList()
 {
-    creditList_ = PayGather({PayCreditsOf(itemAccounts_.get()), PayCreditsOf(feeAccounts_.get()),
-                             PayCreditsOf(taxAccounts_.get())});
+    PayGather(creditList_, {PayCreditsOf(itemAccounts_.get()), PayCreditsOf(feeAccounts_.get()),
+                            PayCreditsOf(taxAccounts_.get())});
 }
 
 void TXarAcqzPaymentDetailRecord::PayInFull()
@@ -257,8 +267,7 @@ TXarAcqzPaymentDetails::TXarAcqzPaymentDetails(const TBERValue* list, const TXar
 {
     if (list && list->IsPresent()) {
         items_.reserve(list->GetCount());
-        for (const TBERValue& element : list->Items())
-            items_.push_back(std::make_unique<TXarAcqzPaymentDetailRecord>(&element, possibleCredits));
+        for (const TBERValue& element : list->Items()) items_.emplace_back(&element, possibleCredits);
     }
     if (possibleCredits) BuildCreditList();
 }
@@ -269,91 +278,93 @@ std::unique_ptr<TXarAcqzPaymentDetails> TXarAcqzPaymentDetails::CreateCopy(const
 {
     if (!source) throw EInvalidPointer("TXarAcqzPaymentDetails: nil constructor data");
     auto copy = std::make_unique<TXarAcqzPaymentDetails>();
-    for (const auto& detail : source->items_) copy->items_.push_back(TXarAcqzPaymentDetailRecord::CreateCopy(detail.get()));
-    copy->creditList_ = PayShare(source->creditList_);
+    copy->items_.reserve(source->items_.size());
+    for (const auto& detail : source->items_)
+        copy->items_.push_back(std::move(*TXarAcqzPaymentDetailRecord::CreateCopy(&detail)));
+    PayShare(copy->creditList_, source->creditList_);
     return copy;
 }
 
 TXarAcqzPaymentDetailRecord& TXarAcqzPaymentDetails::GetDetail(int index) const
 {
     PayCheckRange(items_, index, "TXarAcqzPaymentDetails: Data out of range");
-    return *items_[static_cast<size_t>(index)];
+    return items_[static_cast<size_t>(index)];
 }
 
 std::string TXarAcqzPaymentDetails::GetCurrencyCode() const
 {
     if (items_.empty()) return std::string();
-    const std::string code = pm::TrimTrailingBlanks(items_.front()->GetCurrencyCode());
-    return code.empty() ? items_.front()->GetItemAccounts().GetCurrencyCode() : code;
+    const std::string code = pm::TrimTrailingBlanks(items_.front().GetCurrencyCode());
+    return code.empty() ? items_.front().GetItemAccounts().GetCurrencyCode() : code;
 }
 
 TDecimalAmount TXarAcqzPaymentDetails::GetTotal() const
 {
     TDecimalAmount sum;
-    for (const auto& detail : items_) sum = pm::Add(sum, detail->GetTotal());
+    for (const auto& detail : items_) sum = pm::Add(sum, detail.GetTotal());
     return sum;
 }
 TDecimalAmount TXarAcqzPaymentDetails::GetPreviouslyPaid() const
 {
     TDecimalAmount sum;
-    for (const auto& detail : items_) sum = pm::Add(sum, detail->GetPreviouslyPaid());
+    for (const auto& detail : items_) sum = pm::Add(sum, detail.GetPreviouslyPaid());
     return sum;
 }
 TDecimalAmount TXarAcqzPaymentDetails::GetPayment() const
 {
     TDecimalAmount sum;
-    for (const auto& detail : items_) sum = pm::Add(sum, detail->GetPayment());
+    for (const auto& detail : items_) sum = pm::Add(sum, detail.GetPayment());
     return sum;
 }
 TXarAcqzPaySums TXarAcqzPaymentDetails::GetSums() const
 {
     TXarAcqzPaySums sums;
-    for (const auto& detail : items_) sums.Add(detail->GetSums());
+    for (const auto& detail : items_) sums.Add(detail.GetSums());
     return sums;
 }
 TDecimalAmount TXarAcqzPaymentDetails::GetCredits() const
 {
     TDecimalAmount sum;
-    for (const auto& detail : items_) sum = pm::Add(sum, detail->GetCredits());
+    for (const auto& detail : items_) sum = pm::Add(sum, detail.GetCredits());
     return sum;
 }
 TDecimalAmount TXarAcqzPaymentDetails::GetAppliedAmount(const TXarAcqzPaymentCreditRecord* credit) const
 {
     TDecimalAmount sum;
-    for (const auto& detail : items_) sum = pm::Add(sum, detail->GetAppliedAmount(credit));
+    for (const auto& detail : items_) sum = pm::Add(sum, detail.GetAppliedAmount(credit));
     return sum;
 }
 
 void TXarAcqzPaymentDetails::BuildCreditList()
 {
-    auto gathered = std::make_unique<TXarAcqzPaymentCredits>();
-    for (const auto& detail : items_) gathered->AddCredits(detail->GetCreditList());
-    creditList_ = gathered->GetCount() > 0 ? std::move(gathered) : nullptr;
+    TXarAcqzPaymentCredits& gathered = creditList_.emplace();
+    for (const auto& detail : items_) gathered.AddCredits(detail.GetCreditList());
+    if (gathered.GetCount() == 0) creditList_.reset();
 }
 
 void TXarAcqzPaymentDetails::PayInFull()
 {
-    for (const auto& detail : items_) detail->PayInFull();
+    for (auto& detail : items_) detail.PayInFull();
 }
 void TXarAcqzPaymentDetails::ClearPayments()
 {
-    for (const auto& detail : items_) detail->ClearPayments();
+    for (auto& detail : items_) detail.ClearPayments();
 }
 void TXarAcqzPaymentDetails::ApplyCredits()
 {
-    for (const auto& detail : items_) detail->ApplyCredits();
+    for (auto& detail : items_) detail.ApplyCredits();
 }
 void TXarAcqzPaymentDetails::UnapplyCredits()
 {
-    for (const auto& detail : items_) detail->UnapplyCredits();
+    for (auto& detail : items_) detail.UnapplyCredits();
 }
 void TXarAcqzPaymentDetails::ApplyCredit(TXarAcqzPaymentCreditRecord* credit)
 {
-    for (const auto& detail : items_) detail->ApplyCredit(credit);
+    for (auto& detail : items_) detail.ApplyCredit(credit);
 }
 void TXarAcqzPaymentDetails::RemoveCredit(TXarAcqzPaymentCreditRecord* credit)
 {
-    for (const auto& detail : items_) detail->RemoveCredit(credit);
+    for (auto& detail : items_) detail.RemoveCredit(credit);
 }
 
 // ---- invoice entries
@@ -370,13 +381,14 @@ TXarAcqzPaymentInvoiceRecord::TXarAcqzPaymentInvoiceRecord(const TBERValue* data
         if (details_->GetCount() == 0) details_.reset();
     }
     invoiceDate_ = iw::Date(data, kPayInDate);
-    if (const TBERValue* credits = iw::At(data, kPayInCredits)) creditList_ = TXarAcqzPaymentCredits::Create(credits);
-    feeAccounts_ = PayAccountsAt(data, kPayInFeeAccounts, kPayInPaidFee, possibleCredits, creditList_.get());
+    if (const TBERValue* credits = iw::At(data, kPayInCredits))
+        creditList_.emplace(std::move(*TXarAcqzPaymentCredits::Create(credits)));
+    feeAccounts_ = PayAccountsAt(data, kPayInFeeAccounts, kPayInPaidFee, possibleCredits, GetCreditList());
     taxAccounts_ = PayAccountsAt(data, kPayInTaxAccounts, kPayInPaidTax, possibleCredits, nullptr);
     if (possibleCredits) BuildCreditList();
     const std::string currency = GetCurrencyCode();
-    further1_ = invoice_money::Zero(currency.empty() ? PayDefaultCurrency() : currency);
-    further2_ = invoice_money::Zero(currency.empty() ? PayDefaultCurrency() : currency);
+    further1_.emplace().MakeZero(currency.empty() ? PayDefaultCurrency() : currency);
+    further2_.emplace().MakeZero(currency.empty() ? PayDefaultCurrency() : currency);
     value11_ = iw::Int(data, kPayInValue11, -1);
 }
 
@@ -395,7 +407,7 @@ std::unique_ptr<TXarAcqzPaymentInvoiceRecord> TXarAcqzPaymentInvoiceRecord::Crea
     if (source->details_) copy->details_ = TXarAcqzPaymentDetails::CreateCopy(source->details_.get());
     copy->feeAccounts_ = PayCopyAccounts(source->feeAccounts_);
     copy->taxAccounts_ = PayCopyAccounts(source->taxAccounts_);
-    copy->creditList_ = PayShare(source->creditList_);
+    PayShare(copy->creditList_, source->creditList_);
     return copy;
 }
 
@@ -461,8 +473,8 @@ void TXarAcqzPaymentInvoiceRecord::SetFeeAccounts(std::unique_ptr<TXarAcqzPaymen
 
 void TXarAcqzPaymentInvoiceRecord::BuildCreditList()
 {
-    creditList_ = PayGather({PayCreditsOf(feeAccounts_.get()), PayCreditsOf(taxAccounts_.get()),
-                             details_ ? details_->GetCreditList() : nullptr});
+    PayGather(creditList_, {PayCreditsOf(feeAccounts_.get()), PayCreditsOf(taxAccounts_.get()),
+                            details_ ? details_->GetCreditList() : nullptr});
 }
 
 #define HALVEX_PAY_INVOICE_STEP(name, ...)                 \

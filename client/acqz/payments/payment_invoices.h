@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ public:
     // EInvalidPointer "TXarAcqzPaymentDetailRecord: nil constructor data".
     TXarAcqzPaymentDetailRecord(const TBERValue* data, const TXarAcqzPaymentCredits* possibleCredits);
     ~TXarAcqzPaymentDetailRecord() override;
+    TXarAcqzPaymentDetailRecord(TXarAcqzPaymentDetailRecord&&) = default;
+    TXarAcqzPaymentDetailRecord& operator=(TXarAcqzPaymentDetailRecord&&) = default;
     // Account lists copied, the item credits and the credit list shared;
     // the fee credits are not carried over. nullptr raises the same.
     static std::unique_ptr<TXarAcqzPaymentDetailRecord> CreateCopy(const TXarAcqzPaymentDetailRecord* source);
@@ -67,7 +70,7 @@ public:
     void SetItemAccounts(std::unique_ptr<TXarAcqzPaymentAccounts> accounts);
     TXarAcqzPaymentCredits* GetItemCredits() const { return itemCredits_.get(); }
     TXarAcqzPaymentCredits* GetFeeCredits() const { return feeCredits_.get(); }
-    TXarAcqzPaymentCredits* GetCreditList() const { return creditList_.get(); }
+    TXarAcqzPaymentCredits* GetCreditList() const { return creditList_ ? &*creditList_ : nullptr; }
 
     std::string GetCurrencyCode() const;
     TDecimalAmount GetTotal() const;
@@ -115,7 +118,9 @@ private:
     std::unique_ptr<TXarAcqzPaymentAccounts> taxAccounts_;
     std::unique_ptr<TXarAcqzPaymentCredits> itemCredits_;
     std::unique_ptr<TXarAcqzPaymentCredits> feeCredits_;
-    std::unique_ptr<TXarAcqzPaymentCredits> creditList_;
+    // In place, as every line of a large vendor's list has one; mutable as
+    // the pointer it replaced.
+    mutable std::optional<TXarAcqzPaymentCredits> creditList_;
 };
 
 class TXarAcqzPaymentDetails : public TObject {
@@ -129,7 +134,7 @@ public:
     int GetCount() const { return static_cast<int>(items_.size()); }
     // ERangeError "TXarAcqzPaymentDetails: Data out of range".
     TXarAcqzPaymentDetailRecord& GetDetail(int index) const;
-    TXarAcqzPaymentCredits* GetCreditList() const { return creditList_.get(); }
+    TXarAcqzPaymentCredits* GetCreditList() const { return creditList_ ? &*creditList_ : nullptr; }
     // The first line amount's code, else its item accounts'.
     std::string GetCurrencyCode() const;
     TDecimalAmount GetTotal() const;
@@ -147,8 +152,10 @@ public:
     void RemoveCredit(TXarAcqzPaymentCreditRecord* credit);
 
 private:
-    std::vector<std::unique_ptr<TXarAcqzPaymentDetailRecord>> items_;
-    std::unique_ptr<TXarAcqzPaymentCredits> creditList_;
+    // In place; filled once, so a line keeps its address. Mutable as the
+    // pointers they replaced: a const list hands out its lines to change.
+    mutable std::vector<TXarAcqzPaymentDetailRecord> items_;
+    mutable std::optional<TXarAcqzPaymentCredits> creditList_;
 };
 
 class TXarAcqzPaymentInvoiceRecord : public TObject {
@@ -170,10 +177,10 @@ public:
     TXarAcqzPaymentAccounts* GetTaxAccounts() const { return taxAccounts_.get(); }
     // An edited copy in place of the fee accounts; nullptr does nothing.
     void SetFeeAccounts(std::unique_ptr<TXarAcqzPaymentAccounts> accounts);
-    TXarAcqzPaymentCredits* GetCreditList() const { return creditList_.get(); }
+    TXarAcqzPaymentCredits* GetCreditList() const { return creditList_ ? &*creditList_ : nullptr; }
     // nullptr in a copy.
-    const TCurrencyUnit* GetFurtherAmount1() const { return further1_.get(); }
-    const TCurrencyUnit* GetFurtherAmount2() const { return further2_.get(); }
+    const TCurrencyUnit* GetFurtherAmount1() const { return further1_ ? &**further1_ : nullptr; }
+    const TCurrencyUnit* GetFurtherAmount2() const { return further2_ ? &**further2_ : nullptr; }
 
     // The details' code, else the tax accounts', else the fee accounts'.
     std::string GetCurrencyCode() const;
@@ -206,9 +213,10 @@ private:
     std::unique_ptr<TXarAcqzPaymentDetails> details_;
     std::unique_ptr<TXarAcqzPaymentAccounts> feeAccounts_;
     std::unique_ptr<TXarAcqzPaymentAccounts> taxAccounts_;
-    std::unique_ptr<TXarAcqzPaymentCredits> creditList_;
-    std::unique_ptr<TCurrencyUnit> further1_;
-    std::unique_ptr<TCurrencyUnit> further2_;
+    // In place, as in the lines; mutable as the pointer it replaced.
+    mutable std::optional<TXarAcqzPaymentCredits> creditList_;
+    std::optional<TXarAcqzPayAmount> further1_;
+    std::optional<TXarAcqzPayAmount> further2_;
 };
 
 class TXarAcqzPaymentInvoices : public TObject {
