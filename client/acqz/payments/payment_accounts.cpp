@@ -590,6 +590,13 @@ void TXarAcqzPaymentAccounts::ClearPayments()
 void TXarAcqzPaymentAccounts::ApplyCredits()
 {
     if (!creditList_) return;
+    // The credit list holds every credit of the entries: when none has
+    // anything left, as on most lists of a large vendor, no entry could
+    // take any, and the entries are not walked.
+    bool left = false;
+    for (int i = 0; !left && i < creditList_->GetCount(); ++i)
+        left = pm::Positive(creditList_->GetCredit(i)->GetAvailable());
+    if (!left) return;
     for (auto& entry : items_) {
         TXarAcqzAppliedCredits* applied = entry.GetAppliedCredits();
         if (!applied) continue;

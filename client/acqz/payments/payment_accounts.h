@@ -268,11 +268,13 @@ public:
     // nullptr when no credit is set against the entry.
     TXarAcqzAppliedCredits* GetAppliedCredits() const { return appliedCredits_ ? &*appliedCredits_ : nullptr; }
     TDecimalAmount GetAppliedTotal() const;
-    // expected: room for that many credits when the first is attached.
-    void Attach(const TXarAcqzCreditPtr& credit, bool takeUsed, size_t expected = 4);
 
 private:
     TXarAcqzPaymentAccountRecord() = default;
+    // Only while the entry is made: a list's credit list then holds every
+    // credit of its entries. expected: room for that many credits when the
+    // first is attached.
+    void Attach(const TXarAcqzCreditPtr& credit, bool takeUsed, size_t expected);
 
     int32_t accountId_ = 0;
     int32_t fiscalYearId_ = 0;
@@ -318,7 +320,8 @@ public:
     void PayInFull();
     void ClearPayments();
     // The credits against the payments, oldest credit first; the caller
-    // unapplies before applying again. Both need the credit list.
+    // unapplies before applying again. Both need the credit list. Nothing
+    // is looked at once none of the list's credits has anything left.
     void ApplyCredits();
     void UnapplyCredits();
     // One credit against the entries that refer to it, never more on an
