@@ -36,14 +36,32 @@ TEST(ISSNRoad, ATitleCheckedInTheListOfTitlesIsViewed)
     ASSERT_TRUE(road.WaitForShown("View Bibliographic Record", "1 / 1")) << road.Why() << Shown(road);
 }
 
+// The active window's focused row ("" when there is none).
+std::string CurrentRow(const std::vector<test_support::TShownWindow>& windows)
+{
+    for (const auto& window : windows)
+        if (window.Active)
+            for (const auto& text : window.Texts)
+                if (text.Kind == "current-item") return text.Text;
+    return "";
+}
+
 // The active window's focused row shows the family flag.
 bool OnFlaggedTitle(TRoad& road)
 {
-    const auto active = road.ActiveWindow();
-    if (!active) return false;
-    for (const auto& text : active->Texts)
-        if (text.Kind == "current-item" && text.Text.find("| F |") != std::string::npos) return true;
-    return false;
+    return CurrentRow(road.Windows()).find("| F |") != std::string::npos;
+}
+
+// Down, and the list has moved to the next row: a look before the window
+// has acted on the key would send another and pass the row looked for.
+bool NextRow(TRoad& road)
+{
+    const std::string before = CurrentRow(road.Windows());
+    road.Keys("Down");
+    return road.WaitUntil([&](const std::vector<test_support::TShownWindow>& windows) {
+        const std::string now = CurrentRow(windows);
+        return !now.empty() && now != before;
+    });
 }
 
 TEST(ISSNRoad, TheFlaggedTitlesFamilyOpensInAListOfItsOwn)
@@ -57,7 +75,7 @@ TEST(ISSNRoad, TheFlaggedTitlesFamilyOpensInAListOfItsOwn)
     road.Type("register");
     road.Keys("Return");
     ASSERT_TRUE(road.WaitForShown("ISSN List of Titles", "Titles 1 - 9 / 9")) << road.Why() << Shown(road);
-    for (int i = 0; i < 9 && !OnFlaggedTitle(road); ++i) road.Keys("Down");
+    for (int i = 0; i < 9 && !OnFlaggedTitle(road); ++i) ASSERT_TRUE(NextRow(road)) << Shown(road);
     ASSERT_TRUE(OnFlaggedTitle(road)) << Shown(road);
     road.Keys("Menu");
     RunOpenMenuEntry(road, "ISSN Family");
