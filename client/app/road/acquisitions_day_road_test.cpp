@@ -388,20 +388,17 @@ TEST(AcquisitionsDayRoad, AnOrderIsSentReceivedClaimedInvoicedApprovedAndPaidWit
     STEP(FocusControl(road, "StatusValueCombo"));
     // The closed list's keys: "Approved" (a space would open it), then Down
     // past it to "Approved for Payment".
-    const auto status = [&road](const std::string& name) {
-        return road.WaitUntil(
-            [&name](const std::vector<TShownWindow>& windows) {
-                for (const auto& w : windows)
-                    if (w.Active)
-                        for (const std::string& shown : w.TextsOf("StatusValueCombo", "combo"))
-                            if (shown == name) return true;
-                return false;
-            },
-            1500);
-    };
     road.Type("Approved");
-    for (int i = 0; i < 4 && !status("Approved for Payment"); ++i) road.Keys("Down");
-    ASSERT_TRUE(status("Approved for Payment")) << Shown(road);
+    ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Active)
+                for (const std::string& shown : w.TextsOf("StatusValueCombo", "combo"))
+                    if (shown.rfind("Approved", 0) == 0) return true;
+        return false;
+    })) << Shown(road);
+    ASSERT_TRUE(PressUntil(road, "Down", 4, [](const std::vector<TShownWindow>& windows) {
+        return ComboIn(windows, "StatusValueCombo", "Approved for Payment");
+    })) << Shown(road);
     // The status goes to the invoice's line, which the save stores.
     EXPECT_TRUE(ActiveControlShows(road, "LineItemTree", "Approved for Payment")) << Shown(road);
     STEP(FocusControl(road, "OKBtn"));

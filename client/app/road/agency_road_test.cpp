@@ -26,14 +26,6 @@ void AgencyMenuEntry(TRoad& road, const std::string& location, const std::string
     RunOpenMenuEntry(road, entry);
 }
 
-bool CurrentItemShows(TRoad& road, const std::string& text)
-{
-    const auto view = road.ActiveWindow();
-    for (const auto& t : view ? view->Texts : std::vector<test_support::TShownText>{})
-        if (t.Kind == "current-item" && t.Text.find(text) != std::string::npos) return true;
-    return false;
-}
-
 TEST(AgencyRoad, TheCountyRequestsAMainTitleChangesItAndMainSendsACopy)
 {
     TRoad road(Programs());
@@ -90,8 +82,9 @@ TEST(AgencyRoad, TheCountyRequestsAMainTitleChangesItAndMainSendsACopy)
     FocusControl(road, "ManageListView");
     if (HasFatalFailure()) return;
     road.Keys("Home");
-    for (int i = 0; i < 8 && !CurrentItemShows(road, "Merging catalogue records"); ++i) road.Keys("Down");
-    ASSERT_TRUE(CurrentItemShows(road, "Merging catalogue records")) << Shown(road);
+    ASSERT_TRUE(PressUntil(road, "Down", 8,
+                           [](const auto& windows) { return CurrentItemIn(windows, "Merging catalogue records"); }))
+        << Shown(road);
     road.Keys("Tab");
     ASSERT_TRUE(WaitForFocus(road, "Manage Agency Requests", "DetailsButton")) << Shown(road);
     road.Keys("Tab");

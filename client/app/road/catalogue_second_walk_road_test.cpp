@@ -256,7 +256,7 @@ TEST_F(CatalogueSecondWalkRoad, ABatchPriceReadsBackInItemInformationAsTyped)
     // The copy's title, its Items tab, View Item: "Price:" reads 7.25.
     STEP(KeywordSearch("spine labels in practice", "View Bibliographic Record"));
     ASSERT_TRUE(road_.WaitForShown("View Bibliographic Record", "Spine labels in practice")) << road_.Why();
-    road_.Keys("ctrl+Tab");
+    PressAndWait(road_, "ctrl+Tab");
     STEP(OpenItemsList(road_));
     road_.Keys("Home");
     for (int i = 0; i < 4; ++i) {

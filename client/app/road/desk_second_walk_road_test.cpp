@@ -287,20 +287,10 @@ TEST_F(DeskSecondWalkRoad, StackRequestsNameTheirStops) {
     ASSERT_TRUE(road_.WaitForShown("Search Stack Requests")) << Shown(road_);
     FocusControl(road_, "BrowseTypeCombo");
     ASSERT_TRUE(WaitForFocus(road_, "Search Stack Requests", "BrowseTypeCombo")) << Shown(road_);
-    const auto typeIs = [&](const std::string& type) {
-        return road_.WaitUntil(
-            [&](const std::vector<TShownWindow>& windows) {
-                for (const TShownWindow& w : windows)
-                    if (w.Active)
-                        for (const std::string& text : w.TextsOf("BrowseTypeCombo", "combo"))
-                            if (text == type) return true;
-                return false;
-            },
-            1000);
-    };
     road_.Keys("Home");
-    for (int i = 0; i < 12 && !typeIs("Patron Barcode"); ++i) road_.Keys("Down");
-    ASSERT_TRUE(typeIs("Patron Barcode")) << Shown(road_);
+    ASSERT_TRUE(PressUntil(road_, "Down", 12, [](const std::vector<TShownWindow>& windows) {
+        return ComboIn(windows, "BrowseTypeCombo", "Patron Barcode");
+    })) << Shown(road_);
     FocusControl(road_, "BrowseTermCombo");
     ASSERT_TRUE(WaitForFocus(road_, "Search Stack Requests", "BrowseTermCombo")) << Shown(road_);
     road_.Type("P0104");

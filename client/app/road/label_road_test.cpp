@@ -54,7 +54,7 @@ void OpenLabelledCopy(TRoad& road, const std::string& barcode)
     ASSERT_TRUE(road.WaitForShown("View Bibliographic Record", "Spine labels in practice")) << road.Why() << Shown(road);
 
     // Ctrl+Tab to the tabs, on to Items, the labelled copy, View Item.
-    road.Keys("ctrl+Tab");
+    PressAndWait(road, "ctrl+Tab");
     OpenItemsList(road);
     if (::testing::Test::HasFatalFailure()) return;
     road.Keys("Home");

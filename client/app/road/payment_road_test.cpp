@@ -54,8 +54,13 @@ TEST(PaymentRoad, TwoInvoicesPaidOneLineByLineTheOlderCreditKeptAndTheVoucherPri
     ASSERT_TRUE(WaitForFocus(road, "Create Voucher Request", "VendorCombo")) << road.Why() << Shown(road);
     // Down through the vendors (alice sees every institution's, each with
     // its institution) to Riverside Paper Books.
-    for (int i = 0; i < 80 && !ControlShows(road, "VendorCombo", "Riverside Paper Books", 300); ++i) road.Keys("Down");
-    ASSERT_TRUE(ControlShows(road, "VendorCombo", "Riverside Paper Books")) << Shown(road);
+    ASSERT_TRUE(PressUntil(road, "Down", 80, [](const std::vector<TShownWindow>& windows) {
+        for (const TShownWindow& w : windows)
+            if (w.Active)
+                for (const std::string& text : w.TextsOf("VendorCombo"))
+                    if (text.find("Riverside Paper Books") != std::string::npos) return true;
+        return false;
+    })) << Shown(road);
     road.Keys("Return");
     ASSERT_TRUE(WaitForFocus(road, "Select Invoices for Payment", "VoucherEdit")) << road.Why() << Shown(road);
     road.Type("V-8305");

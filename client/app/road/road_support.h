@@ -349,6 +349,67 @@ inline void FocusControl(test_support::TRoad& road, const std::string& name) {
     ASSERT_TRUE(active && active->Focus == name) << "Tab never reached " << name << "\n" << Shown(road);
 }
 
+// Everything the windows show, to tell that a key has been acted on.
+inline std::string ShownState(const std::vector<test_support::TShownWindow>& windows) {
+    std::string state;
+    for (const auto& w : windows) state += w.Dump();
+    return state;
+}
+
+// Presses the key and waits until what the windows show has changed, so
+// that the next look sees the key's effect: an answer can come before the
+// client has acted on a key. False when nothing changed in `quietMs` (the
+// end of a list, a page control at its last page). `windows` is the last
+// look.
+inline bool PressAndWait(test_support::TRoad& road, const std::string& key,
+                         std::vector<test_support::TShownWindow>& windows, int quietMs = 5000) {
+    if (windows.empty()) windows = road.Windows();
+    const std::string before = ShownState(windows);
+    road.Keys(key);
+    return road.WaitUntil(
+        [&](const std::vector<test_support::TShownWindow>& now) {
+            if (now.empty()) return false;
+            windows = now;
+            return ShownState(now) != before;
+        },
+        quietMs);
+}
+
+inline bool PressAndWait(test_support::TRoad& road, const std::string& key, int quietMs = 5000) {
+    std::vector<test_support::TShownWindow> windows;
+    return PressAndWait(road, key, windows, quietMs);
+}
+
+// Presses the key until `reached` holds, at most `times` times, each key
+// acted on before the next look (so a walk never presses once too often);
+// a key that changes nothing ends the walk.
+inline bool PressUntil(test_support::TRoad& road, const std::string& key, int times,
+                       const std::function<bool(const std::vector<test_support::TShownWindow>&)>& reached) {
+    std::vector<test_support::TShownWindow> windows = road.Windows();
+    for (int i = 0; i < times && !reached(windows); ++i)
+        if (!PressAndWait(road, key, windows)) break;
+    return reached(windows);
+}
+
+// The active window's current item (the focused row of a list) shows `text`.
+inline bool CurrentItemIn(const std::vector<test_support::TShownWindow>& windows, const std::string& text) {
+    for (const auto& w : windows)
+        if (w.Active)
+            for (const auto& t : w.Texts)
+                if (t.Kind == "current-item" && t.Text.find(text) != std::string::npos) return true;
+    return false;
+}
+
+// The active window's control shows exactly `text` as its combo text.
+inline bool ComboIn(const std::vector<test_support::TShownWindow>& windows, const std::string& control,
+                    const std::string& text) {
+    for (const auto& w : windows)
+        if (w.Active)
+            for (const std::string& shown : w.TextsOf(control, "combo"))
+                if (shown == text) return true;
+    return false;
+}
+
 // From the main window: the search window's "Holdings ID" control-number
 // search opens the holdings record in "View Holdings Record".
 inline void OpenHoldingsById(test_support::TRoad& road, long long holdings) {
@@ -385,19 +446,13 @@ inline void OpenHoldingsById(test_support::TRoad& road, long long holdings) {
 // for the buttons.
 inline void WalkToHoldingsItems(test_support::TRoad& road) {
     ASSERT_TRUE(WaitForFocus(road, "View Holdings Record", "ViewHoldingsRecordPageControl")) << Shown(road);
-    bool items = false;
-    for (int i = 0; i < 6 && !items; ++i) {
-        road.Keys("Right");
-        items = road.WaitUntil(
-            [](const std::vector<test_support::TShownWindow>& windows) {
-                for (const auto& w : windows)
-                    if (w.Active)
-                        for (const auto& t : w.Texts)
-                            if (t.Kind == "current-tab" && t.Text == "Items") return true;
-                return false;
-            },
-            2000);
-    }
+    const bool items = PressUntil(road, "Right", 6, [](const std::vector<test_support::TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Active)
+                for (const auto& t : w.Texts)
+                    if (t.Kind == "current-tab" && t.Text == "Items") return true;
+        return false;
+    });
     ASSERT_TRUE(items) << Shown(road);
 }
 
@@ -462,12 +517,9 @@ inline void OpenItemsList(test_support::TRoad& road) {
                     if (t.Kind == "current-tab" && t.Text.find("Items") != std::string::npos) return true;
         return false;
     };
-    bool items = road.WaitUntil(onItems, 3000);
+    bool items = false;
     for (const char* key : {"Left", "Right"})
-        for (int i = 0; i < 9 && !items; ++i) {
-            road.Keys(key);
-            items = road.WaitUntil(onItems, 1500);
-        }
+        if (!items) items = PressUntil(road, key, 9, onItems);
     ASSERT_TRUE(items) << Shown(road);
     FocusControl(road, "ItemsListView");
 }
@@ -549,19 +601,13 @@ inline void OpenVendorFromSearch(test_support::TRoad& road, const std::string& i
 // The "EDIFACT Request" chooser walked down by arrows to the vendor's name;
 // whether it got there.
 inline bool ChooseEdifactVendor(test_support::TRoad& road, const std::string& name) {
-    const auto chosen = [&road, &name] {
-        return road.WaitUntil(
-            [&name](const std::vector<test_support::TShownWindow>& windows) {
-                for (const auto& w : windows)
-                    if (w.Caption.rfind("EDIFACT Request", 0) == 0)
-                        for (const auto& t : w.Texts)
-                            if (t.Kind == "combo" && t.Text == name) return true;
-                return false;
-            },
-            500);
-    };
-    for (int i = 0; i < 40 && !chosen(); ++i) road.Keys("Down");
-    return chosen();
+    return PressUntil(road, "Down", 40, [&name](const std::vector<test_support::TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Caption.rfind("EDIFACT Request", 0) == 0)
+                for (const auto& t : w.Texts)
+                    if (t.Kind == "combo" && t.Text == name) return true;
+        return false;
+    });
 }
 
 }  // namespace halvex::road

@@ -89,20 +89,10 @@ TEST(SerialsBindingRegistryRoad, AClaimMadeAtCheckInIsStoredCreatedAndTransmitte
     // Down to the April issue, and its Claims.
     road.Keys("shift+Tab");
     ASSERT_TRUE(WaitForFocus(road, "Serials Check-In", "ExpectedIssueTree")) << Shown(road);
-    const auto onApril = [&](int ms) {
-        return road.WaitUntil(
-            [&](const std::vector<TShownWindow>& windows) {
-                for (const auto& w : windows)
-                    if (w.Active)
-                        for (const auto& t : w.Texts)
-                            if (t.Kind == "current-item" && t.Text.find("no. 42") != std::string::npos) return true;
-                return false;
-            },
-            ms);
-    };
     road.Keys("Home");
-    for (int i = 0; i < 4 && !onApril(2000); ++i) road.Keys("Down");
-    ASSERT_TRUE(onApril(2000)) << Shown(road);
+    ASSERT_TRUE(PressUntil(road, "Down", 4,
+                           [](const std::vector<TShownWindow>& windows) { return CurrentItemIn(windows, "no. 42"); }))
+        << Shown(road);
     STEP(FocusControl(road, "ClaimsBtn"));
     road.Keys("space");
     ASSERT_TRUE(road.WaitForWindow("Claims")) << road.Why() << Shown(road);

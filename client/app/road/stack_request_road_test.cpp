@@ -18,18 +18,9 @@ namespace halvex::road {
 namespace {
 
 using test_support::TRoad;
-using test_support::TShownText;
 using test_support::TShownWindow;
 
 const char* const kFreeCopy = "39800000000007";
-
-bool CurrentItemShows(TRoad& road, const std::string& text)
-{
-    const auto view = road.ActiveWindow();
-    for (const auto& t : view ? view->Texts : std::vector<TShownText>{})
-        if (t.Kind == "current-item" && t.Text.find(text) != std::string::npos) return true;
-    return false;
-}
 
 // Logs sam in, finds the closed-stack title and places a request for
 // P0101 on the free copy at the Branch, all by keyboard; the new request's
@@ -61,12 +52,12 @@ void PlaceRequestOnTheFreeCopy(TRoad& road, long long& id)
         << road.Why() << Shown(road);
 
     // Ctrl+Tab to the tabs, on to Items, the free copy, Stack Request.
-    road.Keys("ctrl+Tab");
+    PressAndWait(road, "ctrl+Tab");
     OpenItemsList(road);
     if (::testing::Test::HasFatalFailure()) return;
     road.Keys("Home");
-    for (int i = 0; i < 12 && !CurrentItemShows(road, kFreeCopy); ++i) road.Keys("Down");
-    ASSERT_TRUE(CurrentItemShows(road, kFreeCopy)) << Shown(road);
+    ASSERT_TRUE(PressUntil(road, "Down", 12, [](const auto& windows) { return CurrentItemIn(windows, kFreeCopy); }))
+        << Shown(road);
     FocusControl(road, "StackRequestButton");
     if (::testing::Test::HasFatalFailure()) return;
     road.Keys("space");
@@ -138,7 +129,7 @@ TEST(StackRequestRoad, TheCopysRequestIsOpenedAndItsSlipReprintedByKeyboard)
     road.Keys("Escape");
     ASSERT_TRUE(road.WaitForShown("View Bibliographic Record", "Charts of the Vellamo shoals"))
         << road.Why() << Shown(road);
-    ASSERT_TRUE(CurrentItemShows(road, kFreeCopy)) << Shown(road);
+    ASSERT_TRUE(CurrentItemIn(road.Windows(), kFreeCopy)) << Shown(road);
     FocusControl(road, "StackRequestButton");
     if (HasFatalFailure()) return;
     road.Keys("Menu");
@@ -183,7 +174,7 @@ TEST(StackRequestRoad, TheCopysEventsAreShownFromItemInformationByKeyboard)
     road.Keys("Escape");
     ASSERT_TRUE(road.WaitForShown("View Bibliographic Record", "Charts of the Vellamo shoals"))
         << road.Why() << Shown(road);
-    ASSERT_TRUE(CurrentItemShows(road, kFreeCopy)) << Shown(road);
+    ASSERT_TRUE(CurrentItemIn(road.Windows(), kFreeCopy)) << Shown(road);
     FocusControl(road, "ViewItemBtn");
     if (HasFatalFailure()) return;
     road.Keys("space");
