@@ -259,14 +259,8 @@ TEST_F(CatalogueSecondWalkRoad, ABatchPriceReadsBackInItemInformationAsTyped)
     PressAndWait(road_, "ctrl+Tab");
     STEP(OpenItemsList(road_));
     road_.Keys("Home");
-    for (int i = 0; i < 4; ++i) {
-        bool current = false;
-        const auto view = road_.ActiveWindow();
-        for (const auto& t : view ? view->Texts : std::vector<test_support::TShownText>{})
-            if (t.Kind == "current-item" && t.Text.find(barcode) != std::string::npos) current = true;
-        if (current) break;
-        road_.Keys("Down");
-    }
+    PressUntil(road_, "Down", 4,
+               [&](const std::vector<test_support::TShownWindow>& windows) { return CurrentItemIn(windows, barcode); });
     STEP(FocusControl(road_, "ViewItemBtn"));
     road_.Keys("space");
     ASSERT_TRUE(road_.WaitForShown("Item Information", barcode)) << road_.Why() << Shown(road_);

@@ -58,14 +58,8 @@ void OpenLabelledCopy(TRoad& road, const std::string& barcode)
     OpenItemsList(road);
     if (::testing::Test::HasFatalFailure()) return;
     road.Keys("Home");
-    for (int i = 0; i < 4; ++i) {
-        bool current = false;
-        const auto view = road.ActiveWindow();
-        for (const auto& t : view ? view->Texts : std::vector<test_support::TShownText>{})
-            if (t.Kind == "current-item" && t.Text.find(barcode) != std::string::npos) current = true;
-        if (current) break;
-        road.Keys("Down");
-    }
+    PressUntil(road, "Down", 4,
+               [&](const std::vector<test_support::TShownWindow>& windows) { return CurrentItemIn(windows, barcode); });
     FocusControl(road, "ViewItemBtn");
     if (::testing::Test::HasFatalFailure()) return;
     road.Keys("space");
