@@ -53,7 +53,7 @@ function(halvex_library target)
 
   if(HALVEX_TESTS AND test_sources)
     add_executable(${target}_tests ${test_sources})
-    target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_TEST_DEPS} GTest::gmock GTest::gtest_main)
+    target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_TEST_DEPS} GTest::gmock halvex_test_main)
     target_compile_definitions(${target}_tests PRIVATE
       HALVEX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       HALVEX_SHARED_DATA="${HALVEX_SHARED_DATA}")

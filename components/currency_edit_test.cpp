@@ -407,7 +407,7 @@ TEST(AmountTextTest, ParsesFixedPointExactly)
     for (const auto& c : cases) {
         std::int64_t value = 0;
         EXPECT_EQ(amount_text::ParseFixed(amount_text::Chars(c.Text), 4, value), c.Ok) << c.Text;
-        if (c.Ok) EXPECT_EQ(value, c.Value) << c.Text;
+        if (c.Ok) { EXPECT_EQ(value, c.Value) << c.Text; }
     }
 }
 

@@ -98,7 +98,7 @@ TEST_F(GridCellsTest, LinksAreMadeThroughTheGridOnlyAndOnce) {
         cell->SetGrid(grid);
         TInplaceEditLink* link = cell->GetEditLink();
         ASSERT_NE(link, nullptr);
-        if (early) EXPECT_EQ(link, early);
+        if (early) { EXPECT_EQ(link, early); }
         EXPECT_EQ(cell->GetEditLink(), link);
         EXPECT_EQ(link->GetOwner(), cell);
         EXPECT_EQ(link->GetGrid(), grid);
@@ -159,7 +159,7 @@ TEST_F(GridCellsTest, DataTypeWritesTheKindDoesNotTakeAreIgnored) {
         EXPECT_EQ(cell->GetDataType(), c.read);
         // Once the link exists the type lives there.
         cell->SetGrid(grid);
-        if (TInplaceEditLink* link = cell->GetEditLink()) EXPECT_EQ(cell->GetDataType(), link->GetDataType());
+        if (TInplaceEditLink* link = cell->GetEditLink()) { EXPECT_EQ(cell->GetDataType(), link->GetDataType()); }
         EXPECT_EQ(cell->GetDataType(), c.read);
         TComponent::Free(cell);
     }

@@ -182,7 +182,7 @@ TEST_F(TreeEditLinksTest, WhatAComboEditWritesBack) {
         EXPECT_FALSE(tree->IsEditing());
         EXPECT_EQ(written.size(), c.writes ? 1u : 0u);
         EXPECT_EQ(tree->GetText(Node(c.row), ChoiceCol), c.text);
-        if (c.row < 2) EXPECT_EQ(tree->GetFocusedNode(), Node(c.row + 1));   // Enter moves down
+        if (c.row < 2) { EXPECT_EQ(tree->GetFocusedNode(), Node(c.row + 1)); }   // Enter moves down
     }
     // The search box sorted its copy of the entries; the caller's list is untouched.
     EXPECT_EQ(combo->Box()->GetItems()[0], "Alpha");

@@ -58,7 +58,10 @@ free_gb=$(awk '/^MemAvailable:/ { print int($2 / 1024 / 1024) }' /proc/meminfo)
 ((free_gb < slots)) && slots=$free_gb
 ((slots < jobs)) && slots=$jobs
 echo "ctest: $slots slots on $jobs cores, ${free_gb} GB of memory free"
-ctest --test-dir "$build" --output-on-failure -j "$slots" --timeout 300 | tee "$build/ctest-last.log"
+# Beside a default print queue and a home folder that must stay untouched:
+# no test may print on the machine's printers or write the user's files.
+"$build/utilities/testing/halvex-machine-world" \
+  ctest --test-dir "$build" --output-on-failure -j "$slots" --timeout 300 | tee "$build/ctest-last.log"
 
 # What a user gets: the README's run build, its start, the install.
 HALVEX_ROAD_TESTS="$build/client/app/halvex_road_tests" "$root/scripts/check-run-build.sh"

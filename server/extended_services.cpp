@@ -141,14 +141,6 @@ std::string RecordIdText(const TBERValue& recordId)
     return recordId.GetAlternative().GetText();
 }
 
-// GRS-1 elements (TaggedElement SEQUENCEs).
-int TagTypeOf(const TBERValue& element) { return static_cast<int>(Slot(element, 0).GetInt()); }
-int TagOf(const TBERValue& element)
-{
-    const TBERValue& tag = Slot(element, 1);
-    return tag.IsPresent() && tag.GetChoice() == 2 ? static_cast<int>(tag.GetAlternative().GetInt()) : -1;
-}
-
 const char* PermissionOf(int action)
 {
     switch (action) {

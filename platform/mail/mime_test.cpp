@@ -31,7 +31,7 @@ TEST(Mime, QuotedPrintableKeepsEveryLineWithin76AndDecodesBack)
     };
     for (const auto& c : cases) {
         const std::string encoded = EncodeQuotedPrintable(c.Text);
-        if (!c.Encoded.empty()) EXPECT_EQ(encoded, c.Encoded);
+        if (!c.Encoded.empty()) { EXPECT_EQ(encoded, c.Encoded); }
         size_t start = 0;
         while (start <= encoded.size()) {
             size_t end = encoded.find("\r\n", start);

@@ -78,7 +78,7 @@ TEST(HttpGet, RefusesWhatItMustNotFollowOrRead)
         const THttpGetResult result = HttpGet(PeerUrl(peer, "127.0.0.1", "/list"), options);
         peer.Join();
         EXPECT_FALSE(result.Ok);
-        if (c.Status != 200) EXPECT_EQ(result.Status, c.Status);
+        if (c.Status != 200) { EXPECT_EQ(result.Status, c.Status); }
         EXPECT_EQ(result.Error, c.Error);
         EXPECT_TRUE(result.Body.empty());
     }

@@ -13,7 +13,16 @@
 
 namespace halvex {
 
+// Outside the anonymous namespace: the classes' Impls hold a context.
+namespace net_detail {
+struct TContextFree {
+    void operator()(SSL_CTX* context) const { SSL_CTX_free(context); }
+};
+}  // namespace net_detail
+
 namespace {
+
+using TContextPtr = std::unique_ptr<SSL_CTX, net_detail::TContextFree>;
 
 using net_detail::TDeadline;
 using net_detail::WaitForSocket;
@@ -182,10 +191,6 @@ struct TPendingSSL {
     }
 };
 
-struct TContextFree {
-    void operator()(SSL_CTX* context) const { SSL_CTX_free(context); }
-};
-using TContextPtr = std::unique_ptr<SSL_CTX, TContextFree>;
 
 TContextPtr NewContext(const SSL_METHOD* method) {
     net_detail::IgnoreSigPipe();

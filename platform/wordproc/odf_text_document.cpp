@@ -14,6 +14,14 @@
 
 namespace halvex {
 
+// Outside the anonymous namespace: the document's Impl holds them.
+namespace odf_detail {
+struct TEntry {
+    std::string Name;
+    std::string Data;
+};
+}  // namespace odf_detail
+
 namespace {
 
 constexpr const char* kTextNamespace = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
@@ -30,10 +38,7 @@ constexpr const char* kPageBreakStyle = "HalvexPageBreak";
 constexpr const char* kContent = "content.xml";
 constexpr const char* kMimeType = "mimetype";
 
-struct TEntry {
-    std::string Name;
-    std::string Data;
-};
+using odf_detail::TEntry;
 
 bool IsElement(const xmlNode* node, const char* ns, const char* local)
 {

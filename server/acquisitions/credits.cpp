@@ -498,30 +498,31 @@ TBERValue Modify(sqlite3* db, TCatalogue& catalogue, const TCreditDeskCaller& ca
         return CdDone(newId, number);
     }
     if (!id) return CdRefused(kDiagNoCredit, "Credit " + number + " does not exist");
+    const int64_t creditId = *id;
     TStatement stored(db,
                       "SELECT c.number, c.used, c.frozen, c.made, d.body FROM credits c LEFT JOIN credit_details d "
                       "ON d.credit_id = c.id WHERE c.id = ?");
-    stored.Bind(1, *id);
-    if (!stored.Step()) return CdRefused(kDiagNoCredit, "Credit " + std::to_string(*id) + " does not exist");
+    stored.Bind(1, creditId);
+    if (!stored.Step()) return CdRefused(kDiagNoCredit, "Credit " + std::to_string(creditId) + " does not exist");
     const std::string storedNumber = stored.Text(0);
     const int64_t used = stored.Int(1);
     const int64_t frozen = stored.Int(2);
     const int64_t made = stored.Int(3);
     const TBERValue before = stored.IsNull(4) ? TBERValue() : DecodeValue(stored.Text(4), kCreditEntry);
-    const std::string holder = locks.HeldByOther(TRecordLocks::TKind::Credit, *id, caller.Session);
-    if (!holder.empty()) return CdRefused(kDiagLocked, TRecordLocks::LockedText(*id, holder));
+    const std::string holder = locks.HeldByOther(TRecordLocks::TKind::Credit, creditId, caller.Session);
+    if (!holder.empty()) return CdRefused(kDiagLocked, TRecordLocks::LockedText(creditId, holder));
     TBERValue reply;
     if (operation == kDelete) {
         if (used > 0) return CdRefused(kDiagUsed, "Credit " + storedNumber + " is used by vouchers and stays");
         TTransaction transaction(db);
         TStatement vendor(db, "SELECT vendor FROM credits WHERE id = ?");
-        vendor.Bind(1, *id);
+        vendor.Bind(1, creditId);
         const TMovementSource by{OperatorNumberOf(caller.User), "", "", storedNumber, vendor.Step() ? vendor.Int(0) : 0};
-        TStatement(db, "DELETE FROM credit_details WHERE credit_id = ?").Bind(1, *id).Run();
-        TStatement(db, "DELETE FROM credits WHERE id = ?").Bind(1, *id).Run();
-        BookCredit(db, *id, {}, by);
+        TStatement(db, "DELETE FROM credit_details WHERE credit_id = ?").Bind(1, creditId).Run();
+        TStatement(db, "DELETE FROM credits WHERE id = ?").Bind(1, creditId).Run();
+        BookCredit(db, creditId, {}, by);
         transaction.Commit();
-        reply = CdDone(*id, storedNumber);
+        reply = CdDone(creditId, storedNumber);
     } else if (operation == kModify) {
         if (!credit.IsPresent()) return CdRefused(kDiagRefused, "A modification needs the credit");
         if (frozen != 0 && before.IsPresent() && !SameMoney(before, credit))
@@ -529,15 +530,15 @@ TBERValue Modify(sqlite3* db, TCatalogue& catalogue, const TCreditDeskCaller& ca
         if (CdHundredths(*CdMoney(SlotOf(credit, kCdAmount))) < used)
             return CdRefused(kDiagBelowUsed, "Credit " + storedNumber + " cannot fall below what vouchers used");
         TTransaction transaction(db);
-        StoreCredit(db, *id, credit, made, frozen);
-        BookCredit(db, *id, CreditBookingOf(db, caller, credit),
+        StoreCredit(db, creditId, credit, made, frozen);
+        BookCredit(db, creditId, CreditBookingOf(db, caller, credit),
                    {OperatorNumberOf(caller.User), "", "", storedNumber, CdInt(credit, kCdVendor, 0)});
         transaction.Commit();
-        reply = CdDone(*id, storedNumber);
+        reply = CdDone(creditId, storedNumber);
     } else {
         return CdRefused(kDiagRefused, "Operation " + std::to_string(operation) + " is not a credit operation");
     }
-    locks.Unlock(TRecordLocks::TKind::Credit, *id, caller.Session);
+    locks.Unlock(TRecordLocks::TKind::Credit, creditId, caller.Session);
     return reply;
 }
 

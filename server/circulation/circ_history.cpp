@@ -40,7 +40,6 @@ TDateTime FromStamp(const std::string& text)
 }
 
 TBERValue StampText(const std::string& stamp) { return TBERValue::Text(stamp, TTagKind::TTbString); }
-TBERValue StampText(TDateTime value) { return StampText(Stamp(value)); }
 
 // The period's end takes in the whole minute it names.
 std::string PeriodEnd(std::string to)

@@ -229,7 +229,7 @@ void LoadPatronActivityDemo(sqlite3* db, int64_t patron, TDateTime now)
         TStatement add(db, "INSERT INTO loans(item, patron, out_at, due_at, returned_at, renewals) VALUES (?, ?, ?, ?, ?, ?)");
         add.Bind(1, itemId(i).first).Bind(2, patron).Bind(3, Stamp(out)).Bind(4, Stamp(due));
         if (returned) add.Bind(5, std::string(returned));
-        add.Bind(6, int64_t{i % 2});
+        add.Bind(6, static_cast<int64_t>(i % 2));
         add.Run();
         return sqlite3_last_insert_rowid(db);
     };

@@ -220,7 +220,7 @@ struct TReserveEcho {
     int Override = 0;
 };
 
-TBERValue ReserveReply(const TBERValue& pdu, const TReserveEcho& echo, bool success, int override)
+TBERValue ReserveReply(const TReserveEcho& echo, bool success, int override)
 {
     const TTagTable& t = bt::T160;
     TBERValue body = TBERValue::Sequence(t);
@@ -305,18 +305,18 @@ TBERValue ReserveRequestOperation(sqlite3* db, const TBERValue& pdu, const TBERV
     const TBERValue& entry = R(request, in, 8);
     const TTagTable& t = bt::T160;
     const auto fail = [&](int condition, const std::string& text) {
-        TBERValue body = ReserveReply(pdu, echo, false, 0);
+        TBERValue body = ReserveReply(echo, false, 0);
         F(body, t, 10) = TBERValue::SequenceOf({DiagRec(condition, text)});
         return ReplyPdu(pdu, 20, std::move(body));
     };
     const auto ask = [&](int code, const std::string& text, TBERValue list) {
-        TBERValue body = ReserveReply(pdu, echo, true, 1);
+        TBERValue body = ReserveReply(echo, true, 1);
         if (list.IsPresent()) F(body, t, 9) = std::move(list);
         F(body, t, 11) = TBERValue::SequenceOf({Message(code, text)});
         return ReplyPdu(pdu, 20, std::move(body));
     };
     const auto done = [&](TBERValue list) {
-        TBERValue body = ReserveReply(pdu, echo, true, 0);
+        TBERValue body = ReserveReply(echo, true, 0);
         if (list.IsPresent()) F(body, t, 9) = std::move(list);
         return ReplyPdu(pdu, 20, std::move(body));
     };

@@ -68,7 +68,7 @@ TEST_F(PrintOptionsTest, EachValueIsStoredUnderItsOwnNameAndSeenByTheNextInstanc
         EXPECT_EQ((TPrintOptions().*row.Get)(), !row.FirstStart);
         // The others keep their first-start value.
         for (const auto& other : kPrintOptionRows)
-            if (&other > &row) EXPECT_EQ((TPrintOptions().*other.Get)(), other.FirstStart) << other.Name;
+            if (&other > &row) { EXPECT_EQ((TPrintOptions().*other.Get)(), other.FirstStart) << other.Name; }
     }
 }
 

@@ -202,7 +202,7 @@ TEST_F(ConfigureEdifactKeyboard, MARCOrderTagsTypedAndTakenByOK)
     TVendorEditForm* vendor = OpenVendor("111");
     ASSERT_NE(vendor, nullptr);
     vendor->GetVendor()->SetDownloadMARCOrders(true);
-    const auto page = [](const char* what, auto pick) {
+    const auto page = [](const char* /*what*/, auto pick) {
         return [pick] {
             auto* dialog = dynamic_cast<TConfigureEDIFACTForm*>(FindFormByClass("TConfigureEDIFACTForm"));
             return dialog && dialog->Pages->GetActivePage() == pick(*dialog);

@@ -51,7 +51,7 @@ protected:
     void AnswerFee(int type, const char* amount, ui::TModalResult expected = ui::mrOk,
                    const char* refusal = nullptr)
     {
-        ui::testing::Responder().ExpectForm("TAcqzInvoiceFeeForm", [=](ui::TForm& form) {
+        ui::testing::Responder().ExpectForm("TAcqzInvoiceFeeForm", [=, this](ui::TForm& form) {
             auto& dialog = dynamic_cast<TAcqzInvoiceFeeForm&>(form);
             shownAmount_ = EditAmount(dialog.AmountEdit).ToString();
             if (dialog.FeeTypeCombo->GetEnabled()) dialog.FeeTypeCombo->SetItemIndex(type);

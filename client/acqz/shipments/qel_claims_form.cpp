@@ -212,7 +212,7 @@ std::string TQelBulkClaimsForm::VendorName(int32_t id) const
 
 TSerialClaimRecord* TQelBulkClaimsForm::ClaimAt(ui::TVirtualNode* node) const
 {
-    if (!node || node->Index() >= claims_.size()) return nullptr;
+    if (!node || node->Index() < 0 || size_t(node->Index()) >= claims_.size()) return nullptr;
     return dynamic_cast<TSerialClaimRecord*>(claims_[node->Index()].get());
 }
 

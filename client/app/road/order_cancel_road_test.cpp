@@ -26,7 +26,7 @@ std::vector<std::string> GridRows(const std::vector<test_support::TShownWindow>&
     for (const auto& w : windows)
         if (w.Active) {
             std::vector<std::string> rows;
-            for (const std::string& kind : {"current-item", "item"})
+            for (const char* kind : {"current-item", "item"})
                 for (const std::string& text : w.TextsOf("LineItemsTree", kind))
                     rows.push_back(text.substr(text.find_first_not_of('*')));  // "**" marks the selected row
             std::sort(rows.begin(), rows.end());

@@ -28,14 +28,6 @@ bool AllDigits(const std::string& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-TButton* MakeButton(TComponent* owner, TWinControl* parent, const std::string& name, const std::string& caption) {
-    auto* button = new TButton(owner);
-    button->SetName(name);
-    button->SetCaption(caption);
-    button->SetParent(parent);
-    return button;
-}
-
 }  // namespace
 
 // ---- Add Tag

@@ -204,7 +204,7 @@ bool TEditorWindow::AddField(const std::string& label, const std::string& tagCod
         TMARCDisplayRow* row = position < static_cast<int>(now.size()) ? now[static_cast<std::size_t>(position)] : nullptr;
         current_->CurrentRow = row;
         LayoutRows();
-        if (row) EditPart(row->PositionOfElement(ekSubfieldData) > 0 ? ekSubfieldData : row->FirstElement(), row);
+        if (row) EditPart(row->PositionOfElement(ekSubfieldData) > 0 ? TElementKind(ekSubfieldData) : row->FirstElement(), row);
         RefreshModifiedPanel();
         return row != nullptr;
     }
@@ -233,7 +233,7 @@ bool TEditorWindow::AddField(const std::string& label, const std::string& tagCod
     current_->SaveTagOrder();
     LayoutRows();
     const TElementKind part =
-        inserted->PositionOfElement(ekSubfieldData) > 0 ? ekSubfieldData : inserted->FirstElement();
+        inserted->PositionOfElement(ekSubfieldData) > 0 ? TElementKind(ekSubfieldData) : inserted->FirstElement();
     if (part != ekNone) EditPart(part, inserted);
     RefreshModifiedPanel();
     return true;

@@ -20,8 +20,6 @@
 namespace halvex::editor_test {
 namespace {
 
-std::string SelectD() { return std::string(1, '\x1F'); }
-
 TPartialPtr<TMARCRec> SelectRecord(const std::string& leader, const std::vector<std::vector<std::string>>& fields) {
     auto record = MakePartial<TMARCRec>();
     record->SetLeader(leader);

@@ -741,7 +741,7 @@ std::unique_ptr<TXarESUpdateRequest> TItemRecordUpdate::BuildRequest(const ISear
     return request;
 }
 
-bool TItemRecordUpdate::TakeSuccess(const ISearchConnectionPtr& connection, const std::string& returnedId,
+bool TItemRecordUpdate::TakeSuccess(const ISearchConnectionPtr& /*connection*/, const std::string& returnedId,
                                     IMessageReporter& out)
 {
     std::string id = returnedId;

@@ -131,8 +131,9 @@ TEST_F(ShippedValueLists, EverySectionHoldsWhatTheBuildersCompare)
                     found = Supports<ITemplateField>(fields->GetItem(i))->GetDescription() == text;
                 EXPECT_TRUE(found) << section.Name << " " << text;
             }
-            if (!section.Texts.empty() && section.Texts.front() == "?" && fields->Count() > 0)
+            if (!section.Texts.empty() && section.Texts.front() == "?" && fields->Count() > 0) {
                 EXPECT_EQ(Supports<ITemplateField>(fields->GetItem(0))->GetDescription(), "?") << section.Name;
+            }
         }
     }
     // Nothing went missing on the way.

@@ -51,8 +51,9 @@ protected:
     {
         for (const ui::TControl* control : controls) {
             EXPECT_LE(ui::TextFitWidth(*control), control->GetWidth()) << control->GetName();
-            if (control->GetParent())
+            if (control->GetParent()) {
                 EXPECT_EQ(control->GetFont().Height, control->GetParent()->GetFont().Height) << control->GetName();
+            }
         }
     }
 

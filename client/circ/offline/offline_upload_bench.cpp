@@ -33,7 +33,7 @@ void BM_UploadStationDay(benchmark::State& state)
         std::string text;
         text.reserve(static_cast<size_t>(lines) * 48);
         for (int i = 0; i < lines; ++i) {
-            char at[15];
+            char at[32];
             std::snprintf(at, sizeof at, "2026%02d%02d%02d%02d%02d", 1 + round % 12, 1 + i % 28, i / 3600 % 24,
                           i / 60 % 60, i % 60);
             text += Line(2, at, 10000, "alice", "P0001;" + item + ";" + std::to_string(round)) + "\r\n";

@@ -264,7 +264,7 @@ TEST_F(CkOutSorterTest, ByDueDateEachDayIsABoldHeadingWithItsItemsIndented)
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(body[i].Text, expected[i].Text) << i;
         EXPECT_EQ(body[i].Bold, expected[i].Bold) << i;
-        if (expected[i].Text != " ") EXPECT_EQ(body[i].Indented, expected[i].Indented) << i;
+        if (expected[i].Text != " ") { EXPECT_EQ(body[i].Indented, expected[i].Indented) << i; }
     }
     // The heading and ending of the receipt around the groups, as one job.
     const auto& draws = printer->Jobs[0].Draws;

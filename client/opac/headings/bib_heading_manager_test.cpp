@@ -232,7 +232,7 @@ TEST_F(BibHeadingManager, AddsASourceSubfieldOnlyForAKnownSubjectHeadingSystem)
         const auto authority = BibHeadingAuthority('x', fields);
         const bool needed = TBibHeadingManager::NeedsSourceSubfield(c.Kind, c.Tag, *authority, c.Indicator2);
         EXPECT_EQ(needed, *c.Expected != 0);
-        if (needed) EXPECT_EQ(TBibHeadingManager::SourceCode(*authority), c.Expected);
+        if (needed) { EXPECT_EQ(TBibHeadingManager::SourceCode(*authority), c.Expected); }
     }
 }
 

@@ -374,7 +374,7 @@ TEST_F(BrowseLoopbackTest, PatronVendorAndCourseReserveListsOpenTheirWindows)
         std::vector<std::string> lines = Terms(*form);
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines[0], c.First);
-        if (!c.Lines.empty()) EXPECT_EQ(lines, c.Lines);
+        if (!c.Lines.empty()) { EXPECT_EQ(lines, c.Lines); }
         windows_->Calls.clear();
         form->BrowseListBox->SetItemIndex(0);
         form->BrowseListBox->SetSelected(0, true);

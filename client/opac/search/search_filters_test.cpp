@@ -67,7 +67,8 @@ protected:
     }
 
     // What an operation adds to a query of one leaf "x".
-    std::string Applied(const std::function<void(TXarQuery&)>& apply)
+    template <typename TApply>
+    std::string Applied(const TApply& apply)
     {
         TBERValue rpn = TBERValue::Sequence(bt::RPNQuery);
         rpn[0] = TBERValue::Text(kBib1AttributeSet, TTagKind::TTbPOID);

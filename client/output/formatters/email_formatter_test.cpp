@@ -260,7 +260,7 @@ TEST_F(EmailFormatterTest, AMessageThatWasNotSentSaysWhy)
         EXPECT_FALSE(formatter->IsActive());
         ASSERT_EQ(Responder().Messages().size(), 1u);
         EXPECT_EQ(Responder().Messages()[0].text.rfind(c.Text, 0), 0u) << Responder().Messages()[0].text;
-        if (badAddress) EXPECT_FALSE(std::filesystem::exists(dir_.File("argv")));
+        if (badAddress) { EXPECT_FALSE(std::filesystem::exists(dir_.File("argv"))); }
         Responder().VerifyAndClear();
     }
 }

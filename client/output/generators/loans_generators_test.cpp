@@ -212,9 +212,9 @@ TEST_F(LoanSlips, TheSingleLineDividesTheLineAmongTheLabels)
         ASSERT_EQ(placed.size(), 1 + lines.size()) << c.Labels;
         EXPECT_EQ(placed[0], c.Header) << c.Labels;
         const std::string title = lines[0]->GetText(3);
-        if (c.Labels >= 5) EXPECT_NE(placed[1].find(" | " + title + "@"), std::string::npos) << placed[1];
-        if (c.Labels == 0) EXPECT_EQ(placed[1], "");
-        if (c.Labels == 8) EXPECT_EQ(std::count(placed[1].begin(), placed[1].end(), '@'), 7) << placed[1];
+        if (c.Labels >= 5) { EXPECT_NE(placed[1].find(" | " + title + "@"), std::string::npos) << placed[1]; }
+        if (c.Labels == 0) { EXPECT_EQ(placed[1], ""); }
+        if (c.Labels == 8) { EXPECT_EQ(std::count(placed[1].begin(), placed[1].end(), '@'), 7) << placed[1]; }
     }
 }
 
@@ -231,8 +231,9 @@ TEST_F(LoanSlips, SelectedRecordsPrintsOnlyTheWindowsSelectedRequests)
         TLoansGenerator generator;
         const auto placed = Slips(Place(generator, data, option));
         EXPECT_EQ(static_cast<int>(placed.size()), slips) << option;
-        if (option == 1)
+        if (option == 1) {
             EXPECT_TRUE(Has(placed[0], "Title: " + form->LineOf(rows.GetItem(2))->GetText(3) + "@0-100"));
+        }
     }
     form->Release();
     ui::testing::ProcessEvents();

@@ -141,7 +141,7 @@ TEST_F(PatronSections, AccountDetailTotalsTheCategoryInHundredthsAndOnlyAboveZer
         const size_t rows = category == 6 ? 2 : 1;
         ASSERT_EQ(lines.size(), 1 + rows + (total.empty() ? 0 : 1)) << category;
         EXPECT_EQ(lines.front().front(), '*');
-        if (!total.empty()) EXPECT_EQ(lines.back(), total);
+        if (!total.empty()) { EXPECT_EQ(lines.back(), total); }
     }
 }
 

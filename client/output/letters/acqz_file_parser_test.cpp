@@ -377,10 +377,11 @@ TEST(ShippedTemplates, EachIsReadByItsParser)
             for (const char* key : {"HeaderString1", "VoucherID", "Currency", "PayTo", "InvoicesThisVoucher",
                                     "AccountName", "CreditsThisVoucher", "NetPay", "VendorNotes"})
                 EXPECT_FALSE(TStringWizard::ValueOfName(lines, key).empty()) << key;
-            if (name.find("Qel") != std::string::npos)
+            if (name.find("Qel") != std::string::npos) {
                 for (const char* key : {"SAPCode-OutsidePayerYearMonth", "QelApproval", "EmbassyApproval",
                                         "ApprovalDate", "AccountClassification"})
                     EXPECT_FALSE(TStringWizard::ValueOfName(lines, key).empty()) << key;
+            }
         } else {
             ADD_FAILURE() << "a shipped template no parser reads";
         }

@@ -64,8 +64,8 @@ void ExpectFields(const TBERValue& body, const TTagTable& table, const std::vect
         const TBERValue& value = CircField(body, table, f.Tag);
         EXPECT_EQ(value.IsPresent(), f.Present) << label << " [" << f.Tag << "]";
         if (!value.IsPresent()) continue;
-        if (f.Integer) EXPECT_EQ(value.GetInt(), *f.Integer) << label << " [" << f.Tag << "]";
-        if (f.Text) EXPECT_EQ(value.GetText(), *f.Text) << label << " [" << f.Tag << "]";
+        if (f.Integer) { EXPECT_EQ(value.GetInt(), *f.Integer) << label << " [" << f.Tag << "]"; }
+        if (f.Text) { EXPECT_EQ(value.GetText(), *f.Text) << label << " [" << f.Tag << "]"; }
     }
 }
 

@@ -50,7 +50,7 @@ void ExpectPatActivFields(const TBERValue& body, const TTagTable& table, const s
             if (&table == &bt::T206 && f.Tag == 7) EXPECT_EQ(CircAmount(value), *f.Integer) << label;
             else EXPECT_EQ(value.GetInt(), *f.Integer) << label << " [" << f.Tag << "]";
         }
-        if (f.Text) EXPECT_EQ(value.GetText(), *f.Text) << label << " [" << f.Tag << "]";
+        if (f.Text) { EXPECT_EQ(value.GetText(), *f.Text) << label << " [" << f.Tag << "]"; }
     }
 }
 

@@ -69,7 +69,7 @@ TEST(PatronActivityRecord, GroupsComeFromTheirTagValuesAndTheSummaryKeepsItsOrde
         EXPECT_EQ(record->GetCount(c.Group), c.Count) << c.Group;
         TActivityItemList* list = record->GetList(c.Group);
         EXPECT_EQ(list == nullptr, c.Null) << c.Group;
-        if (list) EXPECT_EQ(static_cast<int>(list->size()), c.ListSize) << c.Group;
+        if (list) { EXPECT_EQ(static_cast<int>(list->size()), c.ListSize) << c.Group; }
     }
     // Summary: 2 before 12, then 9 and 17; group 3 has no line.
     ASSERT_EQ(record->GetSummaryCount(), 4);

@@ -267,10 +267,11 @@ TEST_F(TransLogMessages, CheckInsShowTheOverdueTextAfterTheDueDate)
         const std::string due = TransLogWhen(kTransLogMarch1) + (c.Overdue ? " (Overdue)" : "");
         EXPECT_EQ(TransLogValue(lines, CircObjText("DueDateTime")), due) << c.Type;
         const bool checkIn = c.Type == 11 || c.Type == 12 || c.Type == 38 || c.Type == 49;
-        if (c.Third != 0)
+        if (c.Third != 0) {
             EXPECT_EQ(TransLogValue(lines, CircObjText(checkIn ? "BackdatedCheckIn" : "BackdatedCheckOut")),
                       TransLogWhen(c.Third))
                 << c.Type;
+        }
     }
 }
 

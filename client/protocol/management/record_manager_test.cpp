@@ -211,7 +211,7 @@ TEST(RecordManager, EveryStateAgainstEveryOperation)
                 EXPECT_EQ(f.log, std::vector<std::string>{c.Command});
                 if (outcome == TOutcome::Raise) EXPECT_EQ(raised, c.Command.substr(0, c.Command.find(" 0")) + " raised");
                 else EXPECT_EQ(raised, "");
-                if (outcome == TOutcome::Fail) EXPECT_EQ(f.messages->Lines.size(), 1u);
+                if (outcome == TOutcome::Fail) { EXPECT_EQ(f.messages->Lines.size(), 1u); }
             }
             const bool changed = !*c.Refusal && outcome == TOutcome::Succeed;
             EXPECT_EQ(f.manager->GetState(), changed ? c.OnSuccess : c.State);
