@@ -59,3 +59,11 @@ if [[ -n "$hits" ]]; then
   echo "$hits" >&2
   exit 1
 fi
+# Every test program starts in the test world (utilities/testing/test_world.h):
+# GoogleTest's own main would leave it on the machine's printers and files.
+hits=$(git grep -nE 'GTest::(gtest|gmock)_main' -- '*CMakeLists.txt' '*.cmake' 2>/dev/null || true)
+if [[ -n "$hits" ]]; then
+  echo "a test program links GoogleTest's main instead of halvex_test_main:" >&2
+  echo "$hits" >&2
+  exit 1
+fi

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   yaz libyaz-dev
-  xvfb xauth libx11-dev libxtst-dev desktop-file-utils
+  xvfb xauth libx11-dev libxtst-dev desktop-file-utils fonts-dejavu-core
   python3 python3-stdnum openssl tshark
   poppler-utils libmarc-lint-perl libbusiness-edifact-interchange-perl
   libreoffice-writer-nogui cups cups-bsd printer-driver-cups-pdf

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 
 #include "client/opac/opac_test_support.h"
 #include "client/parameters/current_connection_test_util.h"
@@ -103,7 +104,7 @@ TEST_F(SearchFiltersTest, NothingSelectedBuildsNothingAndAppliesNothing)
     for (auto apply : {&TSearchFilters::ApplyLocationFilter, &TSearchFilters::ApplyCollectionGroupFilter,
                        &TSearchFilters::ApplyHeadingLanguageFilter, &TSearchFilters::ApplyCircularStatusFilter,
                        &TSearchFilters::ApplyItemClassFilter, &TSearchFilters::ApplyBibliographicFilters})
-        EXPECT_EQ(Applied([&](TXarQuery& q) { (Filters->*apply)(q); }), kX);
+        EXPECT_EQ(Applied([&](TXarQuery& q) { std::invoke(apply, *Filters, q); }), kX);
     EXPECT_EQ(Applied([&](TXarQuery& q) { Filters->ApplyHeadingFilters(q, 12163); }), kX);
     // Getters beyond the lists answer false and 0.
     EXPECT_FALSE(Filters->IsFormatSelected(99));
@@ -147,11 +148,11 @@ TEST_F(SearchFiltersTest, IdFiltersAreOrChainsOfTheSelectedEntries)
         (Filters->*f.Select)(2, true);
         (Filters->*f.Select)(3, true);
         EXPECT_TRUE((Filters->*f.Has)());
-        EXPECT_EQ(Applied([&](TXarQuery& q) { (Filters->*f.Apply)(q); }),
+        EXPECT_EQ(Applied([&](TXarQuery& q) { std::invoke(f.Apply, *Filters, q); }),
                   "@and " + std::string(kX) + " @or @or " + use + "5 " + use + "9 " + use + "11");
         (Filters->*f.Select)(0, false);
         (Filters->*f.Select)(3, false);
-        EXPECT_EQ(Applied([&](TXarQuery& q) { (Filters->*f.Apply)(q); }), "@and " + std::string(kX) + " " + use + "9");
+        EXPECT_EQ(Applied([&](TXarQuery& q) { std::invoke(f.Apply, *Filters, q); }), "@and " + std::string(kX) + " " + use + "9");
     }
 }
 
