@@ -85,7 +85,7 @@ TEST(NewPatronRecord, TheFieldsOfEachKindOfPatron) {
         const std::vector<TPatronField> fields = NewPatronFields(c.patron, kToday);
         EXPECT_EQ(Tags(fields), c.tags);
         for (const TPatronField& field : fields)
-            if (field.Tag == c.tag) EXPECT_EQ(field.Data, c.data);
+            if (field.Tag == c.tag) { EXPECT_EQ(field.Data, c.data); }
         const std::string record = NewPatronRecord(fields);
         EXPECT_EQ(record.substr(0, 5), std::string(5 - std::to_string(record.size()).size(), '0') +
                                            std::to_string(record.size()));

@@ -403,7 +403,7 @@ TEST_F(ServerServices, TheAssignAccountPackageAnswersTheParticipantsAccountForAT
         EXPECT_EQ(answer.GetField4(), c.Treatment) << c.What;
         EXPECT_EQ(answer.GetField5(), c.ShipMethod) << c.What;
         ASSERT_EQ(answer.GetDiagnosticCount(), c.Diagnostics) << c.What;
-        if (c.Diagnostics) EXPECT_EQ(answer.GetDiagnostic(0)->GetCondition(), 3278) << c.What;
+        if (c.Diagnostics) { EXPECT_EQ(answer.GetDiagnostic(0)->GetCondition(), 3278) << c.What; }
     }
 }
 

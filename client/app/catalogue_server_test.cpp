@@ -105,8 +105,9 @@ protected:
         EXPECT_EQ(view->GetPosition(), 2);
         ASSERT_NE(view->GetCurrentMARCRecord(), nullptr);
         // The server writes its own number into a saved title's 001.
-        if (!foreignControlNumbers)
+        if (!foreignControlNumbers) {
             EXPECT_EQ(TMARCGeneralAdapter::GetControlNumber(view->GetCurrentMARCRecord()), number);
+        }
         bool shown = false;
         for (int i = 0; const TMARCTag* note = view->GetCurrentMARCRecord()->FindTag(500, i); ++i)
             shown = shown || note->GetSubfield('a', 0) == "Qqzsavedinplace";

@@ -64,8 +64,9 @@ TEST_F(ReceiptWindowProgramServices, TheReceiptsTakeTheVoucherStatusOfTheFirstLi
         auto* receipts = dynamic_cast<TAcqzReceiptsForm*>(FindFormByClass("TAcqzReceiptsForm"));
         ASSERT_NE(receipts, nullptr) << c.Number;
         EXPECT_EQ(receipts->VoucherStatusId, c.Status) << c.Number;
-        if (c.Status != -1)
+        if (c.Status != -1) {
             EXPECT_EQ(receipts->GetReceipt()->GetLineItems().GetItem(0).InvoiceNumber, "INV-7460");
+        }
         while (ui::TForm* open = FindFormByClass("TMsgDispForm")) ui::TComponent::Free(open);
         ui::TComponent::Free(receipts);
     }

@@ -163,8 +163,8 @@ TEST_F(CircActionsLoopback, EveryActionOpensItsWindowOrReachesItsModule)
             Responder().ExpectForm(
                 c.What,
                 [mode](TForm& form) {
-                    if (auto* access = dynamic_cast<TPatronAccessForm*>(&form)) EXPECT_EQ(access->AccessKind, mode);
-                    if (auto* requests = dynamic_cast<TRequestsAccessForm*>(&form)) EXPECT_EQ(requests->Mode, mode);
+                    if (auto* access = dynamic_cast<TPatronAccessForm*>(&form)) { EXPECT_EQ(access->AccessKind, mode); }
+                    if (auto* requests = dynamic_cast<TRequestsAccessForm*>(&form)) { EXPECT_EQ(requests->Mode, mode); }
                 },
                 mrCancel);
         }
@@ -175,7 +175,7 @@ TEST_F(CircActionsLoopback, EveryActionOpensItsWindowOrReachesItsModule)
         switch (c.Kind) {
         case kSeam:
             EXPECT_EQ(windows->Calls, std::vector<std::string>{c.What});
-            if (c.OnConnection) EXPECT_EQ(windows->Connections, std::vector<TConnection*>{here});
+            if (c.OnConnection) { EXPECT_EQ(windows->Connections, std::vector<TConnection*>{here}); }
             break;
         case kWindow:
             EXPECT_EQ(VisibleForms(c.What), shownBefore + 1);

@@ -59,7 +59,7 @@ TEST(EdiTrackerReading, TheDemoFilesGiveTheirEntries)
         EXPECT_EQ(e.Value(10), c.status);
         EXPECT_EQ(e.Value(5), c.code);
         EXPECT_EQ(e.Value(6), c.detail);
-        if (c.schema == 19) EXPECT_EQ(e.Value(2), c.number);
+        if (c.schema == 19) { EXPECT_EQ(e.Value(2), c.number); }
         EXPECT_EQ(e.Value(24), c.file);
     }
     EXPECT_EQ(Read("invoic-235-faults.edi").size(), 4u);

@@ -161,8 +161,9 @@ TEST(AccountRecordTest, DepletionPercentsTravelAsTenThousandthsOfTheirDigits)
     for (const TCase& c : {TCase{"12.5", 125000}, TCase{"0", 0}, TCase{"100", 1000000}, TCase{"3.14159", 31415},
                            TCase{"0.0001", 1}}) {
         EXPECT_EQ(DepletionFromPercent(TDecimalAmount::Parse(c.Percent)), c.Sent) << c.Percent;
-        if (std::string(c.Percent) != "3.14159")
+        if (std::string(c.Percent) != "3.14159") {
             EXPECT_EQ(PercentFromDepletion(c.Sent), TDecimalAmount::Parse(c.Percent)) << c.Percent;
+        }
     }
 }
 

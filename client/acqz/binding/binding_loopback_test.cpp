@@ -295,7 +295,7 @@ TEST(QelDistributionRequest, CountAndSecondIdOfMinusOneAreLeftOut)
         ASSERT_TRUE(part[2].IsPresent());
         EXPECT_FALSE(part[2].GetBool());
         EXPECT_EQ(part[3].IsPresent(), c.SecondId != -1);
-        if (c.SecondId != -1) EXPECT_EQ(part[3].GetInt(), 7);
+        if (c.SecondId != -1) { EXPECT_EQ(part[3].GetInt(), 7); }
     }
 }
 

@@ -351,7 +351,7 @@ TEST(BindingRecords, NoteSheetsAreFoundByTheirExactText)
         auto it = copy->GetNoteSheets();
         EXPECT_EQ(it->FindNote(c.Text), c.Found);
         EXPECT_EQ(it->GetPosition(), c.Position);
-        if (c.Found) EXPECT_EQ(it->GetNote(), c.Text);
+        if (c.Found) { EXPECT_EQ(it->GetNote(), c.Text); }
     }
 }
 

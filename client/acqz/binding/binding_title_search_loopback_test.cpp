@@ -200,7 +200,7 @@ TEST_F(BindingTitleSearchLoopbackTest, CriteriaComeOnlyFromWhatIsChosen)
         int country = -1;
         if (std::string(c.Country) == "-------") country = form->CountryCombo->GetItems().GetCount() - 1;
         else if (*c.Country) country = IndexOf(form->CountryCombo->GetItems(), TMARC21CountriesModule::Default().GetCountryName(c.Country));
-        if (*c.Country) ASSERT_GE(country, 0);
+        if (*c.Country) { ASSERT_GE(country, 0); }
         form->CountryCombo->SetItemIndex(country);
         form->MaterialTypeCombo->SetItemIndex(2);
         recording_->Clear();

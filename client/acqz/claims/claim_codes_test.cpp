@@ -24,12 +24,12 @@ TEST(ClaimCodes, NamesAndCodesOfTheThreeTables)
              {0, "None"}, {6, "Unable to fulfill"}, {7, "Seeking other alternatives"}, {9, "Deleted"},
              {-1, ""}, {10, ""}}) {
         EXPECT_EQ(statuses.FindName(code), name) << code;
-        if (!name.empty()) EXPECT_EQ(statuses.FindCode(name), code) << name;
+        if (!name.empty()) { EXPECT_EQ(statuses.FindCode(name), code) << name; }
     }
     for (const auto& [code, name] : std::vector<std::pair<int32_t, std::string>>{
              {0, "No copies received"}, {4, "Insufficient copies received"}, {-1, ""}, {5, ""}}) {
         EXPECT_EQ(reasons.FindName(code), name) << code;
-        if (!name.empty()) EXPECT_EQ(reasons.FindCode(name), code) << name;
+        if (!name.empty()) { EXPECT_EQ(reasons.FindCode(name), code) << name; }
     }
     EXPECT_EQ(methods.FindName(3), "EDIFACT & Print");
     EXPECT_EQ(methods.FindCode("E-mail"), 1);

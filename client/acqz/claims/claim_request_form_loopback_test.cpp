@@ -144,7 +144,7 @@ TEST_F(ClaimRequestLoopbackTest, ASerialsRunSendsPrintAndEmailClaimsAndMarksOnly
     for (const auto& [id, status] : before) {
         const bool sentNow = std::find(email.begin(), email.end(), id) != email.end() ||
                              (status == csCreated && id <= 3);  // the demo's waiting Print claim
-        EXPECT_EQ(after.at(id), sentNow ? TClaimStatus(csSent) : status) << "claim " << id;
+        EXPECT_EQ(after.at(id), sentNow ? int64_t{csSent} : status) << "claim " << id;
     }
 }
 

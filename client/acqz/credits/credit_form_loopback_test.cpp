@@ -204,9 +204,9 @@ TEST_P(CreditLayoutTest, ViewShowsTheDemoCreditsValuesOnly)
     EXPECT_EQ(window->FiscalYearLabel->GetVisible(), GetParam().Account);
     EXPECT_EQ(window->OrderSheet->GetTabVisible(), GetParam().Pairs);
     EXPECT_EQ(window->StatusLabel->GetCaption(), "Available");
-    if (GetParam().Vendor) EXPECT_EQ(window->VendorLabel->GetCaption(), "Demo Books Ltd");
-    if (GetParam().Account) EXPECT_EQ(window->FiscalYearLabel->GetCaption(), "2026");
-    if (GetParam().Type == 2) EXPECT_EQ(window->POIDLabel->GetCaption(), "AB/100");
+    if (GetParam().Vendor) { EXPECT_EQ(window->VendorLabel->GetCaption(), "Demo Books Ltd"); }
+    if (GetParam().Account) { EXPECT_EQ(window->FiscalYearLabel->GetCaption(), "2026"); }
+    if (GetParam().Type == 2) { EXPECT_EQ(window->POIDLabel->GetCaption(), "AB/100"); }
     if (GetParam().Pairs) {
         ASSERT_NE(window->EditedPairs, nullptr);
         EXPECT_EQ(window->EditedPairs->Count(), 2);
@@ -341,8 +341,8 @@ TEST_F(CreditLoopbackTest, ValidationNamesTheFirstFailingFieldAndKeepsTheWindow)
         Responder().VerifyAndClear();
         EXPECT_EQ(Window(), window);
         EXPECT_TRUE(window->GetEnabled());
-        if (ui::TControl* focus = check.Focus(*window)) EXPECT_TRUE(focus->Focused()) << focus->GetName();
-        if (check.Type == 3) EXPECT_EQ(window->CreditPage->GetActivePage(), window->OrderSheet);
+        if (ui::TControl* focus = check.Focus(*window)) { EXPECT_TRUE(focus->Focused()) << focus->GetName(); }
+        if (check.Type == 3) { EXPECT_EQ(window->CreditPage->GetActivePage(), window->OrderSheet); }
         CloseAll();
     }
     EXPECT_EQ(Stored(alice, "CR-9412"), nullptr);

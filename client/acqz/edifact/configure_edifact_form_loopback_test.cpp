@@ -148,7 +148,7 @@ protected:
                 auto& load = dynamic_cast<TEDIMARCLoadOptsForm&>(shown);
                 options(load);
                 load.OKButton->Click();
-                if (expected) EXPECT_EQ(load.GetOptions(), expected);
+                if (expected) { EXPECT_EQ(load.GetOptions(), expected); }
             });
             frame.OptionsClick();
             dialog.OKButton->Click();

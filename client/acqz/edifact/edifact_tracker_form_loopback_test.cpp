@@ -513,7 +513,9 @@ TEST_F(EdifactTrackerFormLoopback, AMARCOrdersLineGoesWithItOnlyWhenItsOrderChar
         EXPECT_EQ(entries(), charged ? 2 : 1);
         const std::vector<std::string> said = Messages();
         EXPECT_EQ(said.size(), charged ? 1u : 0u);
-        if (charged && !said.empty()) EXPECT_NE(said[0].find("has encumbrances; line 1 was not deleted"), std::string::npos);
+        if (charged && !said.empty()) {
+            EXPECT_NE(said[0].find("has encumbrances; line 1 was not deleted"), std::string::npos);
+        }
         for (const char* name : {"TEDIFACTTrackerForm", "TMsgDispForm"})
             while (ui::TForm* open = FindOpenWindow(name)) ui::TComponent::Free(open);
     }
@@ -816,7 +818,9 @@ TEST_F(EdifactTrackerFormLoopback, AnUnsafeSubDirectoryFailsTheJob)
         form->InvoiceList->DownloadInvoicesClick();
         EXPECT_EQ(server::RunSchedulerJobs(server_->Catalogue(), dir.string()), 1);
         EXPECT_EQ(Scalar("SELECT COUNT(*) FROM edi_tracker WHERE vendor = 241 AND schema = 19"), c.said ? 1 : 0);
-        if (c.said) EXPECT_NE(Text("SELECT fields FROM edi_tracker WHERE vendor = 241").find(c.said), std::string::npos);
+        if (c.said) {
+            EXPECT_NE(Text("SELECT fields FROM edi_tracker WHERE vendor = 241").find(c.said), std::string::npos);
+        }
         ui::TComponent::Free(form);
     }
     fs::remove_all(dir);

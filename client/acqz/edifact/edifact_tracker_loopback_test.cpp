@@ -95,8 +95,9 @@ TEST_F(EdifactTrackerLoopback, EveryKindComesAsItsRecord)
         auto* entry = dynamic_cast<TEdifactTrackerRecord*>(search->FindRecord(1));
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->GetVendorId(), c.vendor);
-        if (auto* invoice = dynamic_cast<TEdifactInvoiceRecord*>(entry))
+        if (auto* invoice = dynamic_cast<TEdifactInvoiceRecord*>(entry)) {
             EXPECT_EQ(invoice->GetErrorDescription(), c.firstDescription);
+        }
     }
     // The failed MARC order lost its record: no bibliographic id, code 24's text.
     TAPISearchPtr marc = Entries("DEFAULT-EDIMARCORDER", 235);

@@ -478,7 +478,7 @@ TEST_F(InvoiceFormAnswersTest, TheLinesSortByAColumnAndBackOnASecondClick)
         std::sort(sorted.begin(), sorted.end());
         EXPECT_EQ(up, sorted);
         // The titles differ, so their order is seen.
-        if (index == 3) EXPECT_NE(sorted.front(), sorted.back());
+        if (index == 3) { EXPECT_NE(sorted.front(), sorted.back()); }
         window->SortByColumn(index);
         std::vector<std::string> down = column(index);
         std::reverse(sorted.begin(), sorted.end());

@@ -178,7 +178,7 @@ TEST(InvoiceRecordTest, TotalsAreExactInOneCurrency)
         SCOPED_TRACE(c.Name);
         auto invoice = ReadInvoice(c.Record());
         if (c.Change) c.Change(*invoice);
-        if (c.Lines) EXPECT_EQ(invoice->LineItems->GetTotal().GetValue(), D(c.Lines));
+        if (c.Lines) { EXPECT_EQ(invoice->LineItems->GetTotal().GetValue(), D(c.Lines)); }
         const TCurrencyUnit& total = invoice->GetTotal();
         EXPECT_EQ(total.GetValue(), D(c.Total));
         EXPECT_EQ(total.GetCurrencyCode(), c.Currency);

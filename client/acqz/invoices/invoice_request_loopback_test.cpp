@@ -313,7 +313,7 @@ TEST_F(InvoiceRequestLoopbackTest, AnOrderGivesItsVendorAndAFreightInvoiceTakesT
         ASSERT_NE(opened.VendorRecord, nullptr);
         EXPECT_EQ(opened.VendorRecord->GetVendorId(), c.Expected);
         // Freight takes the vendor's invoice currency, else the program's default.
-        if (c.InvoiceType == 0) EXPECT_EQ(opened.CurrencyCode, opened.PO->GetCurrencyCode());
+        if (c.InvoiceType == 0) { EXPECT_EQ(opened.CurrencyCode, opened.PO->GetCurrencyCode()); }
     }
 }
 
@@ -503,7 +503,7 @@ TEST_F(InvoiceRequestLoopbackTest, TheModulesRequestsSetModeMarksAndCaption)
         EXPECT_EQ(form->ByIssue, c.ByIssue);
         EXPECT_EQ(form->InvoiceType, c.InvoiceType);
         EXPECT_EQ(form->GetActiveControl(), form->InvoiceIDEdit);
-        if (c.ByIssue) EXPECT_FALSE(previous->GetVisible());
+        if (c.ByIssue) { EXPECT_FALSE(previous->GetVisible()); }
         previous = form;
     }
     for (int i = 0; i < 4; ++i)

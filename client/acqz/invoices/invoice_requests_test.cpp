@@ -217,8 +217,9 @@ TEST(ModifyInvoiceRequestTest, EveryElementAsTheServerReceivesIt)
         const TBERValue& element = row.Element();
         EXPECT_EQ(element.IsPresent(), row.Present);
         if (!row.Present) continue;
-        if (element.GetKind() == TTagKind::TTbInt || element.GetKind() == TTagKind::TTbBool)
+        if (element.GetKind() == TTagKind::TTbInt || element.GetKind() == TTagKind::TTbBool) {
             EXPECT_EQ(element.GetInt(), row.Value);
+        }
     }
     EXPECT_EQ(update.Body[0].GetText(), "INV-7001");
     EXPECT_EQ(update.Body[7].GetText(), "ACC-1");

@@ -255,7 +255,7 @@ TEST_F(PODeskLoopbackTest, EncumbranceAnswersAndTheConfirmedResend)
         ASSERT_TRUE(first->HasEncumberExpendList());
         const TXarEncumberExpendRec* failure = first->GetEncumberExpendList()->Get(0);
         EXPECT_EQ(failure->GetFailReason(), c.Kind);
-        if (c.Kind == 1) EXPECT_EQ(failure->GetAmountNeeded()->GetValue(), TDecimalAmount::Parse("450.50"));
+        if (c.Kind == 1) { EXPECT_EQ(failure->GetAmountNeeded()->GetValue(), TDecimalAmount::Parse("450.50")); }
         if (c.Saved) continue;
         const auto resent = Modify(*order, kModifyOrderUpdate, true);
         ASSERT_TRUE(resent && resent->Succeeded()) << (resent ? resent->GetDiagnosticText() : "");

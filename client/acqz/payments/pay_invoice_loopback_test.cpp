@@ -386,10 +386,12 @@ TEST_F(PayInvoiceLoopbackTest, WithSeveralRowsSelectedOnlyTheCaretOneIsExpandedA
         // Yes: the caret row's, INV-7301.
         ui::testing::Responder().ExpectMessage(mrYes, TMsgDlgType::mtInformation, c.Question);
         ui::testing::Responder().ExpectForm(c.Window, [](ui::TForm& form) {
-            if (auto* pay = dynamic_cast<TAcqzPayInvoiceForm*>(&form))
+            if (auto* pay = dynamic_cast<TAcqzPayInvoiceForm*>(&form)) {
                 EXPECT_EQ(pay->GetInvoice()->GetInvoiceId(), "INV-7301");
-            if (auto* credits = dynamic_cast<TAcqzPayCreditForm*>(&form))
+            }
+            if (auto* credits = dynamic_cast<TAcqzPayCreditForm*>(&form)) {
                 EXPECT_EQ(credits->PaymentLabel->GetValue(), 120000);
+            }
         }, mrCancel);
         c.Expand();
         ui::testing::Responder().VerifyAndClear();

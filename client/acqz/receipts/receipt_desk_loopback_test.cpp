@@ -128,7 +128,7 @@ TEST_F(ReceiptDeskLoopbackTest, AReceiptIsFoundByItsOrderNumberOrId)
     };
     for (const auto& c : cases) {
         TAPISearchPtr search = Search(alice_->Connection(), c.Use, c.Term, kRead);
-        if (c.Found > 0) ASSERT_FALSE(search->Failed()) << c.Term;  // no hit counts as failed
+        if (c.Found > 0) { ASSERT_FALSE(search->Failed()) << c.Term; }  // no hit counts as failed
         EXPECT_EQ(search->GetResultCount(), c.Found) << c.Term;
     }
 
@@ -304,7 +304,7 @@ TEST_F(ReceiptDeskLoopbackTest, ASaveIsRefusedByADisabledAccountAndWarnsOfALowOn
         EXPECT_EQ(again->GetLineItems().GetItem(0).GetReceivedCopies()->GetCount(), before + (c.Saved ? 1 : 0))
             << c.Name;
         // A refused save keeps the lock for the librarian to release.
-        if (!c.Saved) EXPECT_TRUE(Modify(*again, kReceiptRelease)->Succeeded()) << c.Name;
+        if (!c.Saved) { EXPECT_TRUE(Modify(*again, kReceiptRelease)->Succeeded()) << c.Name; }
     }
 }
 

@@ -262,7 +262,7 @@ TEST_F(ReceiptLineWindowsTest, SaveChecksThePrintMarksRowByRow)
         // Every copy received: no quantity question.
         Entry(form, 0).StatusId = c.Status;
         Entry(form, 0).PrintFile = c.PrintFile;
-        if (c.Mark >= 0) ASSERT_TRUE(form.SetPrintMark(0, c.Mark, true)) << c.Name;
+        if (c.Mark >= 0) { ASSERT_TRUE(form.SetPrintMark(0, c.Mark, true)) << c.Name; }
         // A returned copy is not received: the quantity question comes first.
         if (c.Status == kReturnedStatus) Responder().ExpectMessage(ui::mrYes, kMismatch);
         if (*c.Message) Responder().ExpectMessage(mrOk, c.Message);

@@ -458,8 +458,9 @@ TEST_F(PurchaseRequestFormTest, TheSupplierLayoutStartsOnTheSuppliersCountry)
     EXPECT_EQ(form->CountryCombo->GetText(), "United States");
     // No caption is left beside a field the layout hides.
     for (int i = 0; i < form->GetComponentCount(); ++i)
-        if (auto* label = dynamic_cast<TLabel*>(form->GetComponent(i)); label && label->GetFocusControl())
+        if (auto* label = dynamic_cast<TLabel*>(form->GetComponent(i)); label && label->GetFocusControl()) {
             EXPECT_EQ(label->GetVisible(), label->GetFocusControl()->GetVisible()) << label->GetCaption();
+        }
     form->SaveToRecord(form->GetWorkingRecord());
     EXPECT_EQ(form->GetWorkingRecord().GetVendorId(), 240);
     EXPECT_EQ(form->GetWorkingRecord().GetCountryCode(), "xxu");

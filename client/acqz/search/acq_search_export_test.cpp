@@ -246,7 +246,7 @@ TEST_F(AcqSearchExportTest, AnAbortStopsAfterTheRowsWrittenAndOnlyFileFormatters
         run(lines);
         ASSERT_EQ(lines->Written.size(), c.written) << c.stopAfter;
         EXPECT_EQ(lines->Written[0], TAcqSearchCSVGenerator::HeadingLine(4));
-        if (c.written > 2) EXPECT_NE(lines->Written[2].find(",Two,"), std::string::npos) << lines->Written[2];
+        if (c.written > 2) { EXPECT_NE(lines->Written[2].find(",Two,"), std::string::npos) << lines->Written[2]; }
         EXPECT_TRUE(lines->Lines.empty());
     }
     // A formatter that writes no lines of a file gets nothing.

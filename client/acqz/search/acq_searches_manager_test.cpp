@@ -149,7 +149,7 @@ TEST(AcqSearchesManager, FiltersAndKeywordsBuildTheirQueryAndDescription)
         manager.BuildKeywordQuery(holder.Query());
         manager.BuildFilterQuery(holder.Query());
         EXPECT_EQ(Render(holder.Query().GetRoot()), c.Tree);
-        if (c.Description) EXPECT_EQ(manager.DescribeText(), c.Description);
+        if (c.Description) { EXPECT_EQ(manager.DescribeText(), c.Description); }
         EXPECT_EQ(manager.HasSearchCriteria(), c.HasCriteria);
     }
 }

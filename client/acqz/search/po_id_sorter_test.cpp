@@ -66,7 +66,9 @@ TEST(POIdSorter, ATotalOrderThatSortsShuffledLists)
             EXPECT_EQ(Sign(TPOIdSorter::Compare(a.first, a.second, b.first, b.second)),
                       -Sign(TPOIdSorter::Compare(b.first, b.second, a.first, a.second)));
             for (const TEntry& c : sorted)
-                if (less(a, b) && less(b, c)) EXPECT_TRUE(less(a, c)) << a.first << " " << b.first << " " << c.first;
+                if (less(a, b) && less(b, c)) {
+                    EXPECT_TRUE(less(a, c)) << a.first << " " << b.first << " " << c.first;
+                }
         }
     std::mt19937 random(150);
     for (int round = 0; round < 20; ++round) {

@@ -188,7 +188,7 @@ TEST_F(SearchAcqzFormTest, TheControlsPassTheirValuesToTheManager)
         EXPECT_FALSE(opened_.back()->GetSearchInvoices());
         const auto [tree, description] = Built();
         EXPECT_EQ(tree, c.Tree);
-        if (c.Description) EXPECT_EQ(description, c.Description);
+        if (c.Description) { EXPECT_EQ(description, c.Description); }
     }
 }
 

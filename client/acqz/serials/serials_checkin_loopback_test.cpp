@@ -445,7 +445,7 @@ TEST_F(SerialsCheckInLoopbackTest, RoutingShownAtCheckInOpensTheIssuesSheetFirst
     ASSERT_NE(sheet, nullptr);
     EXPECT_NE(sheet->RoutingListEdit->GetText().find(issueText), std::string::npos) << sheet->RoutingListEdit->GetText();
     for (const server::TSerialIssueRow& row : server::SerialIssueRows(server_->Catalogue(), routing.Listed))
-        if (row.Id == issueId) EXPECT_EQ(row.Status, 1);
+        if (row.Id == issueId) { EXPECT_EQ(row.Status, 1); }
     window->Close();
 }
 

@@ -57,7 +57,7 @@ TEST_F(SerialsIssueEditors, ANewIssueFollowsTheHighestLinkedPattern)
         const TPartialPtr<TMARCRec> holdings = Holdings(patterns);
         TMARCTag* field = NewIssuePatternField(*holdings);
         EXPECT_EQ(field ? field->GetSubfield('8', 0) : "", c.chosen) << testing::PrintToString(c.links);
-        if (field && c.chosen == "5") EXPECT_EQ(field->GetSubfield('a', 0), "v.1");
+        if (field && c.chosen == "5") { EXPECT_EQ(field->GetSubfield('a', 0), "v.1"); }
     }
 }
 

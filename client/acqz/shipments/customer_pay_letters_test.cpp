@@ -116,7 +116,7 @@ TEST_F(CustomerPayLettersTest, RowsFallOnSevenThenSixteenToAPage)
             const std::string content = ContentOf(folder + "/" + std::to_string(page) + ".odt");
             const std::string shown = BookmarkText(content, name);
             EXPECT_EQ(shown.substr(0, text.size()), text) << name << " on page " << page + 1;
-            if (text.empty()) EXPECT_EQ(shown, "") << name;
+            if (text.empty()) { EXPECT_EQ(shown, "") << name; }
         }
     }
     EXPECT_EQ(TQelVoucherLetterManager::ContinuationPages(7), 0);

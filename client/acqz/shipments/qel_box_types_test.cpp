@@ -49,11 +49,11 @@ TEST_F(QelBoxTypesTest, ListsDefaultsAndNames)
         manager.FillListWithDefault(strings, defaultIndex);
         EXPECT_EQ(strings.ToVector(), c.Names);
         EXPECT_EQ(defaultIndex, c.Default);
-        if (c.BadRowLogged) EXPECT_TRUE(Logged("TQelBoxTypeManager: row 0 of parameter 0/10026 left out")) << Log();
+        if (c.BadRowLogged) { EXPECT_TRUE(Logged("TQelBoxTypeManager: row 0 of parameter 0/10026 left out")) << Log(); }
         ui::TStringList plain;
         manager.FillList(plain);
         EXPECT_EQ(plain.ToVector(), c.Names);
-        if (!c.Names.empty()) EXPECT_EQ(ObjectId(plain.GetObject(0)), c.BadRowLogged ? 4 : 1);
+        if (!c.Names.empty()) { EXPECT_EQ(ObjectId(plain.GetObject(0)), c.BadRowLogged ? 4 : 1); }
         std::string name;
         manager.GetName(3, name);
         EXPECT_EQ(name, "3");

@@ -77,8 +77,9 @@ TEST_F(DeskSecondWalkRoad, TheBoxedSetIsLentToABlockedPatronOnceOverridden) {
     for (const char* item : {"39500001010", "39500001012"}) {
         road_.Type(item);
         road_.Keys("Return");
-        if (std::string(item) == "39500001010")
+        if (std::string(item) == "39500001010") {
             ASSERT_TRUE(WaitForRow(road_, "Group Checkout/Renew", "ItemsListView", item)) << Shown(road_);
+        }
     }
     // All three lent in the one group window; no block asked again.
     ASSERT_TRUE(road_.WaitUntil([&](const std::vector<TShownWindow>&) {

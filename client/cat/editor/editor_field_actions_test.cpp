@@ -384,7 +384,7 @@ TEST_F(EditorSerialPatternsTest, AnUnsupportedPatternAsksBeforeTheEditorOpens) {
         ui::testing::ChooseMenuItem(window->EditorPopUpMenu->FindItemByName("Edit853TagPatternMenuItem"));
         Responder().VerifyAndClear();
         ASSERT_EQ(patterns_->Calls.size(), c.Opens ? 1u : 0u) << c.Name;
-        if (c.Opens) EXPECT_EQ(patterns_->Calls[0].rfind("edit 20", 0), 0u) << patterns_->Calls[0];
+        if (c.Opens) { EXPECT_EQ(patterns_->Calls[0].rfind("edit 20", 0), 0u) << patterns_->Calls[0]; }
     }
 }
 

@@ -148,7 +148,7 @@ TEST_F(EditorSurfaceTest, TypingTagNumbers) {
         ui::testing::Type(window->EditBox, c.typed);
         Responder().VerifyAndClear();
         EXPECT_EQ(window->EditBox->GetText(), c.box);
-        if (!c.message) EXPECT_EQ(row->GetText(ekTagCode), c.box);
+        if (!c.message) { EXPECT_EQ(row->GetText(ekTagCode), c.box); }
         RemoveOpenEditor(window);
         ui::TComponent::Free(window);
     }

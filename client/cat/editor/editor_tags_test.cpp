@@ -149,7 +149,7 @@ TEST_F(EditorTagsTest, AddTagIndicatorsAndPlacementFollowTheNumber) {
         holdings->SetTagPosition(true);
         holdings->TagNumberEdit->SetText(c.number);
         EXPECT_EQ(holdings->TagPositionRadioGroup->GetEnabled(), c.positionFree) << c.number;
-        if (!c.positionFree) EXPECT_FALSE(holdings->GetTagPosition()) << c.number;
+        if (!c.positionFree) { EXPECT_FALSE(holdings->GetTagPosition()) << c.number; }
         ui::TComponent::Free(holdings);
     }
     // Sorted placement is fixed when the sort field is ignored.

@@ -255,8 +255,10 @@ TEST_F(CheckInDeskLoopback, EachCaseListsItsRowRoutesTheItemAndPrintsItsSlips)
             std::string cells = shown->GetCaption();
             for (int i = 0; i < shown->GetSubItems().GetCount(); ++i) cells += "|" + shown->GetSubItems().Get(i);
             const std::string item = c.Item;
-            if (item == "CIN-HOME") EXPECT_NE(cells.find("|In transit"), std::string::npos) << cells;
-            if (item == "CIN-ELSEWHERE") EXPECT_NE(cells.find("|Requested - in transit"), std::string::npos) << cells;
+            if (item == "CIN-HOME") { EXPECT_NE(cells.find("|In transit"), std::string::npos) << cells; }
+            if (item == "CIN-ELSEWHERE") {
+                EXPECT_NE(cells.find("|Requested - in transit"), std::string::npos) << cells;
+            }
             EXPECT_EQ(cells.find("5700"), std::string::npos) << cells;
             EXPECT_EQ(cells.find("5705"), std::string::npos) << cells;
         }

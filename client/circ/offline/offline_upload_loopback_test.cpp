@@ -60,7 +60,7 @@ protected:
         } else {
             const std::string failure = GetNewMessage("UploadOfflineTransactionFailure");
             EXPECT_EQ(text.rfind(failure, 0), 0u) << text;
-            if (!said.empty()) EXPECT_EQ(text, failure + "\n\n" + said);
+            if (!said.empty()) { EXPECT_EQ(text, failure + "\n\n" + said); }
         }
         return result;
     }

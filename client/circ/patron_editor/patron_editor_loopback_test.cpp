@@ -134,7 +134,7 @@ TEST_F(PatronEditorLoopback, EditsOnThreePagesAreSavedAndTheSecretsStay)
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->IsNew);
     EXPECT_EQ(w->PasswordEdit->GetText().empty(), token.empty() ? true : false);
-    if (!token.empty()) EXPECT_EQ(w->PasswordEdit->GetText(), "*****");
+    if (!token.empty()) { EXPECT_EQ(w->PasswordEdit->GetText(), "*****"); }
     EnsureLibraries(*w);
 
     w->StreetAddressEdit->SetText("77 New Street");

@@ -56,7 +56,7 @@ TEST(AccountCategories, CommandsPerCategory)
     for (const TCase& c : cases) {
         TAcctCategInfo info(nullptr, c.Category, c.Deposit);
         EXPECT_EQ(info.GetCommands(), c.Commands) << c.Category;
-        if (c.Tab) EXPECT_EQ(info.GetTabName(), c.Tab) << c.Category;
+        if (c.Tab) { EXPECT_EQ(info.GetTabName(), c.Tab) << c.Category; }
     }
 }
 

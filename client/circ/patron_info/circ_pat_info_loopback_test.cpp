@@ -296,7 +296,9 @@ TEST_F(PatInfoLoopback, SecretsShowMaskedAndAreNeverCopied)
         const std::string copied = ui::GetClipboardText();
         for (const char* secret : {"hunter2", "tok-1", "4321", "tok-2"})
             EXPECT_EQ(copied.find(secret), std::string::npos) << r << ": " << copied;
-        if (form->MARCTree->GetItems().GetItem(r)->GetCaption() == "019") EXPECT_NE(copied.find("*****"), std::string::npos);
+        if (form->MARCTree->GetItems().GetItem(r)->GetCaption() == "019") {
+            EXPECT_NE(copied.find("*****"), std::string::npos);
+        }
     }
     // The record kept for the editor still holds what the server sent.
     EXPECT_EQ(form->GetMARCRecord()->FindTag(19, 0)->GetSubfield('b', 0), "tok-2");

@@ -163,7 +163,7 @@ TEST_F(PatInfoOutput, TheCardPageMailsTheMaskedRecordToThePrimaryAddress)
     auto* data = Handed<TExportSinglePatronMARCRecords>(*form, cmEmail);
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(output_->Calls[0].Recipient, PatronEmailRecipient(&record));
-    if (!record.FindTagByIndicators(271, "1 ", 1)) EXPECT_EQ(output_->Calls[0].Recipient, "first@example.org");
+    if (!record.FindTagByIndicators(271, "1 ", 1)) { EXPECT_EQ(output_->Calls[0].Recipient, "first@example.org"); }
     ASSERT_NE(data->GetRecord(0)->GetMARCRecord(), nullptr);
     for (int i = 0; i < pins; ++i)
         EXPECT_EQ(data->GetRecord(0)->GetMARCRecord()->FindTag(19, i)->GetSubfield('a', 0).find("4321"), std::string::npos) << i;

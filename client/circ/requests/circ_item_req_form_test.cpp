@@ -62,7 +62,7 @@ TEST_F(ReorderRequestFormTest, AcceptsOnlyANewPositionAboveZero)
         if (c.Message) Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, c.Message);
         EXPECT_EQ(form->CheckPosition(), c.Accepted) << c.Text;
         Responder().VerifyAndClear();
-        if (c.Accepted) EXPECT_EQ(form->GetNewPosition(), 3);
+        if (c.Accepted) { EXPECT_EQ(form->GetNewPosition(), 3); }
         TComponent::Free(form);
     }
 }

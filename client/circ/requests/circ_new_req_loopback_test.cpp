@@ -188,7 +188,7 @@ TEST_F(RequestLoopback, AFailedStepGoesOnStaysOrEnds)
         }
         ProcessEvents();
         EXPECT_EQ(CountWindows<TCircNewReqDlg>() == 1, c.Open) << c.Name;
-        if (c.Open) EXPECT_EQ(dialog->GetCurrentPage(), dialog->*c.Page) << c.Name;
+        if (c.Open) { EXPECT_EQ(dialog->GetCurrentPage(), dialog->*c.Page) << c.Name; }
         EXPECT_FALSE(dialog->IsStepUnderWay()) << c.Name;
         EXPECT_TRUE(dialog->NextBtn->GetEnabled()) << c.Name;
         Responder().VerifyAndClear();

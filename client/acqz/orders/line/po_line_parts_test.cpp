@@ -68,7 +68,7 @@ TEST(LineVolumeParts, VolumesAreAddedFromToWithASetPriceSharedEqually)
             }
         }
         if (c.check != pp::TApplyCheck::acOk || c.names.empty()) {
-            if (c.copies == 0) EXPECT_EQ(list->Count(), 1);
+            if (c.copies == 0) { EXPECT_EQ(list->Count(), 1); }
         }
     }
 }

@@ -504,7 +504,7 @@ TEST_F(AcqzPOHdrFormTest, TheVoucherPageShowsForPayingOrdersInTheCustomerDatabas
         form_->SetConnection(&dora.Connection());
         form_->OpenOrder(std::move(paying), pmUpdateOrder);
         EXPECT_EQ(form_->VoucherSheet->GetTabVisible(), code == 3) << code;
-        if (code == 3) EXPECT_GT(form_->PaymentMethodCombo->GetItems().GetCount(), 0);
+        if (code == 3) { EXPECT_GT(form_->PaymentMethodCombo->GetItems().GetCount(), 0); }
         // Invoices are never reached from here in that mode.
         EXPECT_FALSE(form_->InvoicesRadio->GetEnabled()) << code;
     }

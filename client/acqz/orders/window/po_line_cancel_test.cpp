@@ -81,7 +81,7 @@ TEST(LineCancelShares, TheLineKeepsItsCopiesShareAndTheNewLineTheRest)
         EXPECT_EQ(Amount(kept.GetSurcharge()), c.keptFee);
         EXPECT_EQ(Amount(kept.GetDiscount()), c.keptDiscount);
         EXPECT_EQ(Amount(made.GetSurcharge()), c.newFee);
-        if (std::string(c.newDiscount) != "-") EXPECT_EQ(Amount(made.GetDiscount()), c.newDiscount);
+        if (std::string(c.newDiscount) != "-") { EXPECT_EQ(Amount(made.GetDiscount()), c.newDiscount); }
         EXPECT_EQ(made.SplitReference, "1-77");
         EXPECT_EQ(made.StatusId, 7);
         EXPECT_EQ(made.ActionCode, kPOActionNew);
