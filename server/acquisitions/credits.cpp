@@ -477,16 +477,18 @@ TBERValue Modify(sqlite3* db, TCatalogue& catalogue, const TCreditDeskCaller& ca
     const TBERValue& credit = SlotOf(request, 1);
     const std::string number = CdText(credit, kCdNumber);
     TRecordLocks& locks = catalogue.GetLocks();
-    std::optional<int64_t> id = number.empty() ? std::nullopt : CreditByNumber(db, number);
-    if (!id && CdInt(credit, kCdId, -1) > 0 && operation != kAdd) id = CdInt(credit, kCdId, -1);
+    // By its number, else by the id sent (not for an addition).
+    const std::optional<int64_t> byNumber = number.empty() ? std::nullopt : CreditByNumber(db, number);
+    const bool haveId = byNumber.has_value() || (CdInt(credit, kCdId, -1) > 0 && operation != kAdd);
+    const int64_t creditId = byNumber ? *byNumber : haveId ? CdInt(credit, kCdId, -1) : -1;
     if (operation == kCancel) {
         // Always succeeds, whether or not the credit was held.
-        if (id) locks.Unlock(TRecordLocks::TKind::Credit, *id, caller.Session);
-        return CdDone(id.value_or(-1), "");
+        if (haveId) locks.Unlock(TRecordLocks::TKind::Credit, creditId, caller.Session);
+        return CdDone(creditId, "");
     }
     if (operation == kAdd) {
         if (!credit.IsPresent() || number.empty()) return CdRefused(kDiagRefused, "A credit needs a credit number");
-        if (id) return CdRefused(kDiagNumberTaken, "Credit number " + number + " is in use");
+        if (haveId) return CdRefused(kDiagNumberTaken, "Credit number " + number + " is in use");
         TTransaction transaction(db);
         TStatement next(db, "SELECT COALESCE(MAX(id), 0) + 1 FROM credits");
         next.Step();
@@ -497,8 +499,7 @@ TBERValue Modify(sqlite3* db, TCatalogue& catalogue, const TCreditDeskCaller& ca
         transaction.Commit();
         return CdDone(newId, number);
     }
-    if (!id) return CdRefused(kDiagNoCredit, "Credit " + number + " does not exist");
-    const int64_t creditId = *id;
+    if (!haveId) return CdRefused(kDiagNoCredit, "Credit " + number + " does not exist");
     TStatement stored(db,
                       "SELECT c.number, c.used, c.frozen, c.made, d.body FROM credits c LEFT JOIN credit_details d "
                       "ON d.credit_id = c.id WHERE c.id = ?");
