@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "utilities/testing/process.h"
+#include "utilities/testing/test_world.h"
 
 namespace halvex::test_support {
 namespace {
@@ -51,6 +52,7 @@ TEST(CupsQueue, LpPrintsToTheDefaultQueueAndAStoppedQueueRefuses) {
     WritePdf(pdf, "Overdue notice 42");
     pid_t scheduler = -1;
     std::string socket;
+    const std::string world = std::getenv("CUPS_SERVER") ? std::getenv("CUPS_SERVER") : "";
     {
         TCupsQueue cups;
         ASSERT_TRUE(cups.Start()) << cups.Why();
@@ -75,7 +77,24 @@ TEST(CupsQueue, LpPrintsToTheDefaultQueueAndAStoppedQueueRefuses) {
     std::filesystem::remove(pdf);
     EXPECT_NE(::kill(scheduler, 0), 0) << "the scheduler still runs";
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(socket).parent_path()));
-    EXPECT_EQ(std::getenv("CUPS_SERVER"), nullptr);
+    // The test world's address again: no printer.
+    ASSERT_NE(std::getenv("CUPS_SERVER"), nullptr);
+    EXPECT_EQ(std::getenv("CUPS_SERVER"), world);
+    EXPECT_EQ(world, NoPrintServer());
+}
+
+// Whatever printers the machine has, lp from a test without a queue of its
+// own reaches none of them.
+TEST(TestWorld, LpFromATestWithoutAQueueOfItsOwnPrintsNowhere) {
+    const std::string lp = FindProgram("lp");
+    ASSERT_FALSE(lp.empty()) << "scripts/setup-deps.sh installs cups-bsd";
+    const std::string pdf = std::filesystem::temp_directory_path() / ("test-world-" + std::to_string(::getpid()) + ".pdf");
+    WritePdf(pdf, "Nobody's printer");
+    const TProcessResult printed = RunProcess(lp, {pdf});
+    std::filesystem::remove(pdf);
+    EXPECT_NE(printed.ExitCode, 0) << printed.Output;
+    EXPECT_EQ(std::getenv("PRINTER"), nullptr);
+    EXPECT_EQ(std::getenv("LPDEST"), nullptr);
 }
 
 }  // namespace

@@ -112,3 +112,12 @@ TEST_F(RunScriptClient, ConnectsToTheServerTheScriptStarted) {
 
 }  // namespace
 }  // namespace halvex
+
+// The script starts this probe as it starts the client, and the probe checks
+// what the script gave it: the environment stays as it came
+// (run_script_test.sh makes the test's world).
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleMock(&argc, argv);
+    return RUN_ALL_TESTS();
+}

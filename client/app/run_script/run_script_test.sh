@@ -10,6 +10,9 @@ source_dir=$1 build_dir=$2 probe=$3
 work=$(mktemp -d "${TMPDIR:-/tmp}/halvex-run-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/home"
+# The world of the run: the home above, and no printer (nothing listens there).
+export CUPS_SERVER="$work/no-print-server"
+unset PRINTER LPDEST HALVEX_CONFIG_DIR HALVEX_DATA_DIR
 
 # Free ports, not 2100 and 2101: the kernel picks them. The saved-list
 # service gets one too, so that two runs at once (or a demo server already
