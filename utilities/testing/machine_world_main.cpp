@@ -3,10 +3,11 @@
 // Runs the command on a machine set up as a librarian's desktop is: a print
 // queue that is the default destination (CUPS_SERVER, PRINTER and LPDEST
 // name it), a home folder with settings folders of its own (HOME,
-// XDG_CONFIG_HOME, HALVEX_CONFIG_DIR) and a time zone far from UTC. The tests
-// the command runs must not touch any of it: when it ends, a job in the
-// queue or a file in the home folder fails the run, named. The command's own
-// exit status otherwise.
+// XDG_CONFIG_HOME, HALVEX_CONFIG_DIR), a desktop mail program (xdg-email
+// first on PATH) and a time zone far from UTC. The tests the command runs
+// must not touch any of it: when it ends, a job in the queue, a file in the
+// home folder or a mail handed to the mail program fails the run, named. The
+// command's own exit status otherwise.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -42,8 +44,15 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string home = std::string(folder) + "/home";
+    const std::string bin = std::string(folder) + "/bin", mailed = std::string(folder) + "/mailed";
     std::error_code error;
     fs::create_directories(home, error);
+    fs::create_directories(bin, error);
+    // The user's mail program takes every message and keeps its arguments.
+    std::ofstream(bin + "/xdg-email") << "#!/bin/sh\necho \"$*\" >> '" << mailed << "'\n";
+    fs::permissions(bin + "/xdg-email", fs::perms::owner_all, error);
+    const char* path = std::getenv("PATH");
+    ::setenv("PATH", (bin + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
     ::setenv("PRINTER", queue.QueueName().c_str(), 1);
     ::setenv("LPDEST", queue.QueueName().c_str(), 1);
     ::setenv("HOME", home.c_str(), 1);
@@ -84,8 +93,18 @@ int main(int argc, char** argv)
         for (const std::string& path : written) std::fprintf(stderr, "  %s\n", path.c_str());
         exitCode = exitCode ? exitCode : 1;
     }
+    std::ifstream mail(mailed);
+    std::string line;
+    bool anyMail = false;
+    while (std::getline(mail, line)) {
+        if (!anyMail) std::fprintf(stderr, "halvex-machine-world: the tests handed mail to the user's mail program:\n");
+        anyMail = true;
+        std::fprintf(stderr, "  xdg-email %s\n", line.c_str());
+    }
+    if (anyMail) exitCode = exitCode ? exitCode : 1;
+    mail.close();
     fs::remove_all(folder, error);
-    if (jobs.empty() && written.empty())
-        std::printf("halvex-machine-world: the machine's print queue and home folder are untouched\n");
+    if (jobs.empty() && written.empty() && !anyMail)
+        std::printf("halvex-machine-world: the machine's print queue, home folder and mail program are untouched\n");
     return exitCode;
 }
