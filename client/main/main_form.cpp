@@ -1071,8 +1071,17 @@ void THalvexMainForm::APIErrorHandler(TXarError& notice)
         }
         return;
     }
-    const std::string text = notice.GetText();
-    if (Handler && connection && Handler->Contains(connection)) Handler->FreeConnection(connection);
+    std::string text = notice.GetText();
+    if (Handler && connection && Handler->Contains(connection)) {
+        // With another connection open the words say which one ended.
+        if (Handler->GetConnectionCount() > 1) text = connection->GetInfo() + ": " + text;
+        // As Close Connection does: what the manager keeps of the connection goes with it.
+        Manager().Disconnect(connection);
+        // The status bar no longer names it.
+        UpdateDefaultConnectionPanel(GetConnection());
+        if (GetConnection()) UpdateCurrentConnectionPanel();
+        RefreshActiveState();
+    }
     ui::MessageDlg(text, ui::TMsgDlgType::mtError, ui::mbOK);
 }
 

@@ -10,6 +10,7 @@
 #include "client/circ/offline/offline_transaction_managers.h"
 #include "client/circ/offline/tarvik_errors_warnings.h"
 #include "client/protocol/new_messages.h"
+#include "client/protocol/xar_message.h"
 #include "client/shell/msg_disp_form.h"
 #include "platform/ui/ui_testing.h"
 
@@ -360,6 +361,47 @@ TEST_F(OfflineUploadLoopback, FilesTarvikClearedAreOfferedAndUploadedOnce)
     // Offered once: the next upload finds nothing of it.
     EXPECT_FALSE(Upload(false));
     EXPECT_EQ(desk_.Uploads().size(), 2u);
+}
+
+TEST_F(OfflineUploadLoopback, AServerGoneDuringAnUploadEndsTheConnectionAndTheFileGoesUpOnceAfterReconnecting)
+{
+    folder_.SetStation("A");
+    ASSERT_TRUE(AppendStationLine(Trans(), first_));
+    ASSERT_TRUE(AppendStationLine(Trans(), second_));
+    TConnection* lost = desk_.Connection();
+    std::vector<std::string> notices;
+    lost->OnNotice = [&](TConnection* connection, std::unique_ptr<TXarMessage> notice) {
+        if (dynamic_cast<TXarDestroy*>(notice.get())) return;
+        if (auto* error = dynamic_cast<TXarError*>(notice.get())) notices.push_back(error->GetText());
+        desk_.Handler().FreeConnection(connection);  // as the main window does
+    };
+    desk_.Server().Server().Stop();
+    TOfflineTransactionReceiveManager manager;
+    Responder().ClearMessages();
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError,
+                              "Receieved TXarCloseError instead of an Offline Transaction Service response");
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, GetNewMessage("UploadOfflineTransactionFailure"));
+    EXPECT_FALSE(manager.ReceiveTransactions());
+    Responder().VerifyAndClear();
+    // The next poll tells of the loss and the connection ends: no later
+    // upload meets a dead connection that still counts as live.
+    desk_.Handler().PollConnections();
+    EXPECT_EQ(notices, std::vector<std::string>{"The server has closed the connection."});
+    EXPECT_EQ(desk_.Handler().GetConnectionCount(), 0);
+    EXPECT_EQ(desk_.Handler().GetCurrentConnection(), nullptr);
+
+    // The server back, a new connection: the lines go up and are applied once.
+    desk_.Server().Server().Start();
+    TConnection* again = server::testing::LogIn(desk_.Handler(), desk_.Server().Port(), "alice", "secret", "DEFAULT");
+    desk_.Handler().SetCurrentConnection(again);
+    EXPECT_TRUE(Upload(true));
+    EXPECT_EQ(desk_.Uploads(), std::vector<std::string>{first_ + "\r\n" + second_ + "\r\n"});
+    TOfflineTransactionProcessManager process;
+    EXPECT_TRUE(process.ProcessTransactions(-1, true, 30, 9, false));
+    EXPECT_EQ(server::OfflineLinesApplied(desk_.Catalogue()), 2);
+    EXPECT_EQ(desk_.Texts("SELECT COUNT(*) FROM loans WHERE item = (SELECT id FROM items WHERE barcode = '" + item_ +
+                          "')"),
+              std::vector<std::string>{"1"});
 }
 
 }  // namespace
