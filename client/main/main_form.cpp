@@ -1074,7 +1074,7 @@ void THalvexMainForm::APIErrorHandler(TXarError& notice)
     std::string text = notice.GetText();
     if (Handler && connection && Handler->Contains(connection)) {
         // With another connection open the words say which one ended.
-        if (Handler->GetConnectionCount() > 1) text = connection->GetInfo() + ": " + text;
+        if (Handler->GetConnectionCount() > 1 && !text.empty()) text = connection->GetInfo() + ": " + text;
         // As Close Connection does: what the manager keeps of the connection goes with it.
         Manager().Disconnect(connection);
         // The status bar no longer names it.
@@ -1082,7 +1082,9 @@ void THalvexMainForm::APIErrorHandler(TXarError& notice)
         if (GetConnection()) UpdateCurrentConnectionPanel();
         RefreshActiveState();
     }
-    ui::MessageDlg(text, ui::TMsgDlgType::mtError, ui::mbOK);
+    // Emptied by a window that kept its work and says so itself: a box now
+    // would take the keys meant for it (a scanner's next barcode).
+    if (!text.empty()) ui::MessageDlg(text, ui::TMsgDlgType::mtError, ui::mbOK);
 }
 
 void THalvexMainForm::LanguageChanged()

@@ -472,6 +472,12 @@ TEST_F(MainFormTest, TransportErrorFreesThatConnectionAndShowsTheText)
     EXPECT_EQ(form->GetActiveConnection(), nullptr);
     EXPECT_EQ(form->GetStatusText(0), "No Connection");
     EXPECT_EQ(form->GetStatusText(1), "");
+
+    // A notice a window emptied, having said it itself, frees the connection without a box.
+    TConnection* third = handler->AddConnection(Entry("Third"), true);
+    handler->SetCurrentConnection(third);
+    RouteAPINotice(third, std::make_unique<TXarCloseError>("", third));
+    EXPECT_EQ(handler->GetConnectionCount(), 0);
 }
 
 TEST_F(MainFormTest, ChangePasswordNeedsAConnectionAndThePermission)

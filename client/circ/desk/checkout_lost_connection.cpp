@@ -63,6 +63,10 @@ void TCircCkOutForm::APIErrorHandler(TXarError& notice)
     if (receipts_->GetLineCount() > 0 || sorted) PrintReceipts();
     SetConnection(nullptr);
     UpdateFormCaption();
+    // This window tells the librarian, in its caption now and in a box when
+    // it closes; a box from the main window in the middle of a scanner's run
+    // would swallow the next barcode.
+    notice.SetText("");
 }
 
 }  // namespace halvex

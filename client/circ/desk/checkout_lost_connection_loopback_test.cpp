@@ -11,6 +11,7 @@
 #include "client/circ/receipts/recording_receipt_printer.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/connection/connection_handler.h"
+#include "client/protocol/xar_message.h"
 #include "client/shell/halvex_form.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/ui_testing.h"
@@ -34,8 +35,14 @@ protected:
         // Each test stops its server: a desk of its own.
         Desk() = std::make_unique<ckout_testing::TCkOutDesk>();
         TCkOutLoopbackTest::SetUp();
-        Connection()->OnNotice = [](TConnection* connection, std::unique_ptr<TXarMessage> notice) {
-            RouteAPINotice(connection, std::move(notice));
+        // As the program routes it, keeping what the windows left of the
+        // notice's words for the main window.
+        Connection()->OnNotice = [this](TConnection*, std::unique_ptr<TXarMessage> notice) {
+            auto* error = dynamic_cast<TXarError*>(notice.get());
+            if (!error || dynamic_cast<TXarDestroy*>(error)) return;
+            for (ui::TForm* form : Screen().GetForms())
+                if (auto* window = dynamic_cast<THalvexForm*>(form)) window->APIErrorHandler(*error);
+            LeftForTheMainWindow.push_back(error->GetText());
         };
     }
     void TearDown() override
@@ -62,6 +69,7 @@ protected:
         return count;
     }
     std::shared_ptr<TRecordingReceiptPrinter> printer_;
+    std::vector<std::string> LeftForTheMainWindow;
 };
 
 TEST_F(CkOutLostConnection, TheRunStaysInSightAndClosingSaysWhatWasLentAndWhatWasNot)
@@ -89,6 +97,8 @@ TEST_F(CkOutLostConnection, TheRunStaysInSightAndClosingSaysWhatWasLentAndWhatWa
     Connection()->GetHandler()->PollConnections();
     ProcessEvents();
     ASSERT_TRUE(IsOpen(form));
+    // No box from the main window to swallow the next scan: the window says it.
+    EXPECT_EQ(LeftForTheMainWindow, std::vector<std::string>{""});
     EXPECT_EQ(form->GetConnection(), nullptr);
     EXPECT_NE(form->GetCaption().find("The server has closed the connection."), std::string::npos);
     ASSERT_EQ(printer_->Jobs.size(), 1u);
@@ -123,6 +133,8 @@ TEST_F(CkOutLostConnection, AWindowWithoutARunClosesWithItsConnection)
         ProcessEvents();
     }
     EXPECT_FALSE(IsOpen(form));
+    // The main window says it.
+    EXPECT_EQ(LeftForTheMainWindow, std::vector<std::string>{"The server has closed the connection."});
 }
 
 }  // namespace
