@@ -400,6 +400,8 @@ private:
     bool closing_ = false;
     // The lost connection.
     void KeepUnlent(const std::string& itemBarcode);
+    // Keeps why, prints the receipts still waiting, names the loss in the caption.
+    void KeepLostRun(const std::string& text);
     std::string lostText_;
     std::vector<std::string> lentItems_;
     std::vector<std::string> unlentItems_;

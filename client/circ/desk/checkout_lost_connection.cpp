@@ -43,6 +43,15 @@ std::string TCircCkOutForm::LostConnectionReport() const
     return text;
 }
 
+void TCircCkOutForm::KeepLostRun(const std::string& text)
+{
+    if (lostText_.empty()) lostText_ = text;
+    // Receipts for what was lent print while the connection's settings are still here.
+    const bool sorted = sorter_ && sorter_->HasReceipts() && !receipts_->IsMarkedPrinted();
+    if (Connection && (receipts_->GetLineCount() > 0 || sorted)) PrintReceipts();
+    UpdateFormCaption();
+}
+
 void TCircCkOutForm::APIErrorHandler(TXarError& notice)
 {
     TConnection* connection = Connection;
@@ -56,11 +65,7 @@ void TCircCkOutForm::APIErrorHandler(TXarError& notice)
         THalvexForm::APIErrorHandler(notice);
         return;
     }
-    if (lostText_.empty())
-        lostText_ = destroyed ? GetNewMessage("ConnectionClosedByServer") : notice.GetText();
-    // Receipts for what was lent print while the connection's settings are still here.
-    const bool sorted = sorter_ && sorter_->HasReceipts() && !receipts_->IsMarkedPrinted();
-    if (receipts_->GetLineCount() > 0 || sorted) PrintReceipts();
+    KeepLostRun(destroyed ? GetNewMessage("ConnectionClosedByServer") : notice.GetText());
     SetConnection(nullptr);
     UpdateFormCaption();
     // This window tells the librarian, in its caption now and in a box when

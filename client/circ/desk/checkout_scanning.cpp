@@ -127,9 +127,8 @@ TCircCkOutForm::TResponsePtr TCircCkOutForm::SendCheckOut(TXarCkOutRequest& requ
             // The exchange failed and the session is closed: the connection's
             // notice follows on the next poll and says so in a box.
             PlayAsteriskSound();
-            if (lostText_.empty()) lostText_ = error->GetText();
             KeepUnlent(lastItemBarcode_);
-            UpdateFormCaption();
+            KeepLostRun(error->GetText());
         } else {
             PlayAsteriskSound();
             MessageDlg("Checkout: protocol error: received unknown PDU " +
