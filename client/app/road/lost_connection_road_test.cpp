@@ -1,0 +1,161 @@
+// A server killed in the middle of work and started again on the same data
+// folder and port: the client says so, keeps what was typed, and the work
+// done again after File > New Connection is done once.
+
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "client/app/road/road_support.h"
+
+namespace halvex::road {
+namespace {
+
+using test_support::TRoad;
+using test_support::TShownWindow;
+
+const std::string kLost = "The server has closed the connection.";
+
+// Free items for a check-out run, in id order, past the desk demo's own.
+std::vector<std::string> FreeItems(TRoad& road, int count) {
+    std::vector<std::string> items;
+    ServerQuery(road,
+                "SELECT barcode FROM items WHERE barcode LIKE '39000000%' AND flags = 'YNNNN'"
+                " AND id NOT IN (SELECT item FROM loans WHERE returned_at IS NULL)"
+                " AND id NOT IN (SELECT item FROM requests WHERE item IS NOT NULL)"
+                " AND record NOT IN (SELECT record FROM requests WHERE record IS NOT NULL) ORDER BY id",
+                nullptr, [&](sqlite3_stmt* statement) {
+                    if (static_cast<int>(items.size()) < count) items.push_back(ColumnBytes(statement, 0));
+                });
+    return items;
+}
+
+long long OpenLoans(TRoad& road, const std::string& item) {
+    return ServerScalar(road,
+                        "SELECT COUNT(*) FROM loans l JOIN items i ON i.id = l.item"
+                        " WHERE i.barcode = ? AND l.returned_at IS NULL",
+                        item);
+}
+
+// F5, the patron by the primary barcode.
+bool OpenCheckOut(TRoad& road, const std::string& patron) {
+    road.Keys("F5");
+    if (!road.WaitForShown("Patron Access")) return false;
+    road.Type(patron);
+    road.Keys("Tab Right Left");
+    road.Keys("Return");
+    return true;
+}
+
+// A new workstation has no printer: the run's first receipt says so.
+bool CloseTheNoPrinterNote(TRoad& road) {
+    const std::string note = "The receipt could not be printed: no printer is installed.";
+    if (!road.WaitForShown("Messages", note)) return false;
+    road.Keys("Return");
+    return road.WaitUntil([&](const std::vector<TShownWindow>& windows) {
+        for (const TShownWindow& w : windows)
+            if (w.Shows(note)) return false;
+        return true;
+    });
+}
+
+// The item scanned once the box has the focus, and its row; the no-printer
+// note, which the same key's handling opens after the row, closed when it comes.
+bool LendOne(TRoad& road, const std::string& item) {
+    const std::string note = "The receipt could not be printed: no printer is installed.";
+    if (!WaitForFocus(road, "Check Out/Renew", "ItemNumEdit")) return false;
+    road.Type(item);
+    road.Keys("Return");
+    bool noted = false;
+    if (!road.WaitUntil([&](const std::vector<TShownWindow>& windows) {
+            bool row = false;
+            noted = false;
+            for (const TShownWindow& w : windows) {
+                if (w.Busy) return false;
+                if (w.Shows(note)) noted = true;
+                if (w.Caption.rfind("Check Out/Renew", 0) == 0)
+                    for (const std::string& text : w.TextsOf("ItemsListView"))
+                        if (text.find(item) != std::string::npos) row = true;
+            }
+            return row;
+        }))
+        return false;
+    return !noted || CloseTheNoPrinterNote(road);
+}
+
+class LostConnectionRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(road_.Start()) << road_.Why();
+        ASSERT_TRUE(LogIn(road_)) << road_.Why() << "\n" << Shown(road_) << road_.ClientLog();
+    }
+    void TearDown() override {
+        EXPECT_TRUE(road_.ClientRunning()) << road_.ClientLog();
+        EXPECT_EQ(road_.ClientLog().find("Sanitizer"), std::string::npos) << road_.ClientLog();
+    }
+    TRoad road_{Programs()};
+};
+
+TEST_F(LostConnectionRoad, ACheckOutRunSaysWhatWasLentAndWhatWasNotAndIsDoneOnceAfterReconnecting) {
+    const std::vector<std::string> items = FreeItems(road_, 5);
+    ASSERT_EQ(items.size(), 5u);
+    ASSERT_TRUE(OpenCheckOut(road_, "P0007"));
+    ASSERT_TRUE(road_.WaitForShown("Check Out/Renew", "Gus")) << Shown(road_);
+    ASSERT_TRUE(LendOne(road_, items[0])) << Shown(road_);
+    ASSERT_TRUE(LendOne(road_, items[1])) << Shown(road_);
+
+    ASSERT_TRUE(road_.KillServer()) << road_.Why();
+    // Three more in a scanner's rhythm, without waiting.
+    for (size_t i = 2; i < 5; ++i) {
+        road_.Type(items[i]);
+        road_.Keys("Return");
+    }
+    // The window stays and names the loss; no box takes the scans meanwhile.
+    ASSERT_TRUE(road_.WaitUntil([&](const std::vector<TShownWindow>& windows) {
+        for (const TShownWindow& w : windows)
+            if (w.Active && w.Caption.rfind("Check Out/Renew", 0) == 0 && w.Caption.find(kLost) != std::string::npos &&
+                !w.Busy)
+                return true;
+        return false;
+    })) << Shown(road_);
+    // Window > Close All: closing says what was lent and what was not.
+    MenuEntry(road_, "w", "Close &All");
+    ASSERT_TRUE(road_.WaitForShown("", "Not checked out:")) << Shown(road_);
+    const auto report = road_.ActiveWindow();
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(report->Shows(kLost)) << report->Dump();
+    EXPECT_TRUE(report->Shows("Checked out: " + items[0] + ", " + items[1])) << report->Dump();
+    EXPECT_TRUE(report->Shows("Not checked out: " + items[2] + ", " + items[3] + ", " + items[4])) << report->Dump();
+    road_.Keys("Return");
+    ASSERT_TRUE(WaitForClosed(road_, "Check Out/Renew")) << Shown(road_);
+    EXPECT_EQ(OpenLoans(road_, items[0]), 1);
+    EXPECT_EQ(OpenLoans(road_, items[1]), 1);
+    for (size_t i = 2; i < 5; ++i) EXPECT_EQ(OpenLoans(road_, items[i]), 0) << items[i];
+
+    // The status bar no longer names the connection.
+    ASSERT_TRUE(road_.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        for (const TShownWindow& w : windows)
+            if (w.Shows("Current connection: Library server on this computer")) return false;
+        return true;
+    })) << Shown(road_);
+
+    // The server again; File > New Connection; the rest of the run, once.
+    ASSERT_TRUE(road_.RestartServer()) << road_.Why();
+    ASSERT_TRUE(road_.WaitForShown("Halvex")) << Shown(road_);
+    MenuEntry(road_, "f", "&New Connection...");
+    ASSERT_TRUE(LogIn(road_)) << road_.Why() << "\n" << Shown(road_);
+    ASSERT_TRUE(OpenCheckOut(road_, "P0007"));
+    ASSERT_TRUE(road_.WaitForShown("Check Out/Renew", "Gus")) << Shown(road_);
+    for (size_t i = 2; i < 5; ++i) ASSERT_TRUE(LendOne(road_, items[i])) << items[i] << Shown(road_);
+    for (const std::string& item : items) {
+        EXPECT_EQ(OpenLoans(road_, item), 1) << item;
+        EXPECT_EQ(Borrower(road_, item), "P0007") << item;
+    }
+    EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
+}
+
+}  // namespace
+}  // namespace halvex::road
