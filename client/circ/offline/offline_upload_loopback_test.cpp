@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "client/circ/offline/offline_test_support.h"
@@ -176,6 +177,29 @@ TEST_F(OfflineUploadLoopback, AFileWithoutOneTransactionIsRefusedAndStays)
     EXPECT_EQ(Slurp(Trans()), text);
     EXPECT_EQ(folder_.Names("TransA"), std::vector<std::string>{"TransA.DAT"});
     EXPECT_TRUE(desk_.Uploads().empty());
+}
+
+TEST_F(OfflineUploadLoopback, TheUploadsReportOutlivesALossOfTheConnectionToldMeanwhile)
+{
+    // The loss is told from the message loop of any box the upload shows; a
+    // report bound to the connection was closed and freed under the upload.
+    folder_.SetStation("A");
+    WriteFile(Trans(), "not a transaction\r\n");
+    TOfflineTransactionReceiveManager manager;
+    EXPECT_FALSE(manager.ReceiveTransactions());
+    TMsgDispForm* report = nullptr;
+    for (TForm* form : Screen().GetForms())
+        if (auto* messages = dynamic_cast<TMsgDispForm*>(form); messages && messages->GetVisible()) report = messages;
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->GetConnection(), nullptr);
+    TXarCloseError lost("The server has closed the connection.", desk_.Connection());
+    for (TForm* form : Screen().GetForms())
+        if (auto* window = dynamic_cast<THalvexForm*>(form)) window->APIErrorHandler(lost);
+    ProcessEvents();
+    const auto forms = Screen().GetForms();
+    ASSERT_NE(std::find(forms.begin(), forms.end(), report), forms.end());
+    EXPECT_TRUE(report->GetVisible());
+    EXPECT_EQ(TakeMessages().size(), 2u);
 }
 
 TEST_F(OfflineUploadLoopback, AFileSentAgainWithNewLinesAppliesOnlyTheNewOnes)
