@@ -6,10 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "client/app/road/road_support.h"
+#include "utilities/station_files.h"
 
 namespace halvex::road {
 namespace {
@@ -154,6 +160,95 @@ TEST_F(LostConnectionRoad, ACheckOutRunSaysWhatWasLentAndWhatWasNotAndIsDoneOnce
         EXPECT_EQ(OpenLoans(road_, item), 1) << item;
         EXPECT_EQ(Borrower(road_, item), "P0007") << item;
     }
+    EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
+}
+
+// The offline folder of the road, with station R1 and its day's file.
+class LostConnectionRoadUpload : public LostConnectionRoad {
+protected:
+    void SetUp() override {
+        setenv("HALVEX_OFFLINE_DIR", (road_.Folder() + "/offline").c_str(), 1);
+        const std::string offline = OfflineFolder();
+        ASSERT_FALSE(offline.empty());
+        std::ofstream(StationFilePath(offline, "Tarvik.INI")) << "[MAIN]\r\nstation=R1\r\n";
+        std::ofstream(StationFilePath(offline, TransactionFileName("R1")), std::ios::binary)
+            << "0;20261228090000;10000;alice\r\n2;20261228091000;10000;alice;P0001;39500001006;1\r\n";
+        // Every reply waits: the upload is surely under way when the server is killed.
+        road_.ServerOptions = {"--delay", "1000"};
+        LostConnectionRoad::SetUp();
+    }
+    void TearDown() override {
+        LostConnectionRoad::TearDown();
+        unsetenv("HALVEX_OFFLINE_DIR");
+    }
+    void UploadEntry() {
+        MenuEntry(road_, "c", "Tarvik");
+        RunOpenMenuEntry(road_, "Upload Transactions");
+    }
+};
+
+TEST_F(LostConnectionRoadUpload, AnUploadWhoseServerIsKilledMeanwhileEndsTheConnectionAndGoesUpOnceAfterReconnecting) {
+    UploadEntry();
+    ASSERT_TRUE(road_.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        for (const TShownWindow& w : windows)
+            if (w.Busy) return true;
+        return false;
+    })) << Shown(road_);
+    ASSERT_TRUE(road_.KillServer()) << road_.Why();
+    // The upload's two boxes and the connection's own, in whatever order
+    // they come; each closed by Return.
+    const std::vector<std::string> expected = {
+        "Receieved TXarCloseError instead of an Offline Transaction Service response",
+        "There was a problem attempting to upload offline transactions.  Please check your data and try again.",
+        kLost};
+    std::set<std::string> seen;
+    for (int i = 0; i < 8; ++i) {
+        std::string text;
+        bool done = false;
+        ASSERT_TRUE(road_.WaitUntil([&](const std::vector<TShownWindow>& windows) {
+            const TShownWindow* box = nullptr;
+            int modal = 0;
+            for (const TShownWindow& w : windows)
+                if (w.Modal) {
+                    ++modal;
+                    if (w.Active) box = &w;
+                }
+            if (modal == 0 && seen.size() == expected.size()) return done = true;
+            if (!box || box->Busy) return false;
+            for (const std::string& t : expected)
+                if (box->Shows(t)) {
+                    text = t;
+                    return true;
+                }
+            return false;
+        })) << seen.size() << " seen\n" << Shown(road_);
+        if (done) break;
+        seen.insert(text);
+        road_.Keys("Return");
+        ASSERT_TRUE(road_.WaitUntil([&](const std::vector<TShownWindow>& windows) {
+            for (const TShownWindow& w : windows)
+                if (w.Modal && w.Active && w.Shows(text)) return false;
+            return true;
+        })) << Shown(road_);
+    }
+    ASSERT_EQ(seen.size(), expected.size()) << Shown(road_) << road_.ClientLog();
+    // The caption no longer names the connection as live.
+    ASSERT_TRUE(road_.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        for (const TShownWindow& w : windows)
+            if (w.Modal || w.Caption.find("Library server on this computer") != std::string::npos) return false;
+        return !windows.empty();
+    })) << Shown(road_);
+
+    road_.ServerOptions.clear();
+    ASSERT_TRUE(road_.RestartServer()) << road_.Why();
+    MenuEntry(road_, "f", "&New Connection...");
+    ASSERT_TRUE(LogIn(road_)) << road_.Why() << "\n" << Shown(road_);
+    UploadEntry();
+    ASSERT_TRUE(road_.WaitForShown("Confirm", "Offline transactions were uploaded successfully.")) << Shown(road_);
+    road_.Keys("Return");
+    ASSERT_TRUE(WaitForClosed(road_, "Confirm")) << Shown(road_);
+    // Kept once, whether the killed server had stored it before it died or not.
+    EXPECT_EQ(ServerScalar(road_, "SELECT COUNT(*) FROM offline_uploads"), 1);
     EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
 }
 
