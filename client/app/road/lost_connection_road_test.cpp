@@ -10,12 +10,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "client/app/road/road_support.h"
 #include "utilities/station_files.h"
+#include "utilities/testing/yaz_ztest.h"
 
 namespace halvex::road {
 namespace {
@@ -249,6 +251,62 @@ TEST_F(LostConnectionRoadUpload, AnUploadWhoseServerIsKilledMeanwhileEndsTheConn
     ASSERT_TRUE(WaitForClosed(road_, "Confirm")) << Shown(road_);
     // Kept once, whether the killed server had stored it before it died or not.
     EXPECT_EQ(ServerScalar(road_, "SELECT COUNT(*) FROM offline_uploads"), 1);
+    EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
+}
+
+// An outside service (a yaz-ztest of the road's own, one process) beside the library's server.
+class LostConnectionRoadOutside : public LostConnectionRoad {
+protected:
+    void SetUp() override {
+        outside_ = std::make_unique<test_support::TYazZtest>();
+        if (!outside_->StartListening("", {"-S"})) GTEST_SKIP() << "yaz-ztest is not available";
+        road_.ExtraServerEntries = {"Name=Outside\nInfo=Outside service\nAddress=127.0.0.1\nPort=" +
+                                    std::to_string(outside_->GetPort()) +
+                                    "\nSSL=0\nDefaultDatabase=Default\nPreferredRecordSyntax=\nColor=-2147483633\n"
+                                    "DefaultCharacterSet=UTF8\nDisabledLogin=1\nGuestLogin=0\nUserNameLogin=0\n"
+                                    "UserAndPassLogin=0\nUserID=\nPassword=\nGenericZ3950=1\n"};
+        LostConnectionRoad::SetUp();
+    }
+    std::unique_ptr<test_support::TYazZtest> outside_;
+};
+
+TEST_F(LostConnectionRoadOutside, TheOutsideServiceEndingIsNamedAndTheLibrarysWindowClosesAfterwards) {
+    MenuEntry(road_, "f", "&New Connection...");
+    ASSERT_TRUE(road_.WaitForShown("Connect to Server", "Outside service")) << road_.Why() << Shown(road_);
+    road_.Keys("End");
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitForShown("Halvex Access")) << road_.Why() << Shown(road_);
+    road_.Type("anyone");
+    road_.Keys("Tab");
+    road_.Type("anything");
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitForShown("Search - Outside service")) << road_.Why() << Shown(road_);
+    road_.Type("computer");
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitForShown("List of Titles")) << road_.Why() << Shown(road_);
+
+    // A window of the library's own connection on top.
+    ASSERT_TRUE(OpenCheckOut(road_, "P0001"));
+    ASSERT_TRUE(road_.WaitForShown("Check Out/Renew", "Ada")) << Shown(road_);
+
+    // The outside service ends its session: the box names it.
+    outside_.reset();
+    ASSERT_TRUE(road_.WaitForShown("Error", "Outside service: " + kLost)) << Shown(road_);
+    road_.Keys("Return");
+    // Its windows are gone, the status bar no longer names it, the library's window stays.
+    ASSERT_TRUE(road_.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        bool checkOut = false;
+        for (const TShownWindow& w : windows) {
+            if (w.Modal || w.Caption.rfind("List of Titles", 0) == 0 || w.Caption.rfind("Search - Outside", 0) == 0 ||
+                w.Shows("Current connection: Outside service"))
+                return false;
+            if (w.Caption.rfind("Check Out/Renew", 0) == 0) checkOut = true;
+        }
+        return checkOut;
+    })) << Shown(road_);
+    // Then the library's window closed.
+    MenuEntry(road_, "w", "Close &All");
+    ASSERT_TRUE(WaitForClosed(road_, "Check Out/Renew")) << Shown(road_);
     EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
 }
 
