@@ -1075,8 +1075,11 @@ void THalvexMainForm::APIErrorHandler(TXarError& notice)
     if (Handler && connection && Handler->Contains(connection)) {
         // With another connection open the words say which one ended.
         if (Handler->GetConnectionCount() > 1 && !text.empty()) text = connection->GetInfo() + ": " + text;
-        // As Close Connection does: what the manager keeps of the connection goes with it.
+        // As Close Connection does: what the manager keeps of the connection
+        // goes with it; the current connection stays unless it is the one lost.
+        TConnection* current = Handler->GetCurrentConnection();
         Manager().Disconnect(connection);
+        if (current != connection && Handler->Contains(current)) Handler->SetCurrentConnection(current);
         // The status bar no longer names it.
         UpdateDefaultConnectionPanel(GetConnection());
         if (GetConnection()) UpdateCurrentConnectionPanel();

@@ -473,6 +473,21 @@ TEST_F(MainFormTest, TransportErrorFreesThatConnectionAndShowsTheText)
     EXPECT_EQ(form->GetStatusText(0), "No Connection");
     EXPECT_EQ(form->GetStatusText(1), "");
 
+    // Another connection lost leaves the current one current.
+    TConnection* first = handler->AddConnection(Entry("First"), true);
+    TConnection* second = handler->AddConnection(Entry("Second"), true);
+    TConnection* last = handler->AddConnection(Entry("Last"), true);
+    handler->SetCurrentConnection(last);
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "Second Library: The server has closed the connection.");
+    RouteAPINotice(second, std::make_unique<TXarCloseError>("The server has closed the connection.", second));
+    EXPECT_EQ(handler->GetCurrentConnection(), last);
+    EXPECT_EQ(form->GetConnection(), last);
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "First Library: Socket Error # 10054");
+    RouteAPINotice(first, std::make_unique<TXarError>("Socket Error # 10054", first));
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "Socket Error # 10054");
+    RouteAPINotice(last, std::make_unique<TXarError>("Socket Error # 10054", last));
+    ASSERT_EQ(handler->GetConnectionCount(), 0);
+
     // A notice a window emptied, having said it itself, frees the connection without a box.
     TConnection* third = handler->AddConnection(Entry("Third"), true);
     handler->SetCurrentConnection(third);
