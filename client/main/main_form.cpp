@@ -1071,9 +1071,23 @@ void THalvexMainForm::APIErrorHandler(TXarError& notice)
         }
         return;
     }
-    const std::string text = notice.GetText();
-    if (Handler && connection && Handler->Contains(connection)) Handler->FreeConnection(connection);
-    ui::MessageDlg(text, ui::TMsgDlgType::mtError, ui::mbOK);
+    std::string text = notice.GetText();
+    if (Handler && connection && Handler->Contains(connection)) {
+        // With another connection open the words say which one ended.
+        if (Handler->GetConnectionCount() > 1 && !text.empty()) text = connection->GetInfo() + ": " + text;
+        // As Close Connection does: what the manager keeps of the connection
+        // goes with it; the current connection stays unless it is the one lost.
+        TConnection* current = Handler->GetCurrentConnection();
+        Manager().Disconnect(connection);
+        if (current != connection && Handler->Contains(current)) Handler->SetCurrentConnection(current);
+        // The status bar no longer names it.
+        UpdateDefaultConnectionPanel(GetConnection());
+        if (GetConnection()) UpdateCurrentConnectionPanel();
+        RefreshActiveState();
+    }
+    // Emptied by a window that kept its work and says so itself: a box now
+    // would take the keys meant for it (a scanner's next barcode).
+    if (!text.empty()) ui::MessageDlg(text, ui::TMsgDlgType::mtError, ui::mbOK);
 }
 
 void THalvexMainForm::LanguageChanged()

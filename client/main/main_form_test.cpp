@@ -449,11 +449,20 @@ TEST_F(MainFormTest, TransportErrorFreesThatConnectionAndShowsTheText)
     TConnection* main = handler->AddConnection(Entry("Main"), true);
     handler->SetCurrentConnection(main);
     TConnection* other = handler->AddConnection(Entry("Other"), true);
+    auto* window = Create<TRecordWindow>(&Application());
+    window->SetConnection(other);
+    window->Show();
+    ProcessEvents();
+    ASSERT_EQ(form->GetStatusText(1), "Current connection: Other Library - alice");
 
-    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "The server has closed the connection.");
+    // Two are open: the words name the one that ended, and the status bar forgets it.
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "Other Library: The server has closed the connection.");
     RouteAPINotice(other, std::make_unique<TXarCloseError>("The server has closed the connection.", other));
     EXPECT_EQ(handler->GetConnectionCount(), 1);
     EXPECT_EQ(form->GetConnection(), main);
+    ProcessEvents();
+    EXPECT_EQ(form->GetStatusText(0), "Default connection: Main Library - alice");
+    EXPECT_EQ(form->GetStatusText(1), "Current connection: Main Library - alice");
 
     // Losing its own connection leaves the main window on none.
     Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "Socket Error # 10054");
@@ -461,6 +470,29 @@ TEST_F(MainFormTest, TransportErrorFreesThatConnectionAndShowsTheText)
     EXPECT_EQ(handler->GetConnectionCount(), 0);
     EXPECT_EQ(form->GetConnection(), nullptr);
     EXPECT_EQ(form->GetActiveConnection(), nullptr);
+    EXPECT_EQ(form->GetStatusText(0), "No Connection");
+    EXPECT_EQ(form->GetStatusText(1), "");
+
+    // Another connection lost leaves the current one current.
+    TConnection* first = handler->AddConnection(Entry("First"), true);
+    TConnection* second = handler->AddConnection(Entry("Second"), true);
+    TConnection* last = handler->AddConnection(Entry("Last"), true);
+    handler->SetCurrentConnection(last);
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "Second Library: The server has closed the connection.");
+    RouteAPINotice(second, std::make_unique<TXarCloseError>("The server has closed the connection.", second));
+    EXPECT_EQ(handler->GetCurrentConnection(), last);
+    EXPECT_EQ(form->GetConnection(), last);
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "First Library: Socket Error # 10054");
+    RouteAPINotice(first, std::make_unique<TXarError>("Socket Error # 10054", first));
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "Socket Error # 10054");
+    RouteAPINotice(last, std::make_unique<TXarError>("Socket Error # 10054", last));
+    ASSERT_EQ(handler->GetConnectionCount(), 0);
+
+    // A notice a window emptied, having said it itself, frees the connection without a box.
+    TConnection* third = handler->AddConnection(Entry("Third"), true);
+    handler->SetCurrentConnection(third);
+    RouteAPINotice(third, std::make_unique<TXarCloseError>("", third));
+    EXPECT_EQ(handler->GetConnectionCount(), 0);
 }
 
 TEST_F(MainFormTest, ChangePasswordNeedsAConnectionAndThePermission)

@@ -550,6 +550,45 @@ bool TRoad::StartProgram(const std::string& program,
 }
 
 void TRoad::StopClient() { Stop(client_, &clientExit_); }
+bool TRoad::KillServer() {
+    if (server_ <= 0) return Fail("no server to kill");
+    kill(server_, SIGKILL);
+    int status = 0;
+    waitpid(server_, &status, 0);
+    server_ = -1;
+    return true;
+}
+
+bool TRoad::RestartServer() {
+    if (server_ > 0) return Fail("the server still runs");
+    if (port_ <= 0) return Fail("the server never listened");
+    const std::string config =
+        programs_.ServerConfig.empty() ? programs_.Source + "/server/demo" : programs_.ServerConfig;
+    std::vector<std::string> args = {programs_.Server,
+                                     "--data", serverData_,
+                                     "--demo", programs_.SharedData + "/marc",
+                                     "--port", std::to_string(port_),
+                                     "--saved-lists", config + "/saved-lists.txt",
+                                     "--saved-lists-port", "0"};
+    if (!programs_.ServerConfig.empty()) args.insert(args.end(), {"--config", programs_.ServerConfig});
+    args.insert(args.end(), ServerOptions.begin(), ServerOptions.end());
+    const std::string log = root_ + "/server-restarted.log";
+    server_ = Spawn(args, EnvironmentWith({}), log);
+    if (server_ < 0) return Fail("cannot start " + programs_.Server + " again");
+    const std::string listening = "listening on 127.0.0.1:" + std::to_string(port_);
+    const auto until = Clock::now() + std::chrono::minutes(3);
+    while (Clock::now() < until) {
+        if (ReadFile(log).find(listening) != std::string::npos) return true;
+        int status = 0;
+        if (waitpid(server_, &status, WNOHANG) == server_) {
+            server_ = -1;
+            return Fail("halvex-server ended on its restart:\n" + ReadFile(log));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return Fail("halvex-server does not listen again on port " + std::to_string(port_) + ":\n" + ReadFile(log));
+}
+
 void TRoad::StopServer() { Stop(server_); }
 
 bool TRoad::ClientRunning() {

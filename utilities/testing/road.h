@@ -99,6 +99,11 @@ public:
     bool Start();
     bool StartServer();
     bool StartClient();
+    // The server ended at once, as by a crash or a power cut (SIGKILL).
+    bool KillServer();
+    // The server started again on the same data folder and port (once
+    // killed). False with Why() when it does not listen again.
+    bool RestartServer();
     // Options the next StartServer passes to halvex-server after its own.
     std::vector<std::string> ServerOptions;
     // Server entries the next StartClient adds to the new user's HALVEX.INI

@@ -526,6 +526,7 @@ void TCircCkOutForm::UpdateFormCaption()
     if (!patronBarcode_.empty()) caption += " - " + patronBarcode_;
     const std::string name = TMARCGeneralAdapter::GetAuthorName(patronRecord_.get(), false);
     if (!name.empty()) caption += " - " + name;
+    if (!lostText_.empty()) caption += " - " + lostText_;
     SetCaption(caption);
 }
 
@@ -598,6 +599,13 @@ void TCircCkOutForm::HandleServerMessage(TXarPDU&)
 
 void TCircCkOutForm::FormCloseQuery(TObject*, bool& canClose)
 {
+    if (!lostText_.empty()) {
+        // The receipts were printed when the connection was lost.
+        MessageDlg(LostConnectionReport(), TMsgDlgType::mtError, mbOK);
+        canClose = true;
+        closing_ = true;
+        return;
+    }
     if (groupWindow_ && groupEntered_.size() < groupItems_.size()) {
         canClose = MessageDlg(FormText("GroupCheckoutCloseConfirm", GroupCheckoutCloseConfirm),
                               TMsgDlgType::mtConfirmation, mbYes | mbNo) == mrYes;

@@ -165,6 +165,10 @@ public:
 
     void HandleServerMessage(TXarPDU& pdu) override;
     void LanguageChanged() override;
+    // A window with a run of check-outs stays open, unbound, when its
+    // connection is lost: what was lent and what was not stays in sight, later
+    // scans join what was not lent, and closing says both.
+    void APIErrorHandler(TXarError& notice) override;
 
     // Event handlers.
     void FormShow(ui::TObject* sender);
@@ -207,6 +211,13 @@ public:
     const ICkOutReceiptSorter* GetReceiptSorter() const { return sorter_.get(); }
     bool IsGroupWindow() const { return groupWindow_; }
     bool IsRenewSession() const { return renewSession_; }
+    // Empty while the connection lives; else why it ended.
+    const std::string& GetLostConnectionText() const { return lostText_; }
+    // The items this window lent, and those it could not for the lost connection.
+    const std::vector<std::string>& GetLentItems() const { return lentItems_; }
+    const std::vector<std::string>& GetUnlentItems() const { return unlentItems_; }
+    // The words closing a window of a lost connection shows.
+    std::string LostConnectionReport() const;
 
     // Controls.
     ui::TPageControl* CkOutBook = nullptr;
@@ -387,6 +398,13 @@ private:
     // The server refused the patron while the window was hidden.
     bool closedUnseen_ = false;
     bool closing_ = false;
+    // The lost connection.
+    void KeepUnlent(const std::string& itemBarcode);
+    // Keeps why, prints the receipts still waiting, names the loss in the caption.
+    void KeepLostRun(const std::string& text);
+    std::string lostText_;
+    std::vector<std::string> lentItems_;
+    std::vector<std::string> unlentItems_;
     // Group and renew session windows, and the assistant.
     void WriteMarker(const std::string& itemId, int replyType, bool success);
     void DropUnansweredMarker(const std::string& itemId, bool renewal);

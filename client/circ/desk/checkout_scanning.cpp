@@ -67,6 +67,12 @@ bool TCircCkOutForm::CheckOutItem(const std::string& itemBarcode)
     if (ItemNumEdit->CanFocus()) SetActiveControl(ItemNumEdit);
     const bool fromList = !itemBarcode.empty();
     lastItemBarcode_ = fromList ? itemBarcode : TrimDeskInput(ItemNumEdit->GetText());
+    if (!lostText_.empty() || !Connection) {
+        // No box: a scanner's next Return would answer it and its barcode be lost.
+        KeepUnlent(lastItemBarcode_);
+        ItemNumEdit->SetText("");
+        return false;
+    }
     viewPatronChosen_ = payChosen_ = sessionChosen_ = showGroupChosen_ = false;
     SetEnabled(false);
     bool success = false;
@@ -116,6 +122,13 @@ TCircCkOutForm::TResponsePtr TCircCkOutForm::SendCheckOut(TXarCkOutRequest& requ
             response.reset(typed);
             transactionRef_ = response->TransactionRefNumber();
             HandleCheckOutResponse(response);
+            if (response->IsSuccess() && !lastItemBarcode_.empty()) lentItems_.push_back(lastItemBarcode_);
+        } else if (auto* error = dynamic_cast<TXarError*>(reply.get())) {
+            // The exchange failed and the session is closed: the connection's
+            // notice follows on the next poll and says so in a box.
+            PlayAsteriskSound();
+            KeepUnlent(lastItemBarcode_);
+            KeepLostRun(error->GetText());
         } else {
             PlayAsteriskSound();
             MessageDlg("Checkout: protocol error: received unknown PDU " +

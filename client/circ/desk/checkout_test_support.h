@@ -65,6 +65,8 @@ public:
     ~TCkOutDesk() { server_.Catalogue().Circulation().OnCheckOutRequest = nullptr; }
 
     int Port() const { return server_.Port(); }
+    // Every client connection ends at once, as when the server is killed.
+    void StopServer() { server_.Server().Stop(); }
     server::TCirculation& Circulation() { return server_.Catalogue().Circulation(); }
     // The requests since the last call.
     std::vector<std::string> TakeRequests()

@@ -88,7 +88,15 @@ std::string OfflineText(const TXarDiagRec& diagnostic)
                                                                                               : diagnostic.GetMessage();
 }
 
-TMsgDispForm* NewMessageWindow() { return ui::Create<TMsgDispForm>(&ui::Application()); }
+// The upload's own report, bound to no connection: a loss of the
+// connection told while the upload runs (from a box's message loop) would
+// otherwise close and free it under the upload.
+TMsgDispForm* NewMessageWindow()
+{
+    auto* messages = ui::Create<TMsgDispForm>(&ui::Application());
+    messages->SetConnection(nullptr);
+    return messages;
+}
 
 // Shows the window when it holds messages, else lets it go.
 void ShowOrFree(TMsgDispForm* messages)

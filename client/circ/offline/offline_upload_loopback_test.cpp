@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "client/circ/offline/offline_test_support.h"
 #include "client/circ/offline/offline_transaction_managers.h"
 #include "client/circ/offline/tarvik_errors_warnings.h"
 #include "client/protocol/new_messages.h"
+#include "client/protocol/xar_message.h"
 #include "client/shell/msg_disp_form.h"
 #include "platform/ui/ui_testing.h"
 
@@ -175,6 +177,29 @@ TEST_F(OfflineUploadLoopback, AFileWithoutOneTransactionIsRefusedAndStays)
     EXPECT_EQ(Slurp(Trans()), text);
     EXPECT_EQ(folder_.Names("TransA"), std::vector<std::string>{"TransA.DAT"});
     EXPECT_TRUE(desk_.Uploads().empty());
+}
+
+TEST_F(OfflineUploadLoopback, TheUploadsReportOutlivesALossOfTheConnectionToldMeanwhile)
+{
+    // The loss is told from the message loop of any box the upload shows; a
+    // report bound to the connection was closed and freed under the upload.
+    folder_.SetStation("A");
+    WriteFile(Trans(), "not a transaction\r\n");
+    TOfflineTransactionReceiveManager manager;
+    EXPECT_FALSE(manager.ReceiveTransactions());
+    TMsgDispForm* report = nullptr;
+    for (TForm* form : Screen().GetForms())
+        if (auto* messages = dynamic_cast<TMsgDispForm*>(form); messages && messages->GetVisible()) report = messages;
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->GetConnection(), nullptr);
+    TXarCloseError lost("The server has closed the connection.", desk_.Connection());
+    for (TForm* form : Screen().GetForms())
+        if (auto* window = dynamic_cast<THalvexForm*>(form)) window->APIErrorHandler(lost);
+    ProcessEvents();
+    const auto forms = Screen().GetForms();
+    ASSERT_NE(std::find(forms.begin(), forms.end(), report), forms.end());
+    EXPECT_TRUE(report->GetVisible());
+    EXPECT_EQ(TakeMessages().size(), 2u);
 }
 
 TEST_F(OfflineUploadLoopback, AFileSentAgainWithNewLinesAppliesOnlyTheNewOnes)
@@ -360,6 +385,47 @@ TEST_F(OfflineUploadLoopback, FilesTarvikClearedAreOfferedAndUploadedOnce)
     // Offered once: the next upload finds nothing of it.
     EXPECT_FALSE(Upload(false));
     EXPECT_EQ(desk_.Uploads().size(), 2u);
+}
+
+TEST_F(OfflineUploadLoopback, AServerGoneDuringAnUploadEndsTheConnectionAndTheFileGoesUpOnceAfterReconnecting)
+{
+    folder_.SetStation("A");
+    ASSERT_TRUE(AppendStationLine(Trans(), first_));
+    ASSERT_TRUE(AppendStationLine(Trans(), second_));
+    TConnection* lost = desk_.Connection();
+    std::vector<std::string> notices;
+    lost->OnNotice = [&](TConnection* connection, std::unique_ptr<TXarMessage> notice) {
+        if (dynamic_cast<TXarDestroy*>(notice.get())) return;
+        if (auto* error = dynamic_cast<TXarError*>(notice.get())) notices.push_back(error->GetText());
+        desk_.Handler().FreeConnection(connection);  // as the main window does
+    };
+    desk_.Server().Server().Stop();
+    TOfflineTransactionReceiveManager manager;
+    Responder().ClearMessages();
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError,
+                              "Receieved TXarCloseError instead of an Offline Transaction Service response");
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, GetNewMessage("UploadOfflineTransactionFailure"));
+    EXPECT_FALSE(manager.ReceiveTransactions());
+    Responder().VerifyAndClear();
+    // The next poll tells of the loss and the connection ends: no later
+    // upload meets a dead connection that still counts as live.
+    desk_.Handler().PollConnections();
+    EXPECT_EQ(notices, std::vector<std::string>{"The server has closed the connection."});
+    EXPECT_EQ(desk_.Handler().GetConnectionCount(), 0);
+    EXPECT_EQ(desk_.Handler().GetCurrentConnection(), nullptr);
+
+    // The server back, a new connection: the lines go up and are applied once.
+    desk_.Server().Server().Start();
+    TConnection* again = server::testing::LogIn(desk_.Handler(), desk_.Server().Port(), "alice", "secret", "DEFAULT");
+    desk_.Handler().SetCurrentConnection(again);
+    EXPECT_TRUE(Upload(true));
+    EXPECT_EQ(desk_.Uploads(), std::vector<std::string>{first_ + "\r\n" + second_ + "\r\n"});
+    TOfflineTransactionProcessManager process;
+    EXPECT_TRUE(process.ProcessTransactions(-1, true, 30, 9, false));
+    EXPECT_EQ(server::OfflineLinesApplied(desk_.Catalogue()), 2);
+    EXPECT_EQ(desk_.Texts("SELECT COUNT(*) FROM loans WHERE item = (SELECT id FROM items WHERE barcode = '" + item_ +
+                          "')"),
+              std::vector<std::string>{"1"});
 }
 
 }  // namespace

@@ -222,7 +222,8 @@ void TConnectionHandler::PollConnections()
         if (i >= connections_.size()) continue;
         IZ3950SessionPtr session = connections_[i]->GetSession();  // kept alive through a notice
         const std::uint8_t state = session->GetState();
-        if (state == ssIdle)
+        // A closed session may hold a loss its last exchange found.
+        if (state == ssIdle || state == ssClosed)
             session->CheckConnection();
         else
             busy = busy || state == ssBusy;

@@ -387,6 +387,33 @@ TEST_F(ConnectionTest, AConnectionFreedDuringItsExchangeEndsTheExchange)
     EXPECT_EQ(Handler->GetConnectionCount(), 0);
 }
 
+TEST_F(ConnectionTest, AConnectionLostDuringAnExchangeIsReportedByThePollAndFreedOnce)
+{
+    TScriptedServer server([](TTcpServerConnection& c) {
+        std::string buffer;
+        ReceiveElement(c, buffer);  // then gone, as a killed server
+    });
+    TConnection* connection = Handler->AddConnection(Entry("lost", server.GetPort()), true);
+    ASSERT_NE(dynamic_cast<TXarConnect*>(connection->OpenSession().get()), nullptr);
+    std::vector<std::string> notices;
+    connection->OnNotice = [&](TConnection* c, std::unique_ptr<TXarMessage> notice) {
+        if (dynamic_cast<TXarDestroy*>(notice.get())) return;
+        if (auto* error = dynamic_cast<TXarError*>(notice.get())) notices.push_back(error->GetText());
+        Handler->FreeConnection(c);  // what the main window does with a lost connection
+    };
+    TXarSearchRequest search(connection);
+    auto reply = connection->SendRequest(search);
+    auto* error = dynamic_cast<TXarCloseError*>(reply.get());
+    ASSERT_NE(error, nullptr) << reply->ClassName();
+    EXPECT_EQ(error->GetText(), "The server has closed the connection.");
+    // The caller still holds its connection until it returns to the message loop.
+    EXPECT_TRUE(notices.empty());
+    EXPECT_EQ(Handler->GetConnectionCount(), 1);
+    Timer().Fire();
+    EXPECT_EQ(notices, std::vector<std::string>{"The server has closed the connection."});
+    EXPECT_EQ(Handler->GetConnectionCount(), 0);
+}
+
 TEST_F(ConnectionTest, SendAsyncRefusesABusySession)
 {
     const std::string reply = Capture("06-searchResponse-23hits-no-records.ber");

@@ -50,6 +50,8 @@ void TZ3950SocketSession::Fail() noexcept
 
 void TZ3950SocketSession::Close()
 {
+    closedOnRequest_ = true;
+    lost_.reset();
     Fail();
 }
 
@@ -64,6 +66,8 @@ std::unique_ptr<TXarMessage> TZ3950SocketSession::Open()
         const std::shared_ptr<TIOHandlerSSL> tls = ssl_ ? GetSharedTLSHandler() : nullptr;
         client_.SetIOHandler(tls ? std::shared_ptr<IIOHandler>(tls) : nullptr);
         buffer_.clear();
+        closedOnRequest_ = false;
+        lost_.reset();
         state_ = ssBusy;
         try {
             client_.Connect();
@@ -188,10 +192,9 @@ std::unique_ptr<TXarMessage> TZ3950SocketSession::Receive()
     return Guarded([&] { return ReadPDU(); });
 }
 
-std::unique_ptr<TXarMessage> TZ3950SocketSession::SendAndReceive(TXarPDU& request)
+std::unique_ptr<TXarMessage> TZ3950SocketSession::ExchangeNotingLoss(TXarPDU& request)
 {
-    if (state_ == ssBusy) throw EClientIsBusy(ClientIsBusyText());
-    CheckChallengeRequest(request);
+    const bool wasOpen = state_ != ssClosed;
     state_ = ssBusy;
     std::unique_ptr<TXarMessage> response;
     try {
@@ -202,27 +205,39 @@ std::unique_ptr<TXarMessage> TZ3950SocketSession::SendAndReceive(TXarPDU& reques
     }
     // A failure closed the session; it stays closed.
     if (state_ == ssBusy) state_ = ssIdle;
+    if (wasOpen && state_ == ssClosed && !closedOnRequest_ && connection_ != nullptr) {
+        const auto* error = dynamic_cast<const TXarError*>(response.get());
+        const std::string text = error ? error->GetText() : GetNewMessage("ConnectionClosedByServer");
+        if (dynamic_cast<const TXarCloseError*>(response.get()))
+            lost_ = std::make_unique<TXarCloseError>(text, GetConnectionObject());
+        else
+            lost_ = std::make_unique<TXarError>(text, GetConnectionObject());
+    }
     return response;
+}
+
+std::unique_ptr<TXarMessage> TZ3950SocketSession::SendAndReceive(TXarPDU& request)
+{
+    if (state_ == ssBusy) throw EClientIsBusy(ClientIsBusyText());
+    CheckChallengeRequest(request);
+    return ExchangeNotingLoss(request);
 }
 
 void TZ3950SocketSession::SendWithCallback(TXarPDU& request, TResponseHandler handler)
 {
     HX_ASSERT(state_ != ssBusy, "TZ3950SocketSession: invalid state for send");
     CheckChallengeRequest(request);
-    state_ = ssBusy;
-    std::unique_ptr<TXarMessage> response;
-    try {
-        response = Exchange(request);
-    } catch (...) {
-        if (state_ == ssBusy) Fail();
-        throw;
-    }
-    if (state_ == ssBusy) state_ = ssIdle;
+    std::unique_ptr<TXarMessage> response = ExchangeNotingLoss(request);
     if (handler) handler(GetConnectionObject(), std::move(response));
 }
 
 void TZ3950SocketSession::CheckConnection()
 {
+    if (state_ == ssClosed && lost_) {
+        std::unique_ptr<TXarMessage> notice = std::move(lost_);
+        if (connection_ != nullptr) connection_->Notice(std::move(notice));
+        return;
+    }
     if (state_ != ssIdle || InChallenge()) return;
     std::unique_ptr<TXarMessage> notice;
     try {

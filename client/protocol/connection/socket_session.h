@@ -4,7 +4,10 @@
 // the window message pump between reads, until one complete BER element has
 // arrived; octets after it are kept for the next read. A reply that stops
 // coming for the reply time-out, a reply that does not decode and every
-// transport failure close the session and come back as a TXarError.
+// transport failure close the session and come back as a TXarError; the
+// connection then hears of the loss as it does from the poll of an idle
+// session, on the next poll: the caller of the exchange still holds the
+// connection when the exchange returns, and the receiver may free it.
 
 #include <memory>
 #include <string>
@@ -33,6 +36,8 @@ public:
     // Busy also while an access-control window of this session is open.
     std::uint8_t GetState() override;
     void Close() override;
+    // On an idle session, looks for a server that went away; on one that an
+    // exchange found lost, tells the connection of the loss once.
     void CheckConnection() override;
 
     // Octets received but not yet handed out (after an element, or by the poll).
@@ -50,12 +55,17 @@ private:
     template <class F>
     std::unique_ptr<TXarMessage> Guarded(F&& step);
     void Fail() noexcept;
+    // Runs the exchange of a send; a session that was open before and is
+    // closed after, not by Close, keeps the loss for the next poll.
+    std::unique_ptr<TXarMessage> ExchangeNotingLoss(TXarPDU& request);
 
     TTcpClient client_;
     std::string host_;
     int port_;
     bool ssl_;
     std::string buffer_;
+    bool closedOnRequest_ = false;
+    std::unique_ptr<TXarMessage> lost_;
 };
 
 }  // namespace halvex

@@ -328,10 +328,23 @@ TEST(SocketSession, FailedExchangesCloseTheSessionAndComeBackAsErrors)
         EXPECT_EQ(error->GetText().rfind(test.Text, 0), 0u) << error->GetText();
         EXPECT_FALSE(error->GetText().empty());
         EXPECT_EQ(f.Session->GetState(), ssClosed);
-        // A closed session fails the next exchange at once, without blocking.
+        // The caller holds its reply first; the connection hears of the loss
+        // on the next poll, once, in the same words and of the same kind.
+        EXPECT_TRUE(f.Owner.Notices.empty());
+        f.Session->CheckConnection();
+        ASSERT_EQ(f.Owner.Notices.size(), 1u);
+        auto* notice = dynamic_cast<TXarError*>(f.Owner.Notices[0].get());
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->GetText(), error->GetText());
+        EXPECT_EQ(dynamic_cast<TXarCloseError*>(notice) != nullptr, test.CloseError);
+        EXPECT_EQ(notice->GetConnection(), &f.Owner);
+        // A closed session fails the next exchange at once, without blocking,
+        // and is not reported lost a second time.
         auto again = f.Session->SendAndReceive(search);
         ASSERT_NE(dynamic_cast<TXarError*>(again.get()), nullptr);
         EXPECT_EQ(dynamic_cast<TXarError&>(*again).GetText(), "Not Connected");
+        f.Session->CheckConnection();
+        EXPECT_EQ(f.Owner.Notices.size(), 1u);
     }
 }
 
@@ -443,6 +456,9 @@ TEST(SocketSession, ClosingFromThePumpAbortsTheRead)
     ASSERT_NE(error, nullptr) << response->ClassName();
     EXPECT_EQ(error->GetText(), "Connection aborted by user request.");
     EXPECT_EQ(f.Session->GetState(), ssClosed);
+    // Closed on request: nobody is told of a loss.
+    f.Session->CheckConnection();
+    EXPECT_TRUE(f.Owner.Notices.empty());
 }
 
 TEST(SocketSession, ThePollFindsAServerThatWentAway)
