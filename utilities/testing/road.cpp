@@ -214,8 +214,8 @@ std::vector<TLiveForm> ParseLiveForms(const std::string& answer) {
     std::istringstream in(answer);
     for (std::string line; std::getline(in, line);) {
         const std::vector<std::string> f = Fields(line);
-        if (f[0] != "form" || f.size() < 6) continue;
-        forms.push_back({f[1], f[5], f[2] == "1", f[3] == "1", f[4] == "1"});
+        if (f[0] != "form" || f.size() < 7) continue;
+        forms.push_back({f[1], f[6], f[2] == "1", f[3] == "1", f[4] == "1", f[5] == "1"});
     }
     return forms;
 }

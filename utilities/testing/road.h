@@ -94,6 +94,8 @@ struct TLiveForm {
     bool Kept = false;
     // Owned by the application: nothing frees it but its own closing.
     bool OwnedByApplication = false;
+    // Shown once and hidden since (one never shown is not closed).
+    bool Closed = false;
 };
 
 constexpr int kRoadWaitMs = 60000;

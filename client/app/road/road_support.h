@@ -25,13 +25,14 @@
 
 namespace halvex::road {
 
-// The windows a client has when its road ends: shown ones and those kept
-// hidden on purpose. A window of the application's own closed earlier and
-// still alive, hidden, is one a lookup of open windows could find again.
+// The windows a client has when its road ends: shown ones, those kept
+// hidden on purpose and those never shown yet. A window of the
+// application's own closed earlier and still alive, hidden, is one a lookup
+// of open windows could find again.
 inline std::vector<std::string> StrayHiddenWindows(const std::vector<test_support::TLiveForm>& forms) {
     std::vector<std::string> stray;
     for (const test_support::TLiveForm& form : forms)
-        if (!form.Visible && !form.Kept && form.OwnedByApplication)
+        if (form.Closed && !form.Kept && form.OwnedByApplication)
             stray.push_back(form.Class + " \"" + form.Caption + "\"");
     return stray;
 }
