@@ -209,6 +209,17 @@ std::vector<TShownWindow> ParseShownWindows(const std::string& answer) {
     return windows;
 }
 
+std::vector<TLiveForm> ParseLiveForms(const std::string& answer) {
+    std::vector<TLiveForm> forms;
+    std::istringstream in(answer);
+    for (std::string line; std::getline(in, line);) {
+        const std::vector<std::string> f = Fields(line);
+        if (f[0] != "form" || f.size() < 7) continue;
+        forms.push_back({f[1], f[6], f[2] == "1", f[3] == "1", f[4] == "1", f[5] == "1"});
+    }
+    return forms;
+}
+
 // ---- the X side
 
 struct TRoad::X {
@@ -346,7 +357,17 @@ TRoad::TRoad(TRoadPrograms programs) : programs_(std::move(programs)), x_(new X)
     socket_ = root_ + "/observe";
 }
 
+namespace {
+std::function<void(TRoad&)>& EndCheck() {
+    static std::function<void(TRoad&)> check;
+    return check;
+}
+}  // namespace
+
+void TRoad::SetEndCheck(std::function<void(TRoad&)> check) { EndCheck() = std::move(check); }
+
 TRoad::~TRoad() {
+    if (EndCheck() && ClientRunning()) EndCheck()(*this);
     StopClient();
     StopServer();
     delete x_;
@@ -697,7 +718,11 @@ bool TRoad::WaitForWindow(const std::string& title, int timeoutMs) {
     }
 }
 
-std::vector<TShownWindow> TRoad::Windows() {
+std::vector<TShownWindow> TRoad::Windows() { return ParseShownWindows(Observe()); }
+
+std::vector<TLiveForm> TRoad::LiveForms() { return ParseLiveForms(Observe()); }
+
+std::string TRoad::Observe() {
     if (!ClientRunning()) return {};
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return {};
@@ -719,7 +744,7 @@ std::vector<TShownWindow> TRoad::Windows() {
         answer.append(buffer, size_t(n));
     }
     close(fd);
-    return ParseShownWindows(answer);
+    return answer;
 }
 
 std::optional<TShownWindow> TRoad::ActiveWindow() {

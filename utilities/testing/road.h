@@ -85,6 +85,19 @@ struct TShownWindow {
     std::string Dump() const;
 };
 
+// A window the client still has, shown or hidden (released ones left out).
+struct TLiveForm {
+    std::string Class;
+    std::string Caption;
+    bool Visible = false;
+    // Kept hidden on purpose by its owner, to be shown again.
+    bool Kept = false;
+    // Owned by the application: nothing frees it but its own closing.
+    bool OwnedByApplication = false;
+    // Shown once and hidden since (one never shown is not closed).
+    bool Closed = false;
+};
+
 constexpr int kRoadWaitMs = 60000;
 
 class TRoad {
@@ -160,6 +173,11 @@ public:
                    int timeoutMs = kRoadWaitMs);
     // Error windows: captions "Error", "Exception" boxes, "Please report this error".
     std::vector<std::string> ErrorWindows();
+    // Every window the client still has, shown or hidden.
+    std::vector<TLiveForm> LiveForms();
+    // Runs as every road ends, while its client still runs (road_support.h
+    // installs the check of the windows left alive).
+    static void SetEndCheck(std::function<void(TRoad&)> check);
 
     // The client still runs; its exit code once it ended (-1 before).
     bool ClientRunning();
@@ -167,6 +185,8 @@ public:
     int ClientExitCode() const { return clientExit_; }
 
 private:
+    // The client's observation answer ("" when it does not answer).
+    std::string Observe();
     void StopClient();
     void StopServer();
     bool Fail(const std::string& why);
@@ -190,5 +210,6 @@ private:
 
 // Parses the client's observation answer (exposed for its own test).
 std::vector<TShownWindow> ParseShownWindows(const std::string& answer);
+std::vector<TLiveForm> ParseLiveForms(const std::string& answer);
 
 }  // namespace halvex::test_support

@@ -25,6 +25,27 @@
 
 namespace halvex::road {
 
+// The windows a client has when its road ends: shown ones, those kept
+// hidden on purpose and those never shown yet. A window of the
+// application's own closed earlier and still alive, hidden, is one a lookup
+// of open windows could find again.
+inline std::vector<std::string> StrayHiddenWindows(const std::vector<test_support::TLiveForm>& forms) {
+    std::vector<std::string> stray;
+    for (const test_support::TLiveForm& form : forms)
+        if (form.Closed && !form.Kept && form.OwnedByApplication)
+            stray.push_back(form.Class + " \"" + form.Caption + "\"");
+    return stray;
+}
+
+// Run after every road, while its client still runs.
+inline const bool kStrayWindowsCheck = [] {
+    test_support::TRoad::SetEndCheck([](test_support::TRoad& road) {
+        for (const std::string& window : StrayHiddenWindows(road.LiveForms()))
+            ADD_FAILURE() << "a closed window still lives, hidden: " << window;
+    });
+    return true;
+}();
+
 // Runs one read-only query of the server's database: `bind` sets the
 // statement's parameters, `row` sees each result row. False when the query
 // could not run.
