@@ -181,6 +181,8 @@ public:
 
     // The client still runs; its exit code once it ended (-1 before).
     bool ClientRunning();
+    // The client's process id (-1 before it started).
+    pid_t ClientPid() const { return client_; }
     bool WaitForClientExit(int timeoutMs = kRoadWaitMs);
     int ClientExitCode() const { return clientExit_; }
 

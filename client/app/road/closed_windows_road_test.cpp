@@ -7,15 +7,22 @@
 // (its maximum) and refuses a fourth. wren
 // runs Zun > "Generate Batch Reminder Letters" with nothing chosen: the
 // server's message comes up while the dialog is open, its Close closes it
-// and the dialog takes the keyboard back. After each road the client keeps
-// no closed window alive (road_support.h).
+// and the dialog takes the keyboard back. alice imports a file through
+// Import Records whose titles the server refuses as duplicates, then the
+// same titles again: each run's refusals go to one Messages window, and the
+// client's memory stays where it was. After each road the client keeps no
+// closed window alive (road_support.h).
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "client/app/road/road_support.h"
+#include "utilities/settings/cataloging_registry.h"
+#include "utilities/settings/load_options_registry.h"
 
 namespace halvex::road {
 namespace {
@@ -266,6 +273,124 @@ TEST(ClosedWindowsRoad, TheBatchRemindersMessagesCloseWhileTheDialogIsOpen)
     ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
         return WindowsCaptioned(windows, "Batch Reminders") == 0;
     })) << Shown(road);
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
+}
+
+// One ISO 2709 title: its 020 $a and 245 $a.
+std::string TitleWithIsbn(const std::string& title, const std::string& isbn)
+{
+    const std::string isbnField = std::string("  \x1F" "a") + isbn + "\x1E";
+    const std::string titleField = std::string("10\x1F" "a") + title + "\x1E";
+    const auto digits = [](size_t value, size_t width) {
+        const std::string text = std::to_string(value);
+        return std::string(width - text.size(), '0') + text;
+    };
+    const std::string directory = "020" + digits(isbnField.size(), 4) + digits(0, 5) + "245" +
+                                  digits(titleField.size(), 4) + digits(isbnField.size(), 5);
+    const size_t base = 24 + directory.size() + 1;
+    const size_t length = base + isbnField.size() + titleField.size() + 1;
+    return digits(length, 5) + "nam a22" + digits(base, 5) + " a 4500" + directory + "\x1E" + isbnField + titleField +
+           "\x1D";
+}
+
+// The client's resident memory in kB (VmRSS), 0 when it cannot be read.
+long ClientResidentKb(const TRoad& road)
+{
+    std::ifstream status("/proc/" + std::to_string(road.ClientPid()) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return 0;
+}
+
+// How often the shown Messages windows say `text`.
+int MessagesSaying(const std::vector<TShownWindow>& windows, const std::string& text)
+{
+    int count = 0;
+    for (const auto& w : windows)
+        if (w.Caption.rfind("Messages", 0) == 0)
+            for (const auto& t : w.Texts)
+                for (size_t at = t.Text.find(text); at != std::string::npos; at = t.Text.find(text, at + 1)) ++count;
+    return count;
+}
+
+int LiveMessageWindows(TRoad& road)
+{
+    int count = 0;
+    for (const auto& form : road.LiveForms()) count += form.Class == "TMsgDispForm";
+    return count;
+}
+
+TEST(ClosedWindowsRoad, AnImportRefusedTwiceShowsOneMessagesWindowForEachRun)
+{
+    constexpr int kTitles = 30;
+    const std::string isbn = "9780306406157";
+    TRoad road(Programs());
+    ASSERT_TRUE(road.StartServer()) << road.Why();
+    // The file the import watches, and a duplicate test on the ISBN whose
+    // duplicates are not stored: the first title goes in, every later one
+    // with its ISBN is refused.
+    const std::string file = road.Folder() + "/refused-export.dat";
+    std::string titles;
+    for (int i = 0; i < kTitles; ++i) titles += TitleWithIsbn("Qqzrefusedimport " + std::to_string(i), isbn);
+    std::ofstream(file, std::ios::binary) << TitleWithIsbn("Qqzrefusedimport first", isbn) << titles;
+    const auto settings = [&](const std::function<void()>& use) {
+        std::filesystem::create_directories(road.ConfigFolder());
+        mail_test::TEnvironment config("HALVEX_CONFIG_DIR", road.ConfigFolder());
+        use();
+    };
+    settings([&] {
+        TCatalogingRegistryInterface().SetOCLCImportExportFile(file);
+        TLoadOptionsRegistryInterface options;
+        options.SetBibDuplicateTestsOverride(true);
+        options.SetBibDuplicateTests("020{0}");
+    });
+    const auto refused = [&] {
+        int count = 0;
+        settings([&] { count = TCatalogingRegistryInterface().GetOCLCImportDatabaseErrorsCount(); });
+        return count;
+    };
+    {
+        // The sanitizer holds freed memory back for a while (up to 256 MB),
+        // which the resident memory would count as the client's.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        mail_test::TEnvironment noQuarantine(
+            "ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "quarantine_size_mb=0");
+        ASSERT_TRUE(road.StartClient()) << road.Why();
+    }
+    ASSERT_TRUE(LogIn(road)) << road.Why() << "\n" << Shown(road);
+    const long before = ClientResidentKb(road);
+    ASSERT_GT(before, 0);
+
+    STEP(MenuEntry(road, "g", "&Import Records..."));
+    ASSERT_TRUE(road.WaitForShown("Import Records")) << road.Why() << Shown(road);
+    // One run: Start, every refusal in the one Messages window, Close on
+    // it (kept for the next run), Stop.
+    const auto run = [&](int refusals) {
+        STEP(FocusControl(road, "StartBtn"));
+        road.Keys("space");
+        ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>& windows) {
+            return refused() == refusals &&
+                   MessagesSaying(windows, "Duplicate match to existing bib record") >= kTitles;
+        })) << "refused " << refused() << "\n" << Shown(road);
+        EXPECT_EQ(WindowsCaptioned(road.Windows(), "Messages"), 1) << Shown(road);
+        EXPECT_EQ(LiveMessageWindows(road), 1);
+        ASSERT_TRUE(WaitForFocus(road, "Messages", "CloseBtn")) << road.Why() << Shown(road);
+        road.Keys("Return");
+        ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {
+            return WindowsCaptioned(windows, "Messages") == 0;
+        })) << Shown(road);
+        ASSERT_TRUE(road.WaitForShown("Import Records", "Stop")) << road.Why() << Shown(road);
+        STEP(FocusControl(road, "StartBtn"));
+        road.Keys("space");
+        ASSERT_TRUE(road.WaitForShown("Import Records", "Start")) << road.Why() << Shown(road);
+    };
+    STEP(run(kTitles));
+    // The same titles again: all of them refused.
+    std::ofstream(file, std::ios::binary | std::ios::app) << titles;
+    STEP(run(2 * kTitles));
+    EXPECT_EQ(LiveMessageWindows(road), 1);
+    const long after = ClientResidentKb(road);
+    EXPECT_LT(after - before, 50 * 1024) << before << " kB before, " << after << " kB after";
     EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
 }
 
