@@ -470,6 +470,8 @@ void TBatchItemEditorForm::BuildControls()
 
 void TBatchItemEditorForm::FormCreate()
 {
+    sink_ = Create<TMsgDispForm>(this);
+    sink_->KeepOnClose();
     callNumberMode_ = ReadBatchCallNumberMode(Connection);
     lastServiceable_ = false;
     report_->SetConnection(Connection);
