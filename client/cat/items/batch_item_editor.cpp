@@ -810,6 +810,8 @@ bool TBatchItemEditorForm::CheckPiecesAndPrice()
     return true;
 }
 
+TMsgDispForm* TBatchItemEditorForm::GetMessageSink() const { return IsFormOpen(sink_) ? sink_ : nullptr; }
+
 TMsgDispForm* TBatchItemEditorForm::NewRunMessages()
 {
     runMessages_ = Create<TMsgDispForm>(&Application());

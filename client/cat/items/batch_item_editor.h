@@ -97,8 +97,9 @@ public:
     TMsgDispForm* GetRunMessages() const { return runMessages_; }
     // The hidden Messages window made with the window, the sink of its own
     // item lookups: kept hidden on purpose, never an open window to hand
-    // out, and freed with the window.
-    TMsgDispForm* GetMessageSink() const { return sink_; }
+    // out, and freed with the window (or by Window > Close All Messages:
+    // nullptr then).
+    TMsgDispForm* GetMessageSink() const;
     std::vector<std::string> GetBarcodes() const;
 
     // Opens the saved-list window for withdrawal lists; installed by the program.
