@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/road/order_steps.h"
 #include "client/app/road/road_support.h"
 #include "utilities/settings/cataloging_registry.h"
 #include "utilities/settings/load_options_registry.h"
@@ -29,16 +30,6 @@ namespace {
 
 using test_support::TRoad;
 using test_support::TShownWindow;
-
-// What the vendor chooser of the active window shows.
-std::string VendorShown(const std::vector<TShownWindow>& windows)
-{
-    for (const auto& w : windows)
-        if (w.Active)
-            for (const std::string& text : w.TextsOf("VendorCombo"))
-                if (!text.empty()) return text;
-    return "";
-}
 
 // The shown windows whose caption starts with `caption`.
 int WindowsCaptioned(const std::vector<TShownWindow>& windows, const std::string& caption)
@@ -65,42 +56,9 @@ int LinesOfOrderWindow(const std::vector<TShownWindow>& windows, const std::stri
 // arrows, Enter: the new order's window.
 void AddOrder(TRoad& road, const std::string& number)
 {
-    MainMenuEntry(road, "a", "&Orders");
+    AddDemoBooksOrder(road, number);
     if (::testing::Test::HasFatalFailure()) return;
-    RunOpenMenuEntry(road, "&Add...");
-    ASSERT_TRUE(WaitForFocus(road, "Add PO Request", "OrderPrefixCombo")) << road.Why() << Shown(road);
-    road.Keys("Tab");
-    ASSERT_TRUE(WaitForFocus(road, "Add PO Request", "OrderNumberEdit")) << Shown(road);
-    road.Type(number);
-    road.Keys("Tab Tab Tab");
-    ASSERT_TRUE(WaitForFocus(road, "Add PO Request", "VendorCombo")) << Shown(road);
-    for (int i = 0; i < 12 && VendorShown(road.Windows()) != "Demo Books Ltd"; ++i) {
-        const std::string before = VendorShown(road.Windows());
-        road.Keys("Down");
-        road.WaitUntil([&](const std::vector<TShownWindow>& windows) { return VendorShown(windows) != before; },
-                       2000);
-    }
-    ASSERT_EQ(VendorShown(road.Windows()), "Demo Books Ltd") << Shown(road);
-    road.Keys("Return");
     ASSERT_TRUE(road.WaitForShown("Add Order", number)) << road.Why() << Shown(road);
-}
-
-// The open menu's entry that starts with `caption`: Up from the first entry
-// wraps to the last ones, each step waiting for the move.
-void RunMenuEntryFromTheEnd(TRoad& road, const std::string& caption)
-{
-    for (int i = 0; i < 50; ++i) {
-        const std::vector<std::string> current = CurrentMenuEntries(road.Windows());
-        for (const std::string& entry : current)
-            if (entry.rfind(caption, 0) == 0) {
-                road.Keys("Return");
-                return;
-            }
-        road.Keys("Up");
-        road.WaitUntil([&](const std::vector<TShownWindow>& windows) { return CurrentMenuEntries(windows) != current; },
-                       2000);
-    }
-    ADD_FAILURE() << "no menu entry " << caption << "\n" << Shown(road);
 }
 
 TEST(ClosedWindowsRoad, ATitleGoesToTheOrderThatIsOpenNotToOneCancelled)
