@@ -46,24 +46,10 @@ inline void AddDemoBooksOrder(test_support::TRoad& road, const std::string& numb
 }
 
 // The open menu's entry that starts with `caption`: Up from the first entry
-// wraps to the last ones, each step waiting for the move.
+// wraps to the last ones.
 inline void RunMenuEntryFromTheEnd(test_support::TRoad& road, const std::string& caption)
 {
-    for (int i = 0; i < 50; ++i) {
-        const std::vector<std::string> current = CurrentMenuEntries(road.Windows());
-        for (const std::string& entry : current)
-            if (entry.rfind(caption, 0) == 0) {
-                road.Keys("Return");
-                return;
-            }
-        road.Keys("Up");
-        road.WaitUntil(
-            [&](const std::vector<test_support::TShownWindow>& windows) {
-                return CurrentMenuEntries(windows) != current;
-            },
-            2000);
-    }
-    ADD_FAILURE() << "no menu entry " << caption << "\n" << Shown(road);
+    RunOpenMenuEntry(road, caption, "Up");
 }
 
 }  // namespace halvex::road

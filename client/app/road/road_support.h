@@ -210,9 +210,9 @@ inline std::vector<std::string> CurrentMenuEntries(const std::vector<test_suppor
 }
 
 // Runs the entry of the open menu that starts with that caption, walking
-// down to it. Each step waits for the highlight to move, so that a slow menu
-// is not walked past the entry.
-inline void RunOpenMenuEntry(test_support::TRoad& road, const std::string& caption) {
+// down to it ("Up": from the end). Each step waits for the highlight to move,
+// so that a slow menu is not walked past the entry.
+inline void RunOpenMenuEntry(test_support::TRoad& road, const std::string& caption, const char* step = "Down") {
     for (int i = 0; i < 50; ++i) {
         const std::vector<std::string> current = CurrentMenuEntries(road.Windows());
         for (const std::string& entry : current)
@@ -220,7 +220,7 @@ inline void RunOpenMenuEntry(test_support::TRoad& road, const std::string& capti
                 road.Keys("Return");
                 return;
             }
-        road.Keys("Down");
+        road.Keys(step);
         road.WaitUntil(
             [&](const std::vector<test_support::TShownWindow>& windows) {
                 return CurrentMenuEntries(windows) != current;
