@@ -151,12 +151,7 @@ TEST(ClosedWindowsRoad, ClaimsOfTwoIssuesFromCheckInEachClaimTheirOwnIssue)
                             "DEFAULT-SCLAIM");
     };
 
-    STEP(OpenHoldingsById(road, holdings));
-    ASSERT_TRUE(WaitForFocus(road, "View Holdings Record", "ViewHoldingsRecordPageControl")) << Shown(road);
-    STEP(FocusControl(road, "FullGrid"));
-    road.Keys("Menu");
-    STEP(RunOpenMenuEntry(road, "&Serials Check-In"));
-    ASSERT_TRUE(WaitForFocus(road, "Serials Check-In", "CheckInBtn")) << road.Why() << Shown(road);
+    STEP(OpenSerialsCheckIn(road, holdings));
     const auto claimsOfIssue = [&](const std::string& issue) {
         STEP(FocusControl(road, "ExpectedIssueTree"));
         STEP(ChooseExpectedIssue(road, issue));

@@ -48,15 +48,6 @@ long long OpenLoans(TRoad& road, const std::string& item) {
                         item);
 }
 
-// F5, the patron by the primary barcode.
-bool OpenCheckOut(TRoad& road, const std::string& patron) {
-    road.Keys("F5");
-    if (!road.WaitForShown("Patron Access")) return false;
-    road.Type(patron);
-    road.Keys("Tab Right Left");
-    road.Keys("Return");
-    return true;
-}
 
 // A new workstation has no printer: the run's first receipt says so.
 bool CloseTheNoPrinterNote(TRoad& road) {

@@ -462,6 +462,33 @@ inline void OpenHoldingsById(test_support::TRoad& road, long long holdings) {
     ASSERT_TRUE(road.WaitForWindow("View Holdings Record")) << road.Why() << Shown(road);
 }
 
+// The holdings record, then Serials Check-In from its Full grid's menu: the
+// focus on Check In.
+inline void OpenSerialsCheckIn(test_support::TRoad& road, long long holdings) {
+    OpenHoldingsById(road, holdings);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(WaitForFocus(road, "View Holdings Record", "ViewHoldingsRecordPageControl")) << Shown(road);
+    FocusControl(road, "FullGrid");
+    if (::testing::Test::HasFatalFailure()) return;
+    road.Keys("Menu");
+    RunOpenMenuEntry(road, "&Serials Check-In");
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(WaitForFocus(road, "Serials Check-In", "CheckInBtn")) << road.Why() << Shown(road);
+}
+
+// F5, the patron by the primary barcode: the check-out window for the patron
+// (after what the caller does with the questions of the patron-only check-out).
+inline bool OpenCheckOut(test_support::TRoad& road, const std::string& patron) {
+    road.Keys("F5");
+    if (!road.WaitForShown("Patron Access")) return false;
+    road.Type(patron);
+    // Tab reaches the first of the access kinds, "Primary"; the arrows check
+    // as they move (a new workstation starts on "Alternate").
+    road.Keys("Tab Right Left");
+    road.Keys("Return");
+    return true;
+}
+
 // "View Holdings Record" from its page control: the Full page's grid keeps
 // Tab to itself, so Right walks the pages to Items, whose list Tab leaves
 // for the buttons.
