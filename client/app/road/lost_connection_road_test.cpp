@@ -262,15 +262,7 @@ protected:
 };
 
 TEST_F(LostConnectionRoadOutside, TheOutsideServiceEndingIsNamedAndTheLibrarysWindowClosesAfterwards) {
-    MenuEntry(road_, "f", "&New Connection...");
-    ASSERT_TRUE(road_.WaitForShown("Connect to Server", "Outside service")) << road_.Why() << Shown(road_);
-    road_.Keys("End");
-    road_.Keys("Return");
-    ASSERT_TRUE(road_.WaitForShown("Halvex Access")) << road_.Why() << Shown(road_);
-    road_.Type("anyone");
-    road_.Keys("Tab");
-    road_.Type("anything");
-    road_.Keys("Return");
+    STEP(ConnectToOutsideService(road_));
     ASSERT_TRUE(road_.WaitForShown("Search - Outside service")) << road_.Why() << Shown(road_);
     road_.Type("computer");
     road_.Keys("Return");

@@ -476,6 +476,20 @@ inline void OpenSerialsCheckIn(test_support::TRoad& road, long long holdings) {
     ASSERT_TRUE(WaitForFocus(road, "Serials Check-In", "CheckInBtn")) << road.Why() << Shown(road);
 }
 
+// File > New Connection to the list's last entry, the road's outside
+// service, logged in as anyone (it asks no password of its own).
+inline void ConnectToOutsideService(test_support::TRoad& road) {
+    MenuEntry(road, "f", "&New Connection...");
+    ASSERT_TRUE(road.WaitForShown("Connect to Server", "Outside service")) << road.Why() << Shown(road);
+    road.Keys("End");
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("Halvex Access")) << road.Why() << Shown(road);
+    road.Type("anyone");
+    road.Keys("Tab");
+    road.Type("anything");
+    road.Keys("Return");
+}
+
 // F5, the patron by the primary barcode: the check-out window for the patron
 // (after what the caller does with the questions of the patron-only check-out).
 inline bool OpenCheckOut(test_support::TRoad& road, const std::string& patron) {
