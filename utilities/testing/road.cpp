@@ -450,21 +450,26 @@ bool TRoad::CopyDemoDatabase(const std::vector<std::string>& args) {
     return true;
 }
 
+std::vector<std::string> TRoad::ServerArguments(int port) const {
+    const std::string config =
+        programs_.ServerConfig.empty() ? programs_.Source + "/server/demo" : programs_.ServerConfig;
+    std::vector<std::string> args = {programs_.Server,
+                                     "--data", serverData_,
+                                     "--demo", programs_.SharedData + "/marc",
+                                     "--port", std::to_string(port),
+                                     "--saved-lists", config + "/saved-lists.txt",
+                                     "--saved-lists-port", "0"};
+    if (!programs_.ServerConfig.empty()) args.insert(args.end(), {"--config", programs_.ServerConfig});
+    args.insert(args.end(), ServerOptions.begin(), ServerOptions.end());
+    return args;
+}
+
 bool TRoad::StartServer() {
     if (root_.empty()) return Fail("no temporary folder");
     fs::create_directories(serverData_);
     // Port 0: the server takes a free one and names it, so tests side by
     // side never race for a port.
-    const std::string config =
-        programs_.ServerConfig.empty() ? programs_.Source + "/server/demo" : programs_.ServerConfig;
-    std::vector<std::string> args = {programs_.Server,
-                                           "--data", serverData_,
-                                           "--demo", programs_.SharedData + "/marc",
-                                           "--port", "0",
-                                           "--saved-lists", config + "/saved-lists.txt",
-                                           "--saved-lists-port", "0"};
-    if (!programs_.ServerConfig.empty()) args.insert(args.end(), {"--config", programs_.ServerConfig});
-    args.insert(args.end(), ServerOptions.begin(), ServerOptions.end());
+    const std::vector<std::string> args = ServerArguments(0);
     if (!fs::exists(ServerDatabase()) && !CopyDemoDatabase(args)) return false;
     server_ = Spawn(args, EnvironmentWith({}), root_ + "/server.log");
     if (server_ < 0) return Fail("cannot start " + programs_.Server);
@@ -583,16 +588,7 @@ bool TRoad::KillServer() {
 bool TRoad::RestartServer() {
     if (server_ > 0) return Fail("the server still runs");
     if (port_ <= 0) return Fail("the server never listened");
-    const std::string config =
-        programs_.ServerConfig.empty() ? programs_.Source + "/server/demo" : programs_.ServerConfig;
-    std::vector<std::string> args = {programs_.Server,
-                                     "--data", serverData_,
-                                     "--demo", programs_.SharedData + "/marc",
-                                     "--port", std::to_string(port_),
-                                     "--saved-lists", config + "/saved-lists.txt",
-                                     "--saved-lists-port", "0"};
-    if (!programs_.ServerConfig.empty()) args.insert(args.end(), {"--config", programs_.ServerConfig});
-    args.insert(args.end(), ServerOptions.begin(), ServerOptions.end());
+    const std::vector<std::string> args = ServerArguments(port_);
     const std::string log = root_ + "/server-restarted.log";
     server_ = Spawn(args, EnvironmentWith({}), log);
     if (server_ < 0) return Fail("cannot start " + programs_.Server + " again");

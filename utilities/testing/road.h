@@ -194,6 +194,8 @@ private:
     bool Fail(const std::string& why);
     // The demo's database copied into the road's server folder.
     bool CopyDemoDatabase(const std::vector<std::string>& serverArgs);
+    // halvex-server's arguments for a start on that port (0: a free one).
+    std::vector<std::string> ServerArguments(int port) const;
 
     TRoadPrograms programs_;
     std::string root_;
