@@ -541,10 +541,9 @@ void InstallProgramServices() {
     // A control joining the controller loads the formats when due.
     SharedController()->OnClientConnect = [](TObject*) { EnsureCurrencyFormatsLoaded(); };
     StandaloneCurrencyMark() = false;
-    // Diagnostics of the shell's exchanges go to the "Messages" window.
-    SetMessageWindowFactory([]() -> std::shared_ptr<IMessageReporter> {
-        return ui::Create<TMsgDispForm>(&ui::Application())->GetReporter();
-    });
+    // Diagnostics of the shell's exchanges go to a "Messages" window made
+    // when the first one comes.
+    SetMessageWindowFactory([]() -> std::shared_ptr<IMessageReporter> { return TMsgDispForm::NewRunReporter(); });
 
     // A new patron saved from the MARC editor meets the duplicate check, and
     // a patron search with several hits lists them in the patron results.

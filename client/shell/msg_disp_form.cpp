@@ -13,6 +13,7 @@ class TMsgDispForm::TReporterLink : public IMessageReporter {
 public:
     explicit TReporterLink(TMsgDispForm* form) : form_(form) {}
     void Detach() { form_ = nullptr; }
+    TMsgDispForm* Form() const { return form_; }
     void AddMessage(const std::string& text) override {
         if (form_) form_->AddMessage(text);
     }
@@ -32,6 +33,45 @@ public:
 private:
     TMsgDispForm* form_;
 };
+
+class TMsgDispForm::TRunReporter : public IMessageReporter {
+public:
+    ~TRunReporter() override { FreeIfNotShown(window_); }
+    void AddMessage(const std::string& text) override { Window().AddMessage(text); }
+    void AddMessages(const std::vector<std::string>& lines) override {
+        if (!lines.empty()) Window().AddMessages(lines);
+    }
+    void ClearMessages() override {
+        if (window_) window_->ClearMessages();
+    }
+    void ShowIfNotEmpty() override {
+        if (window_) window_->ShowIfNotEmpty();
+    }
+    void KeepOnClose() override {
+        keep_ = true;
+        if (window_) window_->KeepOnClose();
+    }
+
+private:
+    IMessageReporter& Window() {
+        if (!window_) {
+            auto* form = ui::Create<TMsgDispForm>(&ui::Application());
+            if (keep_) form->KeepOnClose();
+            window_ = form->link_;
+        }
+        return *window_;
+    }
+    std::shared_ptr<TReporterLink> window_;
+    bool keep_ = false;
+};
+
+std::shared_ptr<IMessageReporter> TMsgDispForm::NewRunReporter() { return std::make_shared<TRunReporter>(); }
+
+void TMsgDispForm::FreeIfNotShown(const std::shared_ptr<IMessageReporter>& reporter) {
+    auto* link = dynamic_cast<TReporterLink*>(reporter.get());
+    TMsgDispForm* form = link ? link->Form() : nullptr;
+    if (form && !form->GetVisible() && !form->GetKeepOnClose() && !form->IsReleased()) form->Release();
+}
 
 TMessagePopupItems AddMessagePopupItems(ui::TComponent* owner, ui::TPopupMenu* menu) {
     auto item = [owner, menu](const char* name, const char* caption) {

@@ -63,6 +63,15 @@ public:
     // A reporter for callers that keep it as a shared reference: it passes on
     // to this window while the window exists and drops messages after.
     std::shared_ptr<IMessageReporter> GetReporter();
+    // A reporter for one run: its window (owner: the application) is made
+    // when the first message comes, and one not shown when the last
+    // reference goes is freed, so a run with nothing to say leaves no
+    // window behind.
+    static std::shared_ptr<IMessageReporter> NewRunReporter();
+    // Frees the window behind a reporter of GetReporter when it is still
+    // there and was never shown (nor kept): the end of a run with nothing
+    // to say.
+    static void FreeIfNotShown(const std::shared_ptr<IMessageReporter>& reporter);
 
     bool CanOutput() override;
     void DoOutput(int command) override;
@@ -90,6 +99,7 @@ public:
 
 private:
     class TReporterLink;
+    class TRunReporter;
     void FocusClose();
 
     bool KeepOnCloseFlag = false;

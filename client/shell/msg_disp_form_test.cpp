@@ -98,6 +98,48 @@ TEST_F(MsgDispFormTest, ClosingFreesUnlessKeptAndTheSharedReporterOutlivesIt) {
     reporter->ShowIfNotEmpty();
 }
 
+int MessageWindowsAlive() {
+    int count = 0;
+    for (TForm* form : Application().Forms()) count += dynamic_cast<TMsgDispForm*>(form) != nullptr;
+    return count;
+}
+
+// A run's reporter: a window only once there is a message, and one never
+// shown does not outlive the run.
+TEST_F(MsgDispFormTest, ARunWithNothingToSayLeavesNoWindow) {
+    {
+        std::shared_ptr<IMessageReporter> run = TMsgDispForm::NewRunReporter();
+        run->AddMessages({});
+        run->ShowIfNotEmpty();
+        EXPECT_EQ(MessageWindowsAlive(), 0);
+    }
+    {
+        std::shared_ptr<IMessageReporter> run = TMsgDispForm::NewRunReporter();
+        run->AddMessage("Password not changed.");
+        run->ClearMessages();
+        run->ShowIfNotEmpty();
+        EXPECT_EQ(MessageWindowsAlive(), 1);
+    }
+    ProcessEvents();
+    EXPECT_EQ(MessageWindowsAlive(), 0);
+
+    std::shared_ptr<IMessageReporter> shown = TMsgDispForm::NewRunReporter();
+    shown->AddMessage("Password changed.");
+    shown->ShowIfNotEmpty();
+    shown.reset();
+    ProcessEvents();
+    ASSERT_EQ(MessageWindowsAlive(), 1);
+    TMsgDispForm* window = nullptr;
+    for (TForm* form : Application().Forms())
+        if (auto* messages = dynamic_cast<TMsgDispForm*>(form)) window = messages;
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->GetVisible());
+    EXPECT_EQ(window->GetMessages(), std::vector<std::string>{"Password changed."});
+    Click(window->CloseBtn);
+    ProcessEvents();
+    EXPECT_EQ(MessageWindowsAlive(), 0);
+}
+
 TEST_F(MsgDispFormTest, OutputCommandsHandTheLinesOn) {
     auto output = std::make_shared<TRecordingOutput>();
     auto* form = Create<TMsgDispForm>(&Application());
