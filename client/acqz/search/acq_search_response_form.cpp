@@ -361,6 +361,11 @@ void TAcqSearchResponseForm::RunSearches()
     SearchTermMemo->Clear();
     auto* messages = Create<TMsgDispForm>(&Application());
     messages_ = messages->GetReporter();
+    // A run with nothing to say leaves no hidden Messages window behind.
+    struct TRunEnd {
+        std::shared_ptr<IMessageReporter> messages;
+        ~TRunEnd() { TMsgDispForm::FreeIfNotShown(messages); }
+    } runEnd{messages_};
     if (!manager_ || !GetConnection()) return;
     for (const THitKindRow& row : kSearchOrder) {
         if (!manager_->GetFlag(row.Flag)) continue;

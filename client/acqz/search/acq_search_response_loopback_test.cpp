@@ -121,6 +121,15 @@ protected:
     }
 };
 
+// The Messages windows still alive, shown or not.
+int MessageWindowsAlive()
+{
+    int count = 0;
+    for (ui::TForm* form : ui::Application().Forms())
+        count += dynamic_cast<TMsgDispForm*>(form) != nullptr && !form->IsReleased();
+    return count;
+}
+
 TEST_F(AcqSearchResultsWindowTest, AKindWithoutHitsAloneSaysSoAndTheWindowCloses)
 {
     ui::testing::Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation,
@@ -130,6 +139,8 @@ TEST_F(AcqSearchResultsWindowTest, AKindWithoutHitsAloneSaysSoAndTheWindowCloses
     ui::testing::ProcessEvents();
     ui::testing::Responder().VerifyAndClear();
     EXPECT_EQ(FindOpenWindow("TAcqSearchResponseForm"), nullptr);
+    // The run had nothing for its Messages window: none is left behind.
+    EXPECT_EQ(MessageWindowsAlive(), 0);
 }
 
 TEST_F(AcqSearchResultsWindowTest, EachKindWithHitsHasItsTabAndTheMemoTheFirstSearchedKindsText)
@@ -141,6 +152,7 @@ TEST_F(AcqSearchResultsWindowTest, EachKindWithHitsHasItsTabAndTheMemoTheFirstSe
                 {{"sea", -1}, {"peace", 1}}));
     ui::testing::ProcessEvents();
     ASSERT_EQ(FindOpenWindow("TAcqSearchResponseForm"), form);
+    EXPECT_EQ(MessageWindowsAlive(), 0);
     EXPECT_EQ(form->GetCaption().rfind("Acquisitions Search Results", 0), 0u);
     EXPECT_EQ(form->PurchaseOrderTree->GetRootNodeCount(), 3);
     EXPECT_EQ(form->ReceiptTree->GetRootNodeCount(), 1);
