@@ -187,7 +187,7 @@ std::string Snapshot() {
         }
     }
     // Every window still alive, shown or not: a road checks that none lives
-    // on hidden after it was closed. Closed: shown once and hidden since.
+    // on hidden unless kept on purpose. Closed: shown once and hidden since.
     for (TForm* form : Application().Forms()) {
         if (form->IsReleased() || form->IsDestroying()) continue;
         const ControlImpl* impl = ControlAccess::Impl(form);
@@ -195,7 +195,8 @@ std::string Snapshot() {
                             impl->widget->testAttribute(Qt::WA_WState_ExplicitShowHide);
         out += "form\t" + Escaped(form->ClassName()) + "\t" + (form->GetVisible() ? "1" : "0") + "\t" +
                (form->IsKeptHidden() ? "1" : "0") + "\t" + (form->GetOwner() == &Application() ? "1" : "0") + "\t" +
-               (closed ? "1" : "0") + "\t" + Escaped(form->GetCaption()) + "\n";
+               (closed ? "1" : "0") + "\t" + Escaped(form->GetCaption()) + "\t" +
+               (form == Application().GetMainForm() ? "1" : "0") + "\n";
     }
     return out;
 }

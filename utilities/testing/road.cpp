@@ -215,7 +215,7 @@ std::vector<TLiveForm> ParseLiveForms(const std::string& answer) {
     for (std::string line; std::getline(in, line);) {
         const std::vector<std::string> f = Fields(line);
         if (f[0] != "form" || f.size() < 7) continue;
-        forms.push_back({f[1], f[6], f[2] == "1", f[3] == "1", f[4] == "1", f[5] == "1"});
+        forms.push_back({f[1], f[6], f[2] == "1", f[3] == "1", f[4] == "1", f[5] == "1", f.size() > 7 && f[7] == "1"});
     }
     return forms;
 }

@@ -96,6 +96,8 @@ struct TLiveForm {
     bool OwnedByApplication = false;
     // Shown once and hidden since (one never shown is not closed).
     bool Closed = false;
+    // The application's main window.
+    bool Main = false;
 };
 
 constexpr int kRoadWaitMs = 60000;

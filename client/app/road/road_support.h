@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -25,15 +26,25 @@
 
 namespace halvex::road {
 
-// The windows a client has when its road ends: shown ones, those kept
-// hidden on purpose and those never shown yet. A window of the
-// application's own closed earlier and still alive, hidden, is one a lookup
-// of open windows could find again.
+// Hidden windows the program keeps alive on purpose without marking them
+// kept: none so far (data modules are no windows and are not listed).
+inline const std::vector<std::string>& WindowsKeptAlive() {
+    static const std::vector<std::string> classes;
+    return classes;
+}
+
+// The windows a client may have when its road ends: the main window, those
+// open and shown, those kept hidden on purpose and the classes above. Any
+// other window alive is one a closed run or a closed window left behind.
 inline std::vector<std::string> StrayHiddenWindows(const std::vector<test_support::TLiveForm>& forms) {
     std::vector<std::string> stray;
-    for (const test_support::TLiveForm& form : forms)
-        if (form.Closed && !form.Kept && form.OwnedByApplication)
-            stray.push_back(form.Class + " \"" + form.Caption + "\"");
+    for (const test_support::TLiveForm& form : forms) {
+        if (form.Main || form.Visible || form.Kept) continue;
+        const auto& kept = WindowsKeptAlive();
+        if (std::find(kept.begin(), kept.end(), form.Class) != kept.end()) continue;
+        stray.push_back(form.Class + " \"" + form.Caption + "\"" + (form.Closed ? ", closed" : ", never shown") +
+                        (form.OwnedByApplication ? "" : ", owned by another window"));
+    }
     return stray;
 }
 
@@ -41,7 +52,7 @@ inline std::vector<std::string> StrayHiddenWindows(const std::vector<test_suppor
 inline const bool kStrayWindowsCheck = [] {
     test_support::TRoad::SetEndCheck([](test_support::TRoad& road) {
         for (const std::string& window : StrayHiddenWindows(road.LiveForms()))
-            ADD_FAILURE() << "a closed window still lives, hidden: " << window;
+            ADD_FAILURE() << "a window still lives, hidden: " << window;
     });
     return true;
 }();
