@@ -95,6 +95,8 @@ TItemInformationForm::TItemInformationForm(TComponent* owner) : THalvexForm(owne
 TItemInformationForm::~TItemInformationForm()
 {
     manager_.reset();
+    // The last record's Messages window goes with the window unless it shows.
+    TMsgDispForm::FreeIfNotShown(messages_);
     if (OnWindowClosed) OnWindowClosed(this);
 }
 
@@ -542,7 +544,11 @@ void TItemInformationForm::NewManager(TPartialPtr<TItemRecord> record)
 {
     ReleaseLock();
     manager_.reset();
+    // The previous record's Messages window, when it had nothing to show.
+    TMsgDispForm::FreeIfNotShown(messages_);
     auto* messages = Create<TMsgDispForm>(&Application());
+    // Kept hidden for the record's transitions until one has something to say.
+    messages->SetKeptHidden(true);
     messages_ = messages->GetReporter();
     ISearchConnectionPtr link = Connection ? SearchConnectionOf(*Connection) : ISearchConnectionPtr();
     manager_ = std::make_unique<TRecordManager>(link, std::move(record), messages_);
