@@ -250,11 +250,21 @@ void TPurchaseRequestManagementForm::SelectionChanged()
     UpdateButton->SetEnabled(selected.size() == 1 && allValid && (!supplierMode_ || selected[0]->GetMayUpdate()));
 }
 
+TMsgDispForm* TPurchaseRequestManagementForm::GetActionMessageWindow() const
+{
+    return IsFormOpen(actionMessages_) && !actionMessages_->IsReleased() ? actionMessages_ : nullptr;
+}
+
 bool TPurchaseRequestManagementForm::Load()
 {
     if (!GetConnection()) return false;
-    // A new message window each time; one still showing its lines stays.
+    // A new message window each time; one still showing its lines stays,
+    // the last load's hidden one goes. The current one is kept hidden for
+    // the window's status changes and deletions.
+    TMsgDispForm::FreeIfNotShown(messagesLink_);
     messages_ = Create<TMsgDispForm>(this);
+    messages_->SetKeptHidden(true);
+    messagesLink_ = messages_->GetReporter();
     statuses_ = std::make_unique<TPurchaseRequestStatuses>(GetConnection());
     groups_ = std::make_unique<TPurchaseRequestGroups>(GetConnection());
     vendorNames_.clear();

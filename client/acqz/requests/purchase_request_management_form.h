@@ -72,7 +72,9 @@ public:
     std::vector<TPurchaseRequestRecord*> GetListedRecords() const;
     // The load's message window; that of the latest status change or deletion.
     TMsgDispForm* GetMessageWindow() const { return messages_; }
-    TMsgDispForm* GetActionMessageWindow() const { return actionMessages_; }
+    // The last status change's or deletion's window; nullptr once a reload
+    // freed it for having nothing to show.
+    TMsgDispForm* GetActionMessageWindow() const;
 
     ui::TStringTree* PurchaseRequestTree;
     ui::TButton* AddButton;
@@ -125,6 +127,8 @@ private:
     std::unique_ptr<TPurchaseRequestGroups> groups_;
     std::map<int32_t, std::string> vendorNames_;
     TMsgDispForm* messages_ = nullptr;
+    // Follows messages_: empty once that window is gone.
+    std::shared_ptr<IMessageReporter> messagesLink_;
     TMsgDispForm* actionMessages_ = nullptr;
     std::shared_ptr<TTitlesSearchManager> bibManager_;
     bool supplierMode_ = false;

@@ -117,7 +117,11 @@ TEST_F(PurchaseRequestListTest, AFirstRequestWithTheChosenStatusDoesNotStopTheOt
     form->ChangeStatus(2);
     EXPECT_EQ(StatusOf(form, 9100), 2);
     EXPECT_EQ(StatusOf(form, 1), 2);
-    EXPECT_EQ(form->GetActionMessageWindow()->GetMessageCount(), 0);
+    // Nothing to say: the change's Messages window went with the reload.
+    if (TMsgDispForm* messages = form->GetActionMessageWindow()) {
+        EXPECT_EQ(messages->GetMessageCount(), 0);
+    }
+    EXPECT_EQ(form->GetActionMessageWindow(), nullptr);
 }
 
 TEST_F(PurchaseRequestListTest, DeletingALinkedRequestAsksAndMayTakeItsTitle)
