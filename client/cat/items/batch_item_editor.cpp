@@ -812,6 +812,11 @@ bool TBatchItemEditorForm::CheckPiecesAndPrice()
 
 TMsgDispForm* TBatchItemEditorForm::GetMessageSink() const { return IsFormOpen(sink_) ? sink_ : nullptr; }
 
+TMsgDispForm* TBatchItemEditorForm::GetRunMessages() const
+{
+    return IsFormOpen(runMessages_) && !runMessages_->IsReleased() ? runMessages_ : nullptr;
+}
+
 TMsgDispForm* TBatchItemEditorForm::NewRunMessages()
 {
     runMessages_ = Create<TMsgDispForm>(&Application());
@@ -882,6 +887,8 @@ void TBatchItemEditorForm::FinishRun(IMessageReporter& reporter)
         reporter.AddMessage(e.what());
     }
     reporter.ShowIfNotEmpty();
+    // A run with nothing to show leaves no hidden window behind.
+    if (TMsgDispForm* messages = GetRunMessages(); messages && !messages->GetVisible()) messages->Release();
 }
 
 void TBatchItemEditorForm::SaveItems()

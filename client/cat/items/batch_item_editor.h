@@ -93,8 +93,9 @@ public:
     int GetCallNumberMode() const { return callNumberMode_; }
     const TStatusQueue& GetQueue() const { return queue_; }
     TItemStatusReportBuilder& GetReportBuilder() const { return *report_; }
-    // The Messages window of the last run (owned by the application; nullptr before).
-    TMsgDispForm* GetRunMessages() const { return runMessages_; }
+    // The Messages window of the last run (owned by the application; nullptr
+    // before, and once a run with nothing to show has freed it).
+    TMsgDispForm* GetRunMessages() const;
     // The hidden Messages window made with the window, the sink of its own
     // item lookups: kept hidden on purpose, never an open window to hand
     // out, and freed with the window (or by Window > Close All Messages:

@@ -219,8 +219,10 @@ TEST_F(BatchEditorLoopback, ALongOverdueWithdrawalListIsDeletedAndTheControlsCom
 
     Responder().ExpectMessage(mrYes, TMsgDlgType::mtConfirmation, "");
     form->DeleteButtonClick();
-    ASSERT_NE(form->GetRunMessages(), nullptr);
-    for (const std::string& line : form->GetRunMessages()->GetMessages()) ADD_FAILURE() << line;
+    // Nothing to say: the run's Messages window is gone with the run.
+    if (TMsgDispForm* messages = form->GetRunMessages())
+        for (const std::string& line : messages->GetMessages()) ADD_FAILURE() << line;
+    EXPECT_EQ(form->GetRunMessages(), nullptr);
     EXPECT_FALSE(Catalogue().GetItem(first));
     EXPECT_FALSE(Catalogue().GetItem(second));
     EXPECT_TRUE(Catalogue().GetItem(kept));
