@@ -635,6 +635,8 @@ bool SaveForDepositor(TMARCRec& record, THalvexForm* form, int depositor, bool m
                           ? manager.UpdateRecordAsync(&record, kUpdateQualifierSyntax, qualifier.get(), handler, form)
                           : manager.InsertRecordAsync(&record, kUpdateQualifierSyntax, qualifier.get(), handler, form);
     messages->ShowIfNotEmpty();
+    // The reply goes to the form: a request sent without a message leaves no window behind.
+    TMsgDispForm::FreeIfNotShown(messages->GetReporter());
     return sent;
 }
 }  // namespace

@@ -349,6 +349,11 @@ bool TAccessionBibRelationshipFieldBuilder::AddReelLink(const std::string& acces
     auto* messages = ui::Create<TMsgDispForm>(&ui::Application());
     messages->SetConnection(connection);
     const std::shared_ptr<IMessageReporter> messageReporter = messages->GetReporter();
+    // A link made without a message leaves no window behind.
+    struct TRunEnd {
+        std::shared_ptr<IMessageReporter> Messages;
+        ~TRunEnd() { TMsgDispForm::FreeIfNotShown(Messages); }
+    } runEnd{messageReporter};
     IMessageReporter& reporter = *messageReporter;
     const ISearchConnectionPtr on = SearchConnectionOf(*connection);
     TCommandRecord fetched;

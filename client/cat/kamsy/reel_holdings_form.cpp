@@ -328,6 +328,8 @@ void TReelHoldingsForm::RecordSaved(TConnection* answeredOn, const std::string& 
         update.Execute(on, *messages, saved);
     }
     messages->ShowIfNotEmpty();
+    // A save without a message leaves no window behind.
+    TMsgDispForm::FreeIfNotShown(messages->GetReporter());
 }
 
 // ---- openers

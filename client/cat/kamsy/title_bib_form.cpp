@@ -924,6 +924,8 @@ void TTitleBibForm::RecordSaved(TConnection* answeredOn, const std::string& id, 
             if (TXarRecord* found = fetched.XarRecord(); found && found->GetMARCRecord())
                 reel = found->GetMARCRecord()->Clone();
         messages->ShowIfNotEmpty();
+        // A search without a message leaves no window behind.
+        TMsgDispForm::FreeIfNotShown(messages->GetReporter());
     }
     if (!reel) reel = reelRecord_->Clone();
     reel->SetOwner(connection);

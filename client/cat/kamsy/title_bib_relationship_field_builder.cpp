@@ -68,6 +68,8 @@ void TTitleBibRelationshipFieldBuilder::AddTitleLink(TMARCRec& reelRecord, const
     if (!connection) return;
     const std::shared_ptr<IMessageReporter> reporter = title_links::NewReporter(connection);
     title_links::Replace(reelRecord, SearchConnectionOf(*connection), *reporter);
+    // A link stored without a message leaves no window behind.
+    TMsgDispForm::FreeIfNotShown(reporter);
 }
 
 void TTitleBibRelationshipFieldBuilder::LinkTitlesToReel(const std::vector<std::string>& titleKeys,
@@ -90,6 +92,7 @@ void TTitleBibRelationshipFieldBuilder::LinkTitlesToReel(const std::vector<std::
         title_links::Replace(*copy, on, *reporter);
     }
     reporter->ShowIfNotEmpty();
+    TMsgDispForm::FreeIfNotShown(reporter);
 }
 
 }  // namespace halvex

@@ -419,6 +419,8 @@ void TItemBuilder::BuildItem(const std::string& recordId, const std::string& rec
         manager.SaveRecord();
     }
     messages->ShowIfNotEmpty();
+    // A save without a message leaves no window behind.
+    TMsgDispForm::FreeIfNotShown(messages->GetReporter());
 }
 
 }  // namespace halvex
