@@ -130,6 +130,11 @@ void RequestQelNextId(TConnection* connection, TXarESPackageRequest& request, co
     try {
         std::unique_ptr<TXarMessage> reply = connection->SendRequest(request);
         TMsgDispForm* messages = NewBoxMessages(connection);
+        // An id taken without a message leaves no window behind.
+        struct TRunEnd {
+            std::shared_ptr<IMessageReporter> Messages;
+            ~TRunEnd() { TMsgDispForm::FreeIfNotShown(Messages); }
+        } runEnd{messages->GetReporter()};
         auto* response = dynamic_cast<TXarExtendedServicesResponse*>(reply.get());
         if (!response) {
             ShowBoxIdError(std::string("TAPISearch: unexpected response: ") +
