@@ -73,6 +73,8 @@ TEST_F(OrderWindowProgramServices, AddToPurchaseOrderReachesTheChosenOrderWindow
     InstallProgramServices();
     auto* first = new TOpenOrderWindow(&ui::Application(), "AB/100");
     auto* second = new TOpenOrderWindow(&ui::Application(), "100");
+    first->Show();
+    second->Show();
     const std::shared_ptr<IRecordViewModuleService> service = GetRecordViewModuleService();
     EXPECT_EQ(service->OpenPurchaseOrders(), (std::vector<std::string>{"AB/100", "100"}));
     Responder().ExpectForm("TSelectPOForm", [](ui::TForm& form) {

@@ -368,7 +368,7 @@ bool TProgramCatalogueServices::RefreshShownRecord(TConnection* connection, cons
                                                    const std::string& type, const std::string& sentAs) {
     for (ui::TForm* form : ui::Screen().GetForms()) {
         auto* view = dynamic_cast<TOPACRecordViewForm*>(form);
-        TMARCRec* shown = view && view->GetVisible() && view->GetConnection() == connection
+        TMARCRec* shown = view && view->IsOpen() && view->GetConnection() == connection
                               ? view->GetCurrentMARCRecord()
                               : nullptr;
         if (!shown || !view->GetSearchManager() || RecordTypeCode(shown->GetRecordKind()) != type) continue;

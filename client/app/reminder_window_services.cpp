@@ -26,7 +26,7 @@ public:
     {
         std::vector<TSerialsCheckInForm*> open;
         for (ui::TForm* form : ui::Screen().GetForms())
-            if (auto* checkIn = dynamic_cast<TSerialsCheckInForm*>(form); checkIn && !checkIn->IsReleased())
+            if (auto* checkIn = dynamic_cast<TSerialsCheckInForm*>(form); checkIn && checkIn->IsOpen())
                 open.push_back(checkIn);
         for (TSerialsCheckInForm* checkIn : open) checkIn->RefreshAll();
     }

@@ -65,12 +65,13 @@ constexpr const char* kProcessLoginWarning1 =
     "Reminder: To minimize failed transactions, upload Tarvik data from all workstations for your login location:";
 constexpr const char* kProcessLoginWarning2 = "Are you sure you want to process these transactions?";
 
-// The windows listed: visible, other than the main window, front first.
+// The windows listed: open (shown, not closing), other than the main window,
+// front first.
 std::vector<ui::TForm*> ListedWindows(const ui::TForm* main)
 {
     std::vector<ui::TForm*> windows;
     for (ui::TForm* form : ui::Screen().GetForms())
-        if (form != main && form->GetVisible()) windows.push_back(form);
+        if (form != main && form->IsOpen()) windows.push_back(form);
     return windows;
 }
 

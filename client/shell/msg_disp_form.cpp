@@ -129,7 +129,10 @@ void TMsgDispForm::ShowIfNotEmpty() {
     if (GetMessageCount() > 0) Show();
 }
 
-void TMsgDispForm::KeepOnClose() { KeepOnCloseFlag = true; }
+void TMsgDispForm::KeepOnClose() {
+    KeepOnCloseFlag = true;
+    SetKeptHidden(true);
+}
 
 int TMsgDispForm::GetMessageCount() { return MessageMemo->GetLines().GetCount(); }
 

@@ -34,9 +34,10 @@ bool IsWindowRegistered(const std::string& className) { return Factories().count
 
 ui::TForm* FindOpenWindow(const std::string& className)
 {
-    // A window closed but not yet freed counts as gone.
-    for (ui::TForm* form : ui::Application().Forms())
-        if (form->ClassName() == className && form->GetVisible()) return form;
+    // A window closed, kept hidden or released but not yet freed counts as
+    // gone.
+    for (ui::TForm* form : ui::Application().OpenForms())
+        if (form->ClassName() == className) return form;
     return nullptr;
 }
 

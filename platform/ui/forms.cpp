@@ -14,6 +14,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtGui/QStatusTipEvent>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QMenuBar>
@@ -156,6 +157,27 @@ QSize FitIntoArea(QWidget* w, detail::FormImpl* impl, QSize size, const QRect& a
     if (fixed) w->setFixedSize(fitted);
     else w->resize(fitted);
     return fitted;
+}
+
+// A window opened while a modal one is up belongs to that modal window for
+// the window system, which then does not block it: a message window the
+// dialog's work opened can be read, used and closed while the dialog stays.
+// Shown again with no modal window up, it is a window of its own once more.
+void UnblockUnderModal(QWidget* w) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == w) return;
+    if (!modal) {
+        if (w->property("halvexUnderModal").toBool())
+            if (QWindow* window = w->windowHandle()) window->setTransientParent(nullptr);
+        w->setProperty("halvexUnderModal", false);
+        return;
+    }
+    w->winId();
+    modal->winId();
+    if (QWindow* window = w->windowHandle()) {
+        window->setTransientParent(modal->windowHandle());
+        w->setProperty("halvexUnderModal", true);
+    }
 }
 
 }  // namespace
@@ -395,6 +417,7 @@ void TForm::DoShow() {
     }
     impl_->visible = true;
     FormImpl()->focusPending = true;
+    if (!modal_) UnblockUnderModal(w);
     w->show();
     w->raise();
     detail::ActivateForm(this);
@@ -538,6 +561,8 @@ void TForm::Close() {
     }
     if (Application().GetMainForm() == this) Application().Terminate();
 }
+
+bool TForm::IsOpen() const { return !released_ && !IsDestroying() && GetVisible(); }
 
 void TForm::Release() {
     if (released_) return;
@@ -1076,6 +1101,13 @@ void TApplication::FormActivated(TForm* form) {
     zorder_.erase(it);
     zorder_.insert(zorder_.begin(), form);
     if (changed && Screen().OnActiveFormChange) Screen().OnActiveFormChange(form);
+}
+
+std::vector<TForm*> TApplication::OpenForms() const {
+    std::vector<TForm*> open;
+    for (TForm* form : forms_)
+        if (form->IsOpen()) open.push_back(form);
+    return open;
 }
 
 void TApplication::ScheduleRelease(TForm* form) {

@@ -96,6 +96,14 @@ public:
     // synchronous exchange.
     void Release();
     bool IsReleased() const { return released_; }
+    // Shown, neither released nor being freed: a closed window, one kept
+    // hidden by its owner or one not shown yet is not open. Lookups of open
+    // windows hand out only these.
+    bool IsOpen() const;
+    // Kept hidden on purpose by its owner once closed, to be shown again:
+    // the one window the checks of windows left alive let live on hidden.
+    void SetKeptHidden(bool kept) { keptHidden_ = kept; }
+    bool IsKeptHidden() const { return keptHidden_; }
     virtual bool CloseQuery();
     bool IsActive() const;
     // The form and its controls rendered into a bitmap.
@@ -161,6 +169,7 @@ private:
     TMainMenu* menu_ = nullptr;
     bool modal_ = false;
     bool released_ = false;
+    bool keptHidden_ = false;
     bool placed_ = false;
     TModalResult modalResult_ = mrNone;
 };
@@ -286,8 +295,11 @@ public:
     void Minimize();
     void Restore();
     void BringToFront();
-    // Registered forms (all forms, in creation order); data modules.
+    // Registered forms (all forms, in creation order, hidden and released
+    // ones too); data modules.
     const std::vector<TForm*>& Forms() const { return forms_; }
+    // The open forms (TForm::IsOpen), in creation order.
+    std::vector<TForm*> OpenForms() const;
     const std::vector<TDataModule*>& DataModules() const { return dataModules_; }
 
     void RegisterForm(TForm* form);

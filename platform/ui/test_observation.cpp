@@ -9,6 +9,8 @@
 //   disabled <control name>                               (a named control that takes no input)
 //   busy                                                  (first, when the answer is given from
 //                                                          inside an exchange with the server)
+//   form <class> <shown 0/1> <kept hidden 0/1> <owned by the application 0/1> <closed 0/1> <caption>
+//                                                         (last: every window still alive)
 // (a place for every named control, every label and every menu bar entry,
 // on the screen, so that a road test can point the mouse at it). Kinds: label, button, check, edit, memo, combo, tab, current-tab, header,
 // item, current-item, menu, current-menu, disabled-menu, painted.
@@ -183,6 +185,17 @@ std::string Snapshot() {
             Place(out, w);
             if (!w->isEnabled() && !NameOf(w).empty()) out += "disabled\t" + Escaped(NameOf(w)) + "\n";
         }
+    }
+    // Every window still alive, shown or not: a road checks that none lives
+    // on hidden after it was closed. Closed: shown once and hidden since.
+    for (TForm* form : Application().Forms()) {
+        if (form->IsReleased() || form->IsDestroying()) continue;
+        const ControlImpl* impl = ControlAccess::Impl(form);
+        const bool closed = !form->GetVisible() && impl && impl->widget &&
+                            impl->widget->testAttribute(Qt::WA_WState_ExplicitShowHide);
+        out += "form\t" + Escaped(form->ClassName()) + "\t" + (form->GetVisible() ? "1" : "0") + "\t" +
+               (form->IsKeptHidden() ? "1" : "0") + "\t" + (form->GetOwner() == &Application() ? "1" : "0") + "\t" +
+               (closed ? "1" : "0") + "\t" + Escaped(form->GetCaption()) + "\n";
     }
     return out;
 }

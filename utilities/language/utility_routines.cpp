@@ -166,14 +166,14 @@ int GetLinkSearchAttribute(std::string_view linkType) {
 }
 
 TForm* FindFormByClass(std::string_view className) {
-    for (TForm* form : Application().Forms())
+    for (TForm* form : Application().OpenForms())
         if (form->ClassName() == className) return form;
     return nullptr;
 }
 
 void FindFormsByClass(std::string_view className, std::vector<TForm*>& list) {
     list.clear();
-    for (TForm* form : Application().Forms())
+    for (TForm* form : Application().OpenForms())
         if (form->ClassName() == className) list.push_back(form);
 }
 

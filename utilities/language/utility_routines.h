@@ -63,10 +63,13 @@ int FindKeywordSearchAttribute(std::string_view name);
 // 12106, "128" 12128; anything else -1.
 int GetLinkSearchAttribute(std::string_view linkType);
 
-// The first open window whose class is exactly className (a subclass does
-// not count); nullptr when none.
+// The first open window (TForm::IsOpen: shown, not closing) whose class is
+// exactly className (a subclass does not count); nullptr when none. A window
+// closed, kept hidden or released is never handed out.
 ui::TForm* FindFormByClass(std::string_view className);
 void FindFormsByClass(std::string_view className, std::vector<ui::TForm*>& list);
+// The window still exists (not yet freed), shown or not: for an owner that
+// holds a pointer to a window of its own.
 bool IsFormOpen(const ui::TForm* form);
 
 // At start: when the language table could not be opened, the error box "The

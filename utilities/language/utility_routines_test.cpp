@@ -110,6 +110,8 @@ public:
 TEST_F(UtilityRoutinesTest, FindsFormsByExactClass) {
     auto* base = Create<TLookupForm>(&Application());
     auto* derived = Create<TOtherForm>(&Application());
+    base->Show();
+    derived->Show();
     EXPECT_EQ(FindFormByClass("TLookupForm"), base);
     EXPECT_EQ(FindFormByClass("TOtherForm"), derived);
     EXPECT_EQ(FindFormByClass("TNothing"), nullptr);
@@ -120,6 +122,37 @@ TEST_F(UtilityRoutinesTest, FindsFormsByExactClass) {
     EXPECT_FALSE(IsFormOpen(nullptr));
     TComponent::Free(derived);
     EXPECT_FALSE(IsFormOpen(derived));
+}
+
+// Only a shown window that is not closing is open: one closed (hidden), one
+// released, one never shown and one kept hidden by its owner all still exist
+// but are skipped, and the shown one behind them is found.
+TEST_F(UtilityRoutinesTest, LookupsOfOpenWindowsSkipHiddenAndClosingOnes) {
+    auto* closed = Create<TLookupForm>(&Application(), "ClosedLookup");
+    closed->Show();
+    closed->Close();
+    auto* released = Create<TLookupForm>(&Application(), "ReleasedLookup");
+    released->Show();
+    released->OnClose = [](TObject*, TCloseAction& action) { action = TCloseAction::caFree; };
+    released->Close();
+    auto* kept = Create<TLookupForm>(&Application(), "KeptLookup");
+    kept->SetKeptHidden(true);
+    kept->Show();
+    kept->Hide();
+    auto* unshown = Create<TLookupForm>(&Application(), "UnshownLookup");
+    EXPECT_EQ(FindFormByClass("TLookupForm"), nullptr);
+    std::vector<TForm*> list{closed};
+    FindFormsByClass("TLookupForm", list);
+    EXPECT_TRUE(list.empty());
+    auto* open = Create<TLookupForm>(&Application(), "OpenLookup");
+    open->Show();
+    EXPECT_EQ(FindFormByClass("TLookupForm"), open);
+    FindFormsByClass("TLookupForm", list);
+    EXPECT_EQ(list, std::vector<TForm*>{open});
+    EXPECT_EQ(Application().OpenForms(), std::vector<TForm*>{open});
+    for (TForm* form : {closed, kept, unshown}) EXPECT_TRUE(IsFormOpen(form));
+    kept->Show();
+    EXPECT_EQ(FindFormByClass("TLookupForm"), kept);
 }
 
 TEST_F(UtilityRoutinesTest, ShellOpensOnlySafeTargetsAndReportsTheRest) {

@@ -209,6 +209,17 @@ std::vector<TShownWindow> ParseShownWindows(const std::string& answer) {
     return windows;
 }
 
+std::vector<TLiveForm> ParseLiveForms(const std::string& answer) {
+    std::vector<TLiveForm> forms;
+    std::istringstream in(answer);
+    for (std::string line; std::getline(in, line);) {
+        const std::vector<std::string> f = Fields(line);
+        if (f[0] != "form" || f.size() < 7) continue;
+        forms.push_back({f[1], f[6], f[2] == "1", f[3] == "1", f[4] == "1", f[5] == "1"});
+    }
+    return forms;
+}
+
 // ---- the X side
 
 struct TRoad::X {
@@ -346,7 +357,17 @@ TRoad::TRoad(TRoadPrograms programs) : programs_(std::move(programs)), x_(new X)
     socket_ = root_ + "/observe";
 }
 
+namespace {
+std::function<void(TRoad&)>& EndCheck() {
+    static std::function<void(TRoad&)> check;
+    return check;
+}
+}  // namespace
+
+void TRoad::SetEndCheck(std::function<void(TRoad&)> check) { EndCheck() = std::move(check); }
+
 TRoad::~TRoad() {
+    if (EndCheck() && ClientRunning()) EndCheck()(*this);
     StopClient();
     StopServer();
     delete x_;
@@ -429,21 +450,26 @@ bool TRoad::CopyDemoDatabase(const std::vector<std::string>& args) {
     return true;
 }
 
+std::vector<std::string> TRoad::ServerArguments(int port) const {
+    const std::string config =
+        programs_.ServerConfig.empty() ? programs_.Source + "/server/demo" : programs_.ServerConfig;
+    std::vector<std::string> args = {programs_.Server,
+                                     "--data", serverData_,
+                                     "--demo", programs_.SharedData + "/marc",
+                                     "--port", std::to_string(port),
+                                     "--saved-lists", config + "/saved-lists.txt",
+                                     "--saved-lists-port", "0"};
+    if (!programs_.ServerConfig.empty()) args.insert(args.end(), {"--config", programs_.ServerConfig});
+    args.insert(args.end(), ServerOptions.begin(), ServerOptions.end());
+    return args;
+}
+
 bool TRoad::StartServer() {
     if (root_.empty()) return Fail("no temporary folder");
     fs::create_directories(serverData_);
     // Port 0: the server takes a free one and names it, so tests side by
     // side never race for a port.
-    const std::string config =
-        programs_.ServerConfig.empty() ? programs_.Source + "/server/demo" : programs_.ServerConfig;
-    std::vector<std::string> args = {programs_.Server,
-                                           "--data", serverData_,
-                                           "--demo", programs_.SharedData + "/marc",
-                                           "--port", "0",
-                                           "--saved-lists", config + "/saved-lists.txt",
-                                           "--saved-lists-port", "0"};
-    if (!programs_.ServerConfig.empty()) args.insert(args.end(), {"--config", programs_.ServerConfig});
-    args.insert(args.end(), ServerOptions.begin(), ServerOptions.end());
+    const std::vector<std::string> args = ServerArguments(0);
     if (!fs::exists(ServerDatabase()) && !CopyDemoDatabase(args)) return false;
     server_ = Spawn(args, EnvironmentWith({}), root_ + "/server.log");
     if (server_ < 0) return Fail("cannot start " + programs_.Server);
@@ -562,16 +588,7 @@ bool TRoad::KillServer() {
 bool TRoad::RestartServer() {
     if (server_ > 0) return Fail("the server still runs");
     if (port_ <= 0) return Fail("the server never listened");
-    const std::string config =
-        programs_.ServerConfig.empty() ? programs_.Source + "/server/demo" : programs_.ServerConfig;
-    std::vector<std::string> args = {programs_.Server,
-                                     "--data", serverData_,
-                                     "--demo", programs_.SharedData + "/marc",
-                                     "--port", std::to_string(port_),
-                                     "--saved-lists", config + "/saved-lists.txt",
-                                     "--saved-lists-port", "0"};
-    if (!programs_.ServerConfig.empty()) args.insert(args.end(), {"--config", programs_.ServerConfig});
-    args.insert(args.end(), ServerOptions.begin(), ServerOptions.end());
+    const std::vector<std::string> args = ServerArguments(port_);
     const std::string log = root_ + "/server-restarted.log";
     server_ = Spawn(args, EnvironmentWith({}), log);
     if (server_ < 0) return Fail("cannot start " + programs_.Server + " again");
@@ -697,7 +714,11 @@ bool TRoad::WaitForWindow(const std::string& title, int timeoutMs) {
     }
 }
 
-std::vector<TShownWindow> TRoad::Windows() {
+std::vector<TShownWindow> TRoad::Windows() { return ParseShownWindows(Observe()); }
+
+std::vector<TLiveForm> TRoad::LiveForms() { return ParseLiveForms(Observe()); }
+
+std::string TRoad::Observe() {
     if (!ClientRunning()) return {};
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return {};
@@ -719,7 +740,7 @@ std::vector<TShownWindow> TRoad::Windows() {
         answer.append(buffer, size_t(n));
     }
     close(fd);
-    return ParseShownWindows(answer);
+    return answer;
 }
 
 std::optional<TShownWindow> TRoad::ActiveWindow() {

@@ -85,6 +85,19 @@ struct TShownWindow {
     std::string Dump() const;
 };
 
+// A window the client still has, shown or hidden (released ones left out).
+struct TLiveForm {
+    std::string Class;
+    std::string Caption;
+    bool Visible = false;
+    // Kept hidden on purpose by its owner, to be shown again.
+    bool Kept = false;
+    // Owned by the application: nothing frees it but its own closing.
+    bool OwnedByApplication = false;
+    // Shown once and hidden since (one never shown is not closed).
+    bool Closed = false;
+};
+
 constexpr int kRoadWaitMs = 60000;
 
 class TRoad {
@@ -160,18 +173,29 @@ public:
                    int timeoutMs = kRoadWaitMs);
     // Error windows: captions "Error", "Exception" boxes, "Please report this error".
     std::vector<std::string> ErrorWindows();
+    // Every window the client still has, shown or hidden.
+    std::vector<TLiveForm> LiveForms();
+    // Runs as every road ends, while its client still runs (road_support.h
+    // installs the check of the windows left alive).
+    static void SetEndCheck(std::function<void(TRoad&)> check);
 
     // The client still runs; its exit code once it ended (-1 before).
     bool ClientRunning();
+    // The client's process id (-1 before it started).
+    pid_t ClientPid() const { return client_; }
     bool WaitForClientExit(int timeoutMs = kRoadWaitMs);
     int ClientExitCode() const { return clientExit_; }
 
 private:
+    // The client's observation answer ("" when it does not answer).
+    std::string Observe();
     void StopClient();
     void StopServer();
     bool Fail(const std::string& why);
     // The demo's database copied into the road's server folder.
     bool CopyDemoDatabase(const std::vector<std::string>& serverArgs);
+    // halvex-server's arguments for a start on that port (0: a free one).
+    std::vector<std::string> ServerArguments(int port) const;
 
     TRoadPrograms programs_;
     std::string root_;
@@ -190,5 +214,6 @@ private:
 
 // Parses the client's observation answer (exposed for its own test).
 std::vector<TShownWindow> ParseShownWindows(const std::string& answer);
+std::vector<TLiveForm> ParseLiveForms(const std::string& answer);
 
 }  // namespace halvex::test_support

@@ -214,6 +214,9 @@ TClaimsForm::TClaimsForm(ui::TComponent* owner) : THalvexForm(owner)
         if (ClaimRecordTree->IsEditing()) ClaimRecordTree->EndEditNode();
     };
     OnShow = [this](ui::TObject*) { RefreshSelection(); };
+    // Closed, the window is gone: a later Claims press gets a window of its
+    // own for its issue or order.
+    OnClose = [](ui::TObject*, ui::TCloseAction& action) { action = ui::TCloseAction::caFree; };
 }
 
 TClaimsForm::~TClaimsForm() { RemoveOpenClaimWindow(this); }
@@ -246,20 +249,25 @@ void TClaimsForm::ShowClaims(const std::string& key, const std::string& secondKe
 {
     try {
         if (kind_ == kKindNone) {
-            searchKey_ = key;
-            secondKey_ = secondKey;
             kind_ = kind == kKindAcquisitions ? kKindAcquisitions : kKindSerial;
             editAllowed_ = editAllowed;
             firstShow_ = true;
-            if (kind_ == kKindSerial) {
-                holdingsKey_ = key;
-                issueKey_ = secondKey;
+            if (kind_ == kKindSerial)
                 HideControl(RemindersBtn);
-            } else {
-                orderKey_ = key;
-                lineKey_ = secondKey;
+            else
                 RemindersBtn->SetEnabled(true);
-            }
+        }
+        // A window reused for another holdings, issue, order or line works on
+        // that one from now on: new claims, their count and their sequence
+        // numbers belong to the key the window lists.
+        searchKey_ = key;
+        secondKey_ = secondKey;
+        if (kind_ == kKindSerial) {
+            holdingsKey_ = key;
+            issueKey_ = secondKey;
+        } else {
+            orderKey_ = key;
+            lineKey_ = secondKey;
         }
         SetEnabled(false);
         if (kind_ == kKindSerial) {

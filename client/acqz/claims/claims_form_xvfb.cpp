@@ -7,6 +7,8 @@
 // cancel the order: Escape answers No, Enter Yes.
 
 #include <gtest/gtest.h>
+
+#include "utilities/language/utility_routines.h"
 #include <unistd.h>
 
 #include <optional>
@@ -139,7 +141,8 @@ TEST_F(ClaimsScreenshot, TheClaimsOfAHoldingsRecord)
         })
         .Do([this] { form_->Close(); });
     Run(script, demo_.Edifact);
-    ui::TComponent::Free(form_);
+    // Closed, the window frees itself.
+    if (IsFormOpen(form_)) ui::TComponent::Free(form_);
 }
 
 TEST_F(ClaimsScreenshot, TheClaimsOfAnOrderLine)
@@ -160,7 +163,8 @@ TEST_F(ClaimsScreenshot, TheClaimsOfAnOrderLine)
     script.Start();
     form_->ShowClaims(std::to_string(orders.LineClaims), "1", TClaimsForm::kKindAcquisitions, true);
     EXPECT_TRUE(script.Finish());
-    ui::TComponent::Free(form_);
+    // Closed, the window frees itself.
+    if (IsFormOpen(form_)) ui::TComponent::Free(form_);
 }
 
 TEST_F(ClaimsKeyboard, ANewClaimIsMadeAndAWaitingOneSentByKeys)
@@ -207,7 +211,8 @@ TEST_F(ClaimsKeyboard, ANewClaimIsMadeAndAWaitingOneSentByKeys)
     Run(script, demo_.Claimed);
     EXPECT_EQ(printer_->Kinds(), std::vector<std::string>{"print"});
     EXPECT_EQ(StatusOf(waiting), csSent);
-    ui::TComponent::Free(form_);
+    // Closed, the window frees itself.
+    if (IsFormOpen(form_)) ui::TComponent::Free(form_);
 }
 
 TEST_F(ClaimsKeyboard, AClaimBeyondTheVendorsMaximumAsksToCancelTheOrderByKeys)
@@ -234,7 +239,8 @@ TEST_F(ClaimsKeyboard, AClaimBeyondTheVendorsMaximumAsksToCancelTheOrderByKeys)
     RunOrder(script, orders.Claimed, [&cancelled](TClaimsForm*) { ++cancelled; });
     EXPECT_EQ(cancelled, 1);
     EXPECT_EQ(stored(), before);
-    ui::TComponent::Free(form_);
+    // Closed, the window frees itself.
+    if (IsFormOpen(form_)) ui::TComponent::Free(form_);
 }
 
 // "Claim Request": a screenshot, and by keys from the location list: Tab to

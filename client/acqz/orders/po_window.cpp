@@ -7,7 +7,8 @@ namespace halvex {
 std::vector<IPurchaseOrderWindow*> OpenPurchaseOrderWindows()
 {
     std::vector<IPurchaseOrderWindow*> windows;
-    for (ui::TForm* form : ui::Application().Forms())
+    // Closed, hidden and closing windows take no new line.
+    for (ui::TForm* form : ui::Application().OpenForms())
         if (auto* window = dynamic_cast<IPurchaseOrderWindow*>(form)) windows.push_back(window);
     return windows;
 }

@@ -19,7 +19,8 @@ public:
     virtual void AddRecord(const TMARCRec* record) = 0;
 };
 
-// The open order windows, in the application's window order.
+// The open order windows (shown, not closing), in the application's window
+// order.
 std::vector<IPurchaseOrderWindow*> OpenPurchaseOrderWindows();
 
 }  // namespace halvex

@@ -148,7 +148,7 @@ TEST_F(ReminderDialogsTest, RemarkLengthIsCountedInCharacters)
         window->OKBtnClick();
         Responder().VerifyAndClear();
         ui::testing::ProcessEvents();
-        if (FindFormByClass("TSerialsAddRemindersForm")) ui::TComponent::Free(window);
+        if (IsFormOpen(window)) ui::TComponent::Free(window);
     }
 }
 

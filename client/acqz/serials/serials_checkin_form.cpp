@@ -1067,9 +1067,11 @@ void TSerialsCheckInForm::ClaimsBtnClick()
     TXarRecSerialsCheckin* issue = SelectedIssue(true);
     if (!issue) return;
     const std::string issueId = std::to_string(issue->GetIssueId());
+    // Only a Claims window still open is reused, and it takes this issue; a
+    // closed one is gone.
     TClaimsForm* claims = nullptr;
     for (ui::TForm* form : ui::Screen().GetForms())
-        if (auto* open = dynamic_cast<TClaimsForm*>(form); open && !open->IsReleased() && open->GetName() == "ClaimsForm")
+        if (auto* open = dynamic_cast<TClaimsForm*>(form); open && open->IsOpen() && open->GetName() == "ClaimsForm")
             claims = open;
     if (!claims) {
         claims = new TClaimsForm(this);

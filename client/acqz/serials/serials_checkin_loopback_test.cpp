@@ -6,6 +6,9 @@
 #include "client/acqz/serials/serials_checkin_form.h"
 
 #include "client/acqz/claims/claims_form.h"
+#include "client/acqz/claims/claim_records.h"
+#include "client/acqz/shared/vendor_record.h"
+#include "client/protocol/cat/extended_services.h"
 #include "client/acqz/reminders/reminder_dialogs.h"
 #include "client/acqz/reminders/serials_reminders_form.h"
 #include "client/acqz/serials/issue_notes_forms.h"
@@ -47,6 +50,7 @@
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
 #include "server/serials/serials.h"
+#include "server/claim_demo.h"
 #include "server/server_test_support.h"
 #include "server/test_passwords.h"
 #include "utilities/settings/opac_registry.h"
@@ -581,6 +585,49 @@ TEST_F(SerialsCheckInLoopbackTest, TheLinkedWindowsOpenOnTheHoldingsAndTheIssue)
     }, mrCancel);
     window->ClaimsBtn->Click();
     EXPECT_EQ(kind, TClaimsForm::kKindSerial);
+    window->Close();
+}
+
+// Claims for two issues in turn: the first issue's Claims window, closed, is
+// gone; the second issue's claim is stored against that issue with its own
+// sequence, and the first keeps its maximum of three.
+TEST_F(SerialsCheckInLoopbackTest, ClaimsOfTwoIssuesInTurnEachClaimTheirOwnIssue)
+{
+    RegisterVendorRecordClasses();
+    RegisterClaimRecordClasses();
+    RegisterExtendedServicesClasses();
+    const server::TDemoClaimHoldings demo = server::AddDemoClaims(server_->Catalogue());
+    TSerialsCheckInForm* window = Open(demo.Claimed);
+    const auto press = [&](const std::string& issue, const std::function<void(TClaimsForm&)>& act) {
+        const int row = RowOf(*window, true, issue);
+        ASSERT_GE(row, 0) << issue;
+        SelectRows(window->ExpectedIssueTree, {row});
+        Responder().ExpectForm("TClaimsForm", [&](ui::TForm& form) {
+            act(dynamic_cast<TClaimsForm&>(form));
+            form.Close();
+        }, mrCancel);
+        window->ClaimsBtn->Click();
+        ui::testing::ProcessEvents();
+        for (ui::TForm* form : ui::Application().Forms())
+            EXPECT_EQ(dynamic_cast<TClaimsForm*>(form), nullptr) << "a closed Claims window lives on";
+    };
+    press("no. 41", [](TClaimsForm& claims) { EXPECT_EQ(claims.GetClaimCount(), 3); });
+    press("no. 42", [&](TClaimsForm& claims) {
+        ASSERT_EQ(claims.GetClaimCount(), 0);
+        claims.NewClaimBtnClick();
+        ASSERT_EQ(claims.GetClaimCount(), 1);
+        auto* claim = dynamic_cast<TSerialClaimRecord*>(claims.GetClaim(0));
+        ASSERT_NE(claim, nullptr);
+        EXPECT_EQ(claim->GetIssueId(), demo.UnclaimedIssue);
+        EXPECT_EQ(claim->GetSequenceNumber(), 1);
+    });
+    press("no. 41", [&](TClaimsForm& claims) {
+        EXPECT_EQ(claims.GetClaimCount(), 3);
+        Responder().ClearMessages();
+        Responder().ExpectMessage(mrOk, "Maximum number of claims exceeded.");
+        claims.NewClaimBtnClick();
+        EXPECT_EQ(claims.GetClaimCount(), 3);
+    });
     window->Close();
 }
 

@@ -91,18 +91,6 @@ void ExpectReadable(TRoad& road) {
     EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
 }
 
-// F5, the patron by the primary barcode: the check-out window for the patron
-// (after what `answer` does with the questions of the patron-only check-out).
-bool OpenCheckOut(TRoad& road, const std::string& patron) {
-    road.Keys("F5");
-    if (!road.WaitForShown("Patron Access")) return false;
-    road.Type(patron);
-    // Tab reaches the first of the access kinds, "Primary"; the arrows check
-    // as they move (a new workstation starts on "Alternate").
-    road.Keys("Tab Right Left");
-    road.Keys("Return");
-    return true;
-}
 
 const std::string kNoPrinter = "The receipt could not be printed: no printer is installed.";
 

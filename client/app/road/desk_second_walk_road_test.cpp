@@ -88,6 +88,9 @@ TEST_F(DeskSecondWalkRoad, TheBoxedSetIsLentToABlockedPatronOnceOverridden) {
     })) << Shown(road_);
     EXPECT_EQ(WindowsCaptioned(road_, "Group Checkout/Renew"), 1) << Shown(road_);
     EXPECT_EQ(WindowsCaptioned(road_, "Blocks"), 0) << Shown(road_);
+    // The receipt's message (no printer here) comes up over the dialog with
+    // the keyboard: Return closes it.
+    if (road_.WaitForShown("Messages", "The receipt could not be printed", 5000)) road_.Keys("Return");
     ASSERT_TRUE(road_.WaitForShown("Group Checkout/Renew")) << Shown(road_);
     road_.Keys("Escape");
     ASSERT_TRUE(road_.WaitUntil([&](const std::vector<TShownWindow>&) {

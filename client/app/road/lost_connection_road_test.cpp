@@ -49,15 +49,6 @@ long long OpenLoans(TRoad& road, const std::string& item) {
                         item);
 }
 
-// F5, the patron by the primary barcode.
-bool OpenCheckOut(TRoad& road, const std::string& patron) {
-    road.Keys("F5");
-    if (!road.WaitForShown("Patron Access")) return false;
-    road.Type(patron);
-    road.Keys("Tab Right Left");
-    road.Keys("Return");
-    return true;
-}
 
 // A new workstation has no printer: the run's first receipt says so.
 bool CloseTheNoPrinterNote(TRoad& road) {
@@ -375,15 +366,7 @@ protected:
 };
 
 TEST_F(LostConnectionRoadOutside, TheOutsideServiceEndingIsNamedAndTheLibrarysWindowClosesAfterwards) {
-    MenuEntry(road_, "f", "&New Connection...");
-    ASSERT_TRUE(road_.WaitForShown("Connect to Server", "Outside service")) << road_.Why() << Shown(road_);
-    road_.Keys("End");
-    road_.Keys("Return");
-    ASSERT_TRUE(road_.WaitForShown("Halvex Access")) << road_.Why() << Shown(road_);
-    road_.Type("anyone");
-    road_.Keys("Tab");
-    road_.Type("anything");
-    road_.Keys("Return");
+    STEP(ConnectToOutsideService(road_));
     ASSERT_TRUE(road_.WaitForShown("Search - Outside service")) << road_.Why() << Shown(road_);
     road_.Type("computer");
     road_.Keys("Return");

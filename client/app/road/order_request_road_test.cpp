@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/road/order_steps.h"
 #include "client/app/road/road_support.h"
 
 namespace halvex::road {
@@ -17,41 +18,13 @@ namespace {
 
 using test_support::TRoad;
 
-// What the vendor chooser of the active window shows.
-std::string VendorShown(const std::vector<test_support::TShownWindow>& windows)
-{
-    for (const auto& w : windows)
-        if (w.Active)
-            for (const std::string& text : w.TextsOf("VendorCombo"))
-                if (!text.empty()) return text;
-    return "";
-}
-
 TEST(OrderRequestRoad, ANewOrderAndADemoOrderForUpdateAreOpenedByKeyboard)
 {
     TRoad road(Programs());
     ASSERT_TRUE(road.Start()) << road.Why();
     ASSERT_TRUE(LogIn(road)) << road.Why() << "\n" << Shown(road);
 
-    MenuEntry(road, "a", "&Orders");
-    RunOpenMenuEntry(road, "&Add...");
-    ASSERT_TRUE(WaitForFocus(road, "Add PO Request", "OrderPrefixCombo")) << road.Why() << Shown(road);
-    road.Keys("Tab");
-    ASSERT_TRUE(WaitForFocus(road, "Add PO Request", "OrderNumberEdit")) << Shown(road);
-    road.Type("RD-5040");
-    // Past the order and payment types.
-    road.Keys("Tab Tab Tab");
-    ASSERT_TRUE(WaitForFocus(road, "Add PO Request", "VendorCombo")) << Shown(road);
-    // Down through the vendors, each step waiting for the chooser to move.
-    for (int i = 0; i < 12 && VendorShown(road.Windows()) != "Demo Books Ltd"; ++i) {
-        const std::string before = VendorShown(road.Windows());
-        road.Keys("Down");
-        road.WaitUntil(
-            [&](const std::vector<test_support::TShownWindow>& windows) { return VendorShown(windows) != before; },
-            2000);
-    }
-    ASSERT_EQ(VendorShown(road.Windows()), "Demo Books Ltd") << Shown(road);
-    road.Keys("Return");
+    STEP(AddDemoBooksOrder(road, "RD-5040"));
     ASSERT_TRUE(road.WaitForShown("Add Order", "RD-5040")) << road.Why() << Shown(road);
     EXPECT_EQ(ServerScalar(road, "SELECT count(*) FROM order_numbers WHERE number = ? AND prefix = -1", "RD-5040"),
               1);

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/road/order_steps.h"
 #include "client/app/road/road_support.h"
 
 namespace halvex::road {
@@ -27,16 +28,6 @@ using test_support::TShownWindow;
 
 const std::string kNumber = "RD-6110";
 
-// What the vendor chooser of the active window shows.
-std::string VendorShown(const std::vector<TShownWindow>& windows)
-{
-    for (const auto& w : windows)
-        if (w.Active)
-            for (const std::string& text : w.TextsOf("VendorCombo"))
-                if (!text.empty()) return text;
-    return "";
-}
-
 // No window's caption starts with `caption`.
 bool Gone(TRoad& road, const std::string& caption)
 {
@@ -45,24 +36,6 @@ bool Gone(TRoad& road, const std::string& caption)
             if (w.Caption.rfind(caption, 0) == 0) return false;
         return true;
     });
-}
-
-// The open menu's entry that starts with `caption` is highlighted: Up from
-// the first entry wraps to the last ones, each step waiting for the move.
-void RunMenuEntryFromTheEnd(TRoad& road, const std::string& caption)
-{
-    for (int i = 0; i < 50; ++i) {
-        const std::vector<std::string> current = CurrentMenuEntries(road.Windows());
-        for (const std::string& entry : current)
-            if (entry.rfind(caption, 0) == 0) {
-                road.Keys("Return");
-                return;
-            }
-        road.Keys("Up");
-        road.WaitUntil([&](const std::vector<TShownWindow>& windows) { return CurrentMenuEntries(windows) != current; },
-                       2000);
-    }
-    ADD_FAILURE() << "no menu entry " << caption << "\n" << Shown(road);
 }
 
 // The stored orders with that number.
@@ -119,25 +92,7 @@ protected:
 
     // Orders > "Add...", the number, Tab to the vendor, Demo Books Ltd with
     // the arrows, Enter (Retrieve).
-    void AddOrder(const std::string& number)
-    {
-        STEP(MainMenuEntry(road_, "a", "&Orders"));
-        STEP(RunOpenMenuEntry(road_, "&Add..."));
-        ASSERT_TRUE(WaitForFocus(road_, "Add PO Request", "OrderPrefixCombo")) << road_.Why() << Shown(road_);
-        road_.Keys("Tab");
-        ASSERT_TRUE(WaitForFocus(road_, "Add PO Request", "OrderNumberEdit")) << Shown(road_);
-        road_.Type(number);
-        road_.Keys("Tab Tab Tab");
-        ASSERT_TRUE(WaitForFocus(road_, "Add PO Request", "VendorCombo")) << Shown(road_);
-        for (int i = 0; i < 12 && VendorShown(road_.Windows()) != "Demo Books Ltd"; ++i) {
-            const std::string before = VendorShown(road_.Windows());
-            road_.Keys("Down");
-            road_.WaitUntil([&](const std::vector<TShownWindow>& windows) { return VendorShown(windows) != before; },
-                            2000);
-        }
-        ASSERT_EQ(VendorShown(road_.Windows()), "Demo Books Ltd") << Shown(road_);
-        road_.Keys("Return");
-    }
+    void AddOrder(const std::string& number) { AddDemoBooksOrder(road_, number); }
 
     // Enter on the OK button. While the header lacks a choice the save
     // says so and leaves the keyboard on that list: Down takes its first

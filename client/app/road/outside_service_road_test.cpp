@@ -60,15 +60,7 @@ TEST_F(OutsideServiceRoad, ItemBarcodeThenASecondConnectionSearchedForItsHits)
     ASSERT_TRUE(road_.WaitForShown("Search")) << road_.Why() << Shown(road_);
     road_.Keys("Escape");
     ASSERT_TRUE(road_.WaitForShown("Halvex")) << road_.Why() << Shown(road_);
-    MenuEntry(road_, "f", "&New Connection...");
-    ASSERT_TRUE(road_.WaitForShown("Connect to Server", "Outside service")) << road_.Why() << Shown(road_);
-    road_.Keys("End");
-    road_.Keys("Return");
-    ASSERT_TRUE(road_.WaitForShown("Halvex Access")) << road_.Why() << Shown(road_);
-    road_.Type("anyone");
-    road_.Keys("Tab");
-    road_.Type("anything");
-    road_.Keys("Return");
+    STEP(ConnectToOutsideService(road_));
 
     // Its search comes up; the default stays the library's own server.
     ASSERT_TRUE(road_.WaitForShown("Search - Outside service")) << road_.Why() << Shown(road_);

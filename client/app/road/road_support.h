@@ -25,6 +25,27 @@
 
 namespace halvex::road {
 
+// The windows a client has when its road ends: shown ones, those kept
+// hidden on purpose and those never shown yet. A window of the
+// application's own closed earlier and still alive, hidden, is one a lookup
+// of open windows could find again.
+inline std::vector<std::string> StrayHiddenWindows(const std::vector<test_support::TLiveForm>& forms) {
+    std::vector<std::string> stray;
+    for (const test_support::TLiveForm& form : forms)
+        if (form.Closed && !form.Kept && form.OwnedByApplication)
+            stray.push_back(form.Class + " \"" + form.Caption + "\"");
+    return stray;
+}
+
+// Run after every road, while its client still runs.
+inline const bool kStrayWindowsCheck = [] {
+    test_support::TRoad::SetEndCheck([](test_support::TRoad& road) {
+        for (const std::string& window : StrayHiddenWindows(road.LiveForms()))
+            ADD_FAILURE() << "a closed window still lives, hidden: " << window;
+    });
+    return true;
+}();
+
 // Runs one read-only query of the server's database: `bind` sets the
 // statement's parameters, `row` sees each result row. False when the query
 // could not run.
@@ -189,9 +210,9 @@ inline std::vector<std::string> CurrentMenuEntries(const std::vector<test_suppor
 }
 
 // Runs the entry of the open menu that starts with that caption, walking
-// down to it. Each step waits for the highlight to move, so that a slow menu
-// is not walked past the entry.
-inline void RunOpenMenuEntry(test_support::TRoad& road, const std::string& caption) {
+// down to it ("Up": from the end). Each step waits for the highlight to move,
+// so that a slow menu is not walked past the entry.
+inline void RunOpenMenuEntry(test_support::TRoad& road, const std::string& caption, const char* step = "Down") {
     for (int i = 0; i < 50; ++i) {
         const std::vector<std::string> current = CurrentMenuEntries(road.Windows());
         for (const std::string& entry : current)
@@ -199,7 +220,7 @@ inline void RunOpenMenuEntry(test_support::TRoad& road, const std::string& capti
                 road.Keys("Return");
                 return;
             }
-        road.Keys("Down");
+        road.Keys(step);
         road.WaitUntil(
             [&](const std::vector<test_support::TShownWindow>& windows) {
                 return CurrentMenuEntries(windows) != current;
@@ -439,6 +460,47 @@ inline void OpenHoldingsById(test_support::TRoad& road, long long holdings) {
     road.Type(std::to_string(holdings));
     road.Keys("Return");
     ASSERT_TRUE(road.WaitForWindow("View Holdings Record")) << road.Why() << Shown(road);
+}
+
+// The holdings record, then Serials Check-In from its Full grid's menu: the
+// focus on Check In.
+inline void OpenSerialsCheckIn(test_support::TRoad& road, long long holdings) {
+    OpenHoldingsById(road, holdings);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(WaitForFocus(road, "View Holdings Record", "ViewHoldingsRecordPageControl")) << Shown(road);
+    FocusControl(road, "FullGrid");
+    if (::testing::Test::HasFatalFailure()) return;
+    road.Keys("Menu");
+    RunOpenMenuEntry(road, "&Serials Check-In");
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(WaitForFocus(road, "Serials Check-In", "CheckInBtn")) << road.Why() << Shown(road);
+}
+
+// File > New Connection to the list's last entry, the road's outside
+// service, logged in as anyone (it asks no password of its own).
+inline void ConnectToOutsideService(test_support::TRoad& road) {
+    MenuEntry(road, "f", "&New Connection...");
+    ASSERT_TRUE(road.WaitForShown("Connect to Server", "Outside service")) << road.Why() << Shown(road);
+    road.Keys("End");
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("Halvex Access")) << road.Why() << Shown(road);
+    road.Type("anyone");
+    road.Keys("Tab");
+    road.Type("anything");
+    road.Keys("Return");
+}
+
+// F5, the patron by the primary barcode: the check-out window for the patron
+// (after what the caller does with the questions of the patron-only check-out).
+inline bool OpenCheckOut(test_support::TRoad& road, const std::string& patron) {
+    road.Keys("F5");
+    if (!road.WaitForShown("Patron Access")) return false;
+    road.Type(patron);
+    // Tab reaches the first of the access kinds, "Primary"; the arrows check
+    // as they move (a new workstation starts on "Alternate").
+    road.Keys("Tab Right Left");
+    road.Keys("Return");
+    return true;
 }
 
 // "View Holdings Record" from its page control: the Full page's grid keeps

@@ -78,12 +78,7 @@ TEST(SerialsBindingRegistryRoad, AClaimMadeAtCheckInIsStoredCreatedAndTransmitte
                                std::to_string(issue);
     ASSERT_EQ(ServerScalar(road, claims), 0);
 
-    STEP(OpenHoldingsById(road, holdings));
-    ASSERT_TRUE(WaitForFocus(road, "View Holdings Record", "ViewHoldingsRecordPageControl")) << Shown(road);
-    STEP(FocusControl(road, "FullGrid"));
-    road.Keys("Menu");
-    STEP(RunOpenMenuEntry(road, "&Serials Check-In"));
-    ASSERT_TRUE(WaitForFocus(road, "Serials Check-In", "CheckInBtn")) << road.Why() << Shown(road);
+    STEP(OpenSerialsCheckIn(road, holdings));
     ASSERT_TRUE(road.WaitForShown("Serials Check-In", "no. 42 (April 2026)")) << Shown(road);
 
     // Down to the April issue, and its Claims.

@@ -32,12 +32,7 @@ TEST(SerialsCheckInRoad, AnIssueIsCheckedInAndTheNextRegularIssueAdded)
     const long long received = ServerScalar(road, count + " AND status = 1");
     const long long issues = ServerScalar(road, count);
 
-    STEP(OpenHoldingsById(road, holdings));
-    ASSERT_TRUE(WaitForFocus(road, "View Holdings Record", "ViewHoldingsRecordPageControl")) << Shown(road);
-    STEP(FocusControl(road, "FullGrid"));
-    road.Keys("Menu");
-    STEP(RunOpenMenuEntry(road, "&Serials Check-In"));
-    ASSERT_TRUE(WaitForFocus(road, "Serials Check-In", "CheckInBtn")) << road.Why() << Shown(road);
+    STEP(OpenSerialsCheckIn(road, holdings));
     // The header shows the title and the holdings record's call number.
     ASSERT_TRUE(road.WaitForShown("Serials Check-In", "Check-in monthly.")) << Shown(road);
     ASSERT_TRUE(road.WaitForShown("Serials Check-In", "CHECKIN 1")) << Shown(road);

@@ -432,9 +432,13 @@ void TOCLCImportForm::DropPendingRecord(const TMARCRec* pending)
 
 TMsgDispForm* TOCLCImportForm::GetRunMessages() const { return IsFormOpen(messages_) ? messages_ : nullptr; }
 
+// The run's own window serves all of the run, hidden or shown: another
+// message window found first (one kept hidden elsewhere, or one the user
+// has open) is not the run's, and one window for each server error grew
+// to thousands.
 TMsgDispForm& TOCLCImportForm::RunMessages()
 {
-    if (!GetRunMessages() || FindFormByClass("TMsgDispForm") != messages_) {
+    if (!GetRunMessages() || messages_->IsReleased()) {
         messages_ = Create<TMsgDispForm>(&Application());
         messages_->SetFormStyle(TFormStyle::fsNormal);
     }

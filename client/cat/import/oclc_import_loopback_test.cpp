@@ -286,6 +286,44 @@ TEST_F(OCLCImportLoopbackTest, ErrorStatesAndDuplicatesAreListedAndShown)
     EXPECT_NE(report.find("Record Number: 1"), std::string::npos) << report;
 }
 
+// Another message window kept hidden (as the batch item editor keeps one) is
+// not the run's: every server message of a run goes to the run's one window,
+// and the file run again adds no window either.
+TEST_F(OCLCImportLoopbackTest, OneMessagesWindowServesARunOfManyServerErrors)
+{
+    LogIn();
+    InstallLoadOptionsBuilder();
+    TLoadOptionsRegistryInterface options;
+    options.SetBibNonDuplActionOverride(true);
+    options.SetBibNonDuplAction(2);
+    options.SetBibDuplicateTestsOverride(true);
+    options.SetBibDuplicateTests("020{1}");
+    auto* kept = Create<TMsgDispForm>(&Application());
+    kept->KeepOnClose();
+    const auto runWindows = [kept] {
+        int count = 0;
+        for (TForm* window : Application().Forms())
+            if (window != kept && dynamic_cast<TMsgDispForm*>(window) && !window->IsReleased()) ++count;
+        return count;
+    };
+    const std::string titles = Title("Qqone", "9780306406157") + Title("Qqtwo", "9780306406157") +
+                               Title("Qqthree", "9780306406157") + Title("Qqfour", "9780306406157");
+    Append(titles);
+    TOCLCImportForm* form = Start();
+    ASSERT_EQ(form->GetDuplicates().size(), 3u);
+    EXPECT_EQ(runWindows(), 1);
+    ASSERT_NE(form->GetRunMessages(), nullptr);
+    EXPECT_GE(form->GetRunMessages()->GetMessageCount(), 3);
+    form->StartBtn->Click();
+    Append(titles);
+    form->StartBtn->Click();
+    EXPECT_EQ(runWindows(), 1);
+    ASSERT_NE(form->GetRunMessages(), nullptr);
+    EXPECT_TRUE(form->GetRunMessages()->GetVisible());
+    EXPECT_FALSE(kept->GetVisible());
+    form->StartBtn->Click();
+}
+
 TEST_F(OCLCImportLoopbackTest, AnUnreadableRecordIsReportedOnceAndPassedOver)
 {
     // The server keeps patrons in its own format: patron records are refused.

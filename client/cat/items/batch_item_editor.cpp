@@ -470,6 +470,8 @@ void TBatchItemEditorForm::BuildControls()
 
 void TBatchItemEditorForm::FormCreate()
 {
+    sink_ = Create<TMsgDispForm>(this);
+    sink_->KeepOnClose();
     callNumberMode_ = ReadBatchCallNumberMode(Connection);
     lastServiceable_ = false;
     report_->SetConnection(Connection);
@@ -807,6 +809,8 @@ bool TBatchItemEditorForm::CheckPiecesAndPrice()
         return refuse(Message("InvalidPrice"), PriceEdit);
     return true;
 }
+
+TMsgDispForm* TBatchItemEditorForm::GetMessageSink() const { return IsFormOpen(sink_) ? sink_ : nullptr; }
 
 TMsgDispForm* TBatchItemEditorForm::NewRunMessages()
 {

@@ -95,6 +95,11 @@ public:
     TItemStatusReportBuilder& GetReportBuilder() const { return *report_; }
     // The Messages window of the last run (owned by the application; nullptr before).
     TMsgDispForm* GetRunMessages() const { return runMessages_; }
+    // The hidden Messages window made with the window, the sink of its own
+    // item lookups: kept hidden on purpose, never an open window to hand
+    // out, and freed with the window (or by Window > Close All Messages:
+    // nullptr then).
+    TMsgDispForm* GetMessageSink() const;
     std::vector<std::string> GetBarcodes() const;
 
     // Opens the saved-list window for withdrawal lists; installed by the program.
@@ -203,6 +208,7 @@ private:
     bool withdrawalMode_ = false;
     bool closing_ = false;
     TMsgDispForm* runMessages_ = nullptr;
+    TMsgDispForm* sink_ = nullptr;
     // The statuses this run appended to the item being saved.
     std::vector<const void*> appended_;
 

@@ -19,6 +19,7 @@
 #include "platform/ui/std_ctrls.h"
 #include "server/iso_record.h"
 #include "server/item_records.h"
+#include "utilities/language/utility_routines.h"
 
 namespace halvex {
 namespace {
@@ -347,6 +348,35 @@ TEST_F(BatchEditorLoopback, PiecesAndPricesNoItemCanHoldAreRefusedAndAPriceReads
         EXPECT_EQ(changed->GetPieceCount(), 3) << barcode;
     }
     delete form;
+}
+
+// The editor keeps one Messages window hidden on purpose: no lookup of open
+// windows hands it out, closed once shown it is hidden again (not freed),
+// and it goes with the editor.
+TEST_F(BatchEditorLoopback, ItsHiddenMessagesWindowIsKeptOnPurposeAndGoesWithIt)
+{
+    const auto messageWindows = [] {
+        int count = 0;
+        for (TForm* window : Application().Forms()) count += dynamic_cast<TMsgDispForm*>(window) != nullptr;
+        return count;
+    };
+    TBatchItemEditorForm* form = Editor();
+    form->Show();
+    TMsgDispForm* sink = form->GetMessageSink();
+    ASSERT_NE(sink, nullptr);
+    EXPECT_FALSE(sink->GetVisible());
+    EXPECT_TRUE(sink->IsKeptHidden());
+    EXPECT_EQ(FindFormByClass("TMsgDispForm"), nullptr);
+    sink->Show();
+    sink->Close();
+    ProcessEvents();
+    ASSERT_EQ(messageWindows(), 1);
+    EXPECT_FALSE(sink->GetVisible());
+    EXPECT_EQ(FindFormByClass("TMsgDispForm"), nullptr);
+    form->Close();
+    ProcessEvents();
+    EXPECT_EQ(TBatchItemEditorForm::FindOpen(), nullptr);
+    EXPECT_EQ(messageWindows(), 0);
 }
 
 TEST_F(BatchEditorLoopback, NotifyStartsCheckedWhereGeneral141IsOne)

@@ -81,6 +81,9 @@ TLostDamagedForm::TLostDamagedForm(TComponent* owner) : THalvexForm(owner)
         search_.reset();
         record_ = nullptr;
         action = TCloseAction::caFree;
+        // The name goes first: an item scanned before the window is freed
+        // gets a new window of that name.
+        SetName("");
     };
 
     ItemInfoGroup = new TGroupBox(this);
@@ -212,7 +215,7 @@ TPatronLostDamagedItem* TLostDamagedForm::GetRecord() const { return record_; }
 TLostDamagedForm* TLostDamagedForm::FindOpenWindow()
 {
     for (TForm* form : Screen().GetForms())
-        if (auto* window = dynamic_cast<TLostDamagedForm*>(form)) return window;
+        if (auto* window = dynamic_cast<TLostDamagedForm*>(form); window && window->IsOpen()) return window;
     return nullptr;
 }
 

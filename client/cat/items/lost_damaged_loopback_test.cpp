@@ -112,6 +112,23 @@ TEST_F(LostDamagedLoopback, ChargesALostItemWithTheComputedCost)
     EXPECT_EQ(ChargesOf("82.5", true), 1u);
 }
 
+// A window closed is freed once the events run: the next item, scanned
+// before that, gets a window of its own rather than the one going.
+TEST_F(LostDamagedLoopback, TheNextItemDoesNotGoToAWindowBeingClosed)
+{
+    TLostDamagedForm* first = TLostDamagedForm::ProcessItem(Connection(), true, barcodes_[0]);
+    ASSERT_TRUE(first->GetVisible());
+    first->Close();
+    TLostDamagedForm* next = TLostDamagedForm::ProcessItem(Connection(), false, barcodes_[1]);
+    ASSERT_NE(next, first);
+    ProcessEvents();
+    ASSERT_EQ(TLostDamagedForm::FindOpenWindow(), next);
+    EXPECT_TRUE(next->GetVisible());
+    EXPECT_NE(next->GetRecord(), nullptr);
+    next->Close();
+    ProcessEvents();
+}
+
 TEST_F(LostDamagedLoopback, DamagedItemWithAnInvoicePriceNeedsItsBindingCost)
 {
     TLostDamagedForm* window = TLostDamagedForm::ProcessItem(Connection(), false, barcodes_[1]);

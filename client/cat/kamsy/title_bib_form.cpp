@@ -955,7 +955,7 @@ TTitleBibForm* TTitleBibForm::EditRecord(TPartialPtr<TMARCRec> record)
 TTitleBibForm* TTitleBibForm::FindTitleBibForm()
 {
     for (ui::TForm* form : ui::Screen().GetForms())
-        if (auto* window = dynamic_cast<TTitleBibForm*>(form); window && IsFormOpen(window) && window->GetVisible())
+        if (auto* window = dynamic_cast<TTitleBibForm*>(form); window && window->IsOpen())
             return window;
     return nullptr;
 }

@@ -479,7 +479,11 @@ TEST_F(PatInfoCommands, LostAndDamagedOpenProcessLostDamagedItemForTheFirstSelec
         ASSERT_TRUE(SelectAll(*form, 1));
         const std::string barcode = form->SelectedActivityItems().front()->GetItemBarcode();
         Click(*form, command);
-        TLostDamagedForm* window = TLostDamagedForm::FindOpenWindow();
+        // The window made for the item, open or, when it finds the item
+        // cannot be charged, already closing.
+        TLostDamagedForm* window = nullptr;
+        for (ui::TForm* made : ui::Application().Forms())
+            if (auto* lostDamaged = dynamic_cast<TLostDamagedForm*>(made)) window = lostDamaged;
         ASSERT_NE(window, nullptr) << command;
         EXPECT_EQ(window->GetBarcode(), barcode);
         EXPECT_EQ(window->IsLost(), command == acLost);

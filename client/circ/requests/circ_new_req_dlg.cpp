@@ -358,7 +358,7 @@ void TCircNewReqDlg::FormShow(TObject*)
         PatronNumEdit->SetEnabled(true);
         if (TCIRCRegistryInterface().GetAutoPopulateBarcode())
             for (TForm* form : Screen().GetForms())
-                if (auto* patron = dynamic_cast<TCircPatInfoForm*>(form); patron && patron->GetVisible()) {
+                if (auto* patron = dynamic_cast<TCircPatInfoForm*>(form); patron && patron->IsOpen()) {
                     PatronNumEdit->SetText(patron->GetPatronBarcode());
                     break;
                 }

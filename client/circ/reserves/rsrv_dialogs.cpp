@@ -186,7 +186,8 @@ void TCircRsrvAddForm::LoadHeader(const TXarReserveReqListData* header)
     }
     if (TCIRCRegistryInterface().GetAutoPopulateBarcode())
         for (TForm* form : Screen().GetForms())
-            if (auto* patron = dynamic_cast<TCircPatInfoForm*>(form); patron && !patron->GetPatronBarcode().empty()) {
+            if (auto* patron = dynamic_cast<TCircPatInfoForm*>(form);
+                patron && patron->IsOpen() && !patron->GetPatronBarcode().empty()) {
                 InstructorEdit->SetText(patron->GetPatronBarcode());
                 AddButtonClick(nullptr);
                 break;

@@ -194,6 +194,7 @@ bool TBibHeadingManager::IsSubjectUse(int u)
 int TBibHeadingManager::GetBrowseUseAttribute()
 {
     for (ui::TForm* form : ui::Screen().GetForms()) {
+        if (!form->IsOpen()) continue;
         if (auto* browse = dynamic_cast<TOPACBrowseForm*>(form)) return browse->GetCurrentUseAttribute();
         if (auto* list = dynamic_cast<THeadingListForm*>(form)) return list->CurrentUseAttribute();
     }

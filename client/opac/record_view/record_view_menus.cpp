@@ -350,8 +350,12 @@ void TOPACRecordViewForm::ShowHoldingsNotes()
     TMARCRec* holdings = GetSelectedHoldingsRecord();
     if (!holdings) return;
     TSerialsHoldingsNotesForm* notes = nullptr;
+    // Only a notes window still open is reused, never one closing.
     for (ui::TForm* form : ui::Screen().GetForms())
-        if ((notes = dynamic_cast<TSerialsHoldingsNotesForm*>(form))) break;
+        if (auto* shown = dynamic_cast<TSerialsHoldingsNotesForm*>(form); shown && shown->IsOpen()) {
+            notes = shown;
+            break;
+        }
     if (!notes) notes = ui::Create<TSerialsHoldingsNotesForm>(this);
     notes->SetConnection(GetConnection());
     notes->ShowNotes(holdings->Clone());

@@ -286,6 +286,47 @@ TEST_F(RealDisplayFocus, AMessageBoxFromAModalWindowsShowLeavesItTheKeyboard) {
     EXPECT_EQ(behind->Second->GetText(), "");
 }
 
+// A window the work of a modal one opens, as a message window: its Close
+// button closes it.
+class TNoticeForm : public TForm {
+public:
+    explicit TNoticeForm(TComponent* owner) : TForm(owner) {
+        SetName("NoticeForm");
+        SetCaption("Notices");
+        SetPosition(TPosition::poScreenCenter);
+        CloseBtn = new TButton(this);
+        CloseBtn->SetName("CloseBtn");
+        CloseBtn->SetCaption("Close");
+        CloseBtn->SetDefault(true);
+        CloseBtn->OnClick = [this](TObject*) { Close(); };
+        SetColumnLayout().Add(CloseBtn);
+        SetActiveControl(CloseBtn);
+    }
+    TButton* CloseBtn;
+};
+
+TEST_F(RealDisplayFocus, AWindowOpenedWhileAModalOneIsUpTakesKeysAndClosesWhileTheModalOneStays) {
+    auto* modal = Create<TFocusForm>(&Application(), false);
+    auto* notices = Create<TNoticeForm>(&Application());
+    TKeyScript script;
+    script.WaitForWindow("Focus at creation")
+        .Do([notices] { notices->Show(); })
+        .WaitForWindow("Notices")
+        .ExpectFocus("CloseBtn")
+        .Keys("Return")
+        .WaitFor("the notices closed", [notices] { return !notices->GetVisible(); })
+        .WaitFor("the dialog still up", [modal] { return modal->GetVisible() && modal->IsModal(); })
+        .WaitForWindow("Focus at creation")
+        .ExpectFocus("First")
+        .Type("z")
+        .Keys("Return");
+    script.Start();
+    EXPECT_EQ(modal->ShowModal(), mrOk);
+    ASSERT_TRUE(script.Finish());
+    EXPECT_EQ(modal->First->GetText(), "z");
+    EXPECT_FALSE(notices->GetVisible());
+}
+
 // A list of values edited in place from a second window, while the main
 // window's menu has an F2 of its own: F2 on an editable cell opens its
 // editor, F2 on a cell the window does not edit still reaches the menu.

@@ -203,6 +203,7 @@ void TAcqzPO_HdrForm::OpenOrder(TPartialPtr<TXarRecAcqzPO> order, uint8_t mode, 
         return;
     }
     closing_ = true;
+    awaitingReopen_ = false;
     order_ = std::move(order);
     mode_ = mode;
     requestedMode_ = requestedMode;

@@ -100,6 +100,8 @@ public:
     void CancelAllClick();
 
     TXarRecAcqzPO* GetOrder() const { return order_.get(); }
+    // Hidden after a send until its order, fetched again, is shown in it.
+    bool IsAwaitingReopen() const { return awaitingReopen_ && !IsReleased(); }
     // The line a grid row shows; nullptr for none.
     TXarAcqzPODetail* LineOfNode(ui::TVirtualNode* node) const;
     // The text of a cell as the grid shows it.
@@ -339,6 +341,7 @@ private:
     bool notesChanged_ = false;
     bool lineChanged_ = false;
     bool closing_ = false;
+    bool awaitingReopen_ = false;
     bool alertsShown_ = false;
     bool sapApplies_ = false;
     bool descriptionFocused_ = false;

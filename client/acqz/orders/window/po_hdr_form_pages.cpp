@@ -533,6 +533,10 @@ TAcqzPO_HdrForm::TAcqzPO_HdrForm(TComponent* owner) : THalvexForm(owner)
         canClose = mode_ == pmClosing || (mode_ == pmViewOrder && !limitedUpdate_);
         if (!canClose) CancelBtnClick();
     };
+    // A closed order window is gone: nothing may add a line to an order
+    // nobody sees. Its line window has it disabled while open and the claims
+    // window is modal, so neither is left behind.
+    OnClose = [](TObject*, TCloseAction& action) { action = TCloseAction::caFree; };
 }
 
 }  // namespace halvex

@@ -34,6 +34,7 @@
 #include "server/acquisitions/orders.h"
 #include "server/record_locks.h"
 #include "server/server_test_support.h"
+#include "utilities/language/utility_routines.h"
 
 namespace halvex {
 namespace {
@@ -267,6 +268,36 @@ TEST_F(AcqzPOHdrFormTest, DeletingDropsANewLineKeepsAServerLineHiddenAndRenumber
     EXPECT_FALSE(server_->Catalogue().GetLocks().IsLocked(server::TRecordLocks::TKind::Order, 5001));
     form_ = nullptr;
     ui::testing::ProcessEvents();
+}
+
+// An order window cancelled without saving is gone: "Add to Purchase Order"
+// and its chooser see only the order still open, and a title lands there.
+TEST_F(AcqzPOHdrFormTest, ACancelledOrderWindowIsFreedAndTakesNoTitle)
+{
+    TAcqzPO_HdrForm* cancelled = Open(5001, pmUpdateOrder, 1);
+    ASSERT_NE(cancelled, nullptr);
+    cancelled->Show();
+    auto first = Book("4711", "Solaris");
+    cancelled->AddRecord(first.get());
+    Responder().ExpectMessage(mrNo, TMsgDlgType::mtConfirmation,
+                              "Do you want to save your changes to this purchase order?");
+    cancelled->CancelBtn->Click();
+    form_ = nullptr;
+
+    auto* open = ui::Create<TAcqzPO_HdrForm>(&ui::Application());
+    open->SetConnection(&session_->Connection());
+    open->OpenOrder(po_hdr_test::FetchOrder(session_->Connection(), 5001, 1), pmUpdateOrder);
+    open->Show();
+    const std::vector<IPurchaseOrderWindow*> windows = OpenPurchaseOrderWindows();
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows.front(), static_cast<IPurchaseOrderWindow*>(open));
+    const int lines = open->GetOrder()->LineCount();
+    auto second = Book("4712", "The Cyberiad");
+    windows.front()->AddRecord(second.get());
+    EXPECT_EQ(open->GetOrder()->LineCount(), lines + 1);
+    ui::testing::ProcessEvents();
+    EXPECT_FALSE(IsFormOpen(cancelled));
+    ui::TComponent::Free(open);
 }
 
 TEST_F(AcqzPOHdrFormTest, AReceivedLineIsNotDeletedAndACopyIsNew)

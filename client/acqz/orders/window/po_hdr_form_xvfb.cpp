@@ -238,7 +238,7 @@ TEST_F(AcqzPOHdrKeyboard, EnterSavesANewOrderAndEnterTakesTheMessage)
         .Keys("Return")
         .WaitForWindow("Information")
         .Keys("Return")
-        .WaitFor("the window closed", [form] { return form->GetMode() == pmClosing; });
+        .WaitFor("the window closed", [form] { return !IsLive(form) || form->GetMode() == pmClosing; });
     Run(*form, script);
 }
 
@@ -260,7 +260,7 @@ TEST_F(AcqzPOHdrKeyboard, TheLastLineDeletedAndSavedDeletesTheOrder)
         .Keys("Return")
         .WaitForWindow("Information")
         .Keys("Return")
-        .WaitFor("the window closed", [form] { return form->GetMode() == pmClosing; });
+        .WaitFor("the window closed", [form] { return !IsLive(form) || form->GetMode() == pmClosing; });
     Run(*form, script);
     EXPECT_EQ(server::OrderSummary(server_->Catalogue(), 5002).Id, -1);
 }
@@ -298,7 +298,7 @@ TEST_F(AcqzPOHdrKeyboard, EnterOnABlankNumberTakesTheServers)
         .Keys("Return")
         .WaitForWindow("Information")
         .Keys("Return")
-        .WaitFor("the window closed", [form] { return form->GetMode() == pmClosing; });
+        .WaitFor("the window closed", [form] { return !IsLive(form) || form->GetMode() == pmClosing; });
     Run(*form, script);
     EXPECT_EQ(NumberWindow(), nullptr);
 }

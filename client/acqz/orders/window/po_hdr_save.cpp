@@ -791,6 +791,7 @@ void TAcqzPO_HdrForm::SendReply(TXarSendOrdersResponse& reply)
                 return;
             }
             Hide();
+            awaitingReopen_ = true;
             GetOrderWindowLinks().RetrieveOrder(connection, number, pmUpdateOrder);
             mode_ = pmUpdateOrder;
         };

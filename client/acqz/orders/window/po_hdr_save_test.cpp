@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "utilities/language/utility_routines.h"
+
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -442,7 +444,8 @@ TEST_F(AcqzPOSaveTest, ARefusedNumberAsksForAnotherAndABlankOneTakesTheServers)
     const std::string number = shown.substr(std::string("Purchase order added: ").size());
     EXPECT_NE(number, "5101");
     EXPECT_EQ(NumberWindow(), nullptr);
-    EXPECT_EQ(form->GetMode(), pmClosing);
+    // Closed, the window frees itself once the events run.
+    EXPECT_TRUE(!IsFormOpen(form) || form->GetMode() == pmClosing);
     EXPECT_TRUE(Stored(number)) << number;
 }
 

@@ -1023,9 +1023,17 @@ void TAcqzPORequestForm::HandleSearchResult(TAPISearch& search)
 void TAcqzPORequestForm::ShowInOrderWindow()
 {
     if (!order_) return;
+    // The open order window of this order, or the one hidden after a send
+    // that waits for it again; never a closed one.
     TAcqzPO_HdrForm* window = nullptr;
-    if (auto* open = dynamic_cast<TAcqzPO_HdrForm*>(FindFormByClass("TAcqzPO_HdrForm")))
-        if (open->GetOrder() && open->GetOrder()->OrderId == order_->OrderId && !open->IsReleased()) window = open;
+    for (TForm* form : Application().Forms()) {
+        auto* open = dynamic_cast<TAcqzPO_HdrForm*>(form);
+        if (!open || !(open->IsOpen() || open->IsAwaitingReopen()) || open->IsReleased()) continue;
+        if (open->GetOrder() && open->GetOrder()->OrderId == order_->OrderId) {
+            window = open;
+            break;
+        }
+    }
     if (!window) {
         window = ui::Create<TAcqzPO_HdrForm>(&Application());
         window->SetConnection(GetConnection());

@@ -484,7 +484,8 @@ TItemInformationForm* TItemInformationForm::FindItemWindow(const std::string& id
     if (idType != "127" && idType != "128") return nullptr;
     for (TForm* form : Screen().GetForms()) {
         auto* window = dynamic_cast<TItemInformationForm*>(form);
-        if (!window || window->IsReleased()) continue;
+        // A window closing or hidden takes no new item.
+        if (!window || !window->IsOpen()) continue;
         if (idType == "127" ? window->GetBarcodeText() == id : window->GetItemIdText() == id) return window;
     }
     return nullptr;
