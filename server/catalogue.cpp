@@ -959,12 +959,12 @@ TRecordIds TCatalogue::Sort(const TRecordIds& ids, TSortKey key, bool descending
 
 namespace {
 
-// The record with its number in 001; empty when the octets are no record.
-std::string WithControlNumber(const std::string& isoText, int64_t id)
+// The record with the number in 001; empty when the octets are no record.
+std::string WithControlNumber(const std::string& isoText, const std::string& number)
 {
     std::optional<TIsoRecord> record = ParseIso(isoText);
     if (!record) return "";
-    record->Set("001", std::to_string(id));
+    record->Set("001", number);
     return BuildIso(*record);
 }
 
@@ -1038,17 +1038,27 @@ int64_t TCatalogue::StoreRecord(int64_t id, const std::string& isoText, bool kee
     if (!ParseIso(isoText)) throw ESearchError(1, "the record is no ISO 2709 record");
     std::lock_guard lock(mutex_);
     TTransaction transaction(db_);
+    // A replaced record keeps the control number it has: others name it by
+    // that number (an order line, a holdings record's 004, a publisher's
+    // reminders), and a record sent again after a lost answer still finds it.
+    std::string number;
     if (id < 0) {
         TStatement insert(db_, "INSERT INTO records(marc) VALUES(?)");
         insert.BindBlob(1, isoText).Run();
         id = sqlite3_last_insert_rowid(db_);
     } else {
-        if (!Exists(db_, "SELECT 1 FROM records WHERE id = ?", id)) return -1;
+        TStatement select(db_, "SELECT marc FROM records WHERE id = ?");
+        select.Bind(1, id);
+        if (!select.Step()) return -1;
+        const std::optional<TIsoRecord> old = ParseIso(select.Text(0));
+        if (const TIsoField* control = old ? old->Find("001") : nullptr) number = control->Data;
         Unindex(id);
     }
-    const std::optional<TIsoRecord> parsed = keepControlNumber ? ParseIso(isoText) : std::nullopt;
-    const TIsoField* control = parsed ? parsed->Find("001") : nullptr;
-    const std::string stored = control && !control->Data.empty() ? isoText : WithControlNumber(isoText, id);
+    if (number.empty() && keepControlNumber) {
+        const std::optional<TIsoRecord> parsed = ParseIso(isoText);
+        if (const TIsoField* control = parsed ? parsed->Find("001") : nullptr) number = control->Data;
+    }
+    const std::string stored = WithControlNumber(isoText, number.empty() ? std::to_string(id) : number);
     TStatement update(db_, "UPDATE records SET marc = ? WHERE id = ?");
     update.BindBlob(1, stored).Bind(2, id).Run();
     Index(id, stored);
@@ -1085,7 +1095,7 @@ int64_t TCatalogue::StoreHoldings(int64_t id, const std::string& isoText)
         if (!Exists(db_, "SELECT 1 FROM holdings WHERE id = ?", id)) return -1;
     }
     TStatement update(db_, "UPDATE holdings SET record = ?, marc = ? WHERE id = ?");
-    update.Bind(1, title).BindBlob(2, WithControlNumber(isoText, id)).Bind(3, id).Run();
+    update.Bind(1, title).BindBlob(2, WithControlNumber(isoText, std::to_string(id))).Bind(3, id).Run();
     TStatement items(db_, "UPDATE items SET record = ? WHERE holdings = ?");
     items.Bind(1, title).Bind(2, id).Run();
     transaction.Commit();
