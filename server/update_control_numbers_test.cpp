@@ -114,5 +114,38 @@ TEST(UpdateControlNumbers, AReplaceKeepsTheRecordsNumberAnInsertGetsANewOne)
     EXPECT_NE(found.Output.find("Number of hits: 1"), std::string::npos) << found.Output;
 }
 
+// The same title loaded twice (as the demo's files hold one): the second
+// copy gets a number of its own, so that saving either one replaces it and
+// not the other.
+TEST(UpdateControlNumbers, ATitleLoadedTwiceGetsANumberOfItsOwnAndEachIsReplacedAlone)
+{
+    TTestServer server;
+    TCatalogue& catalogue = server.Catalogue();
+    TIsoRecord title;
+    title.Leader = "00000nam a2200000 a 4500";
+    title.Fields = {{"001", "   hx0000twice "}, {"245", DataField("10", {{'a', "Twice loaded title"}})}};
+    ASSERT_EQ(catalogue.LoadRecords(BuildIso(title) + BuildIso(title)), 2);
+    const TRecordIds all = catalogue.AllRecords();
+    ASSERT_GE(all.size(), 2u);
+    const int64_t first = all[all.size() - 2], second = all.back();
+    EXPECT_EQ(ControlNumber(catalogue, first), "   hx0000twice ");
+    EXPECT_EQ(ControlNumber(catalogue, second), std::to_string(second));
+    EXPECT_EQ(catalogue.RecordOfControlNumber("   hx0000twice "), first);
+
+    TClient client(server.Port(), "alice", "secret");
+    for (const int64_t id : {second, first}) {
+        const std::string note = "Saved as " + std::to_string(id);
+        const std::string iso = WithNote(catalogue.GetRecord(id), "500", note);
+        const std::unique_ptr<TXarMessage> reply = client.Update(2, ParseIso(iso)->Find("001")->Data, iso);
+        TExtendedServicesValidator validator(dynamic_cast<const TXarPDU*>(reply.get()));
+        ASSERT_TRUE(validator.GetSuccess()) << validator.GetRecordNote();
+        EXPECT_EQ(validator.GetRecordId(), std::to_string(id));
+    }
+    EXPECT_NE(catalogue.GetRecord(first).find("Saved as " + std::to_string(first)), std::string::npos);
+    EXPECT_EQ(catalogue.GetRecord(first).find("Saved as " + std::to_string(second)), std::string::npos);
+    EXPECT_NE(catalogue.GetRecord(second).find("Saved as " + std::to_string(second)), std::string::npos);
+    EXPECT_EQ(catalogue.GetRecord(second).find("Saved as " + std::to_string(first)), std::string::npos);
+}
+
 }  // namespace
 }  // namespace halvex::server

@@ -281,12 +281,10 @@ protected:
     }
 };
 
-// Disabled while it finds an open fault: when the killed server had stored
-// the first save already, the second F11 replaces another title too (two
-// titles hold the note, the count unchanged), likely because the editor still
-// sends the demo title's old 001, which the stand-in renumbered on storing.
-TEST_F(LostConnectionRoadEditor,
-       DISABLED_F11OnAnEditedRecordWhoseServerIsKilledKeepsItAndStoresItOnceAfterReconnecting) {
+// Whether the killed server had stored the first save or not, the second
+// F11 replaces the same title: a replace keeps the title's 001, by which the
+// editor names it again.
+TEST_F(LostConnectionRoadEditor, F11OnAnEditedRecordWhoseServerIsKilledKeepsItAndStoresItOnceAfterReconnecting) {
     road_.Keys("F12");
     ASSERT_TRUE(road_.WaitForShown("Search")) << road_.Why() << Shown(road_);
     road_.Type("vineyard");
