@@ -428,6 +428,27 @@ int TCatalogue::LoadFile(const std::string& path)
     return LoadRecords(text);
 }
 
+namespace {
+
+// The record whose own 001 reads as the text; -1 when none does.
+int64_t OwnControlNumber(sqlite3* db, const std::string& text)
+{
+    const std::string term = NormalizeTerm(text, kUseLocalNumber);
+    if (term.empty()) return -1;
+    // 035 $a shares the index with 001: only the record's own 001 counts.
+    TStatement own(db, "SELECT DISTINCT terms.record, records.marc FROM terms JOIN records"
+                       " ON records.id = terms.record WHERE terms.use = ? AND terms.term = ? ORDER BY terms.record");
+    own.Bind(1, static_cast<int64_t>(kUseLocalNumber)).Bind(2, term);
+    while (own.Step()) {
+        const std::optional<TIsoRecord> record = ParseIso(own.Text(1));
+        const TIsoField* control = record ? record->Find("001") : nullptr;
+        if (control && NormalizeTerm(control->Data, kUseLocalNumber) == term) return own.Int(0);
+    }
+    return -1;
+}
+
+}  // namespace
+
 int TCatalogue::LoadRecords(const std::string& isoText)
 {
     std::lock_guard lock(mutex_);
@@ -445,7 +466,19 @@ int TCatalogue::LoadRecords(const std::string& isoText)
         if (first == std::string::npos || record.size() - first < 25) continue;
         record.erase(0, first);
         insert.BindBlob(1, record).Run();
-        Index(sqlite3_last_insert_rowid(db_), record);
+        const int64_t id = sqlite3_last_insert_rowid(db_);
+        // A control number names one record: a second record loaded with a
+        // number already held (the same title in two demo files) gets its
+        // own, as the library's server numbers the records it is given.
+        std::optional<TIsoRecord> parsed = ParseIso(record);
+        const TIsoField* control = parsed ? parsed->Find("001") : nullptr;
+        if (control && !control->Data.empty() && OwnControlNumber(db_, control->Data) >= 0) {
+            parsed->Set("001", std::to_string(id));
+            record = BuildIso(*parsed);
+            TStatement renumber(db_, "UPDATE records SET marc = ? WHERE id = ?");
+            renumber.BindBlob(1, record).Bind(2, id).Run();
+        }
+        Index(id, record);
         ++count;
     }
     transaction.Commit();
@@ -959,12 +992,12 @@ TRecordIds TCatalogue::Sort(const TRecordIds& ids, TSortKey key, bool descending
 
 namespace {
 
-// The record with its number in 001; empty when the octets are no record.
-std::string WithControlNumber(const std::string& isoText, int64_t id)
+// The record with the number in 001; empty when the octets are no record.
+std::string WithControlNumber(const std::string& isoText, const std::string& number)
 {
     std::optional<TIsoRecord> record = ParseIso(isoText);
     if (!record) return "";
-    record->Set("001", std::to_string(id));
+    record->Set("001", number);
     return BuildIso(*record);
 }
 
@@ -991,17 +1024,7 @@ int64_t TCatalogue::RecordOfControlNumber(const std::string& text)
 int64_t TCatalogue::RecordOfControlNumberLocked(const std::string& text)
 {
     const std::string term = NormalizeTerm(text, kUseLocalNumber);
-    if (!term.empty()) {
-        // 035 $a shares the index with 001: only the record's own 001 counts.
-        TStatement own(db_, "SELECT DISTINCT terms.record, records.marc FROM terms JOIN records"
-                            " ON records.id = terms.record WHERE terms.use = ? AND terms.term = ?");
-        own.Bind(1, static_cast<int64_t>(kUseLocalNumber)).Bind(2, term);
-        while (own.Step()) {
-            const std::optional<TIsoRecord> record = ParseIso(own.Text(1));
-            const TIsoField* control = record ? record->Find("001") : nullptr;
-            if (control && NormalizeTerm(control->Data, kUseLocalNumber) == term) return own.Int(0);
-        }
-    }
+    if (const int64_t own = OwnControlNumber(db_, text); own >= 0) return own;
     size_t start = text.size();
     while (start > 0 && std::isdigit(static_cast<unsigned char>(text[start - 1]))) --start;
     const std::string digits = text.substr(start);
@@ -1038,17 +1061,27 @@ int64_t TCatalogue::StoreRecord(int64_t id, const std::string& isoText, bool kee
     if (!ParseIso(isoText)) throw ESearchError(1, "the record is no ISO 2709 record");
     std::lock_guard lock(mutex_);
     TTransaction transaction(db_);
+    // A replaced record keeps the control number it has: others name it by
+    // that number (an order line, a holdings record's 004, a publisher's
+    // reminders), and a record sent again after a lost answer still finds it.
+    std::string number;
     if (id < 0) {
         TStatement insert(db_, "INSERT INTO records(marc) VALUES(?)");
         insert.BindBlob(1, isoText).Run();
         id = sqlite3_last_insert_rowid(db_);
     } else {
-        if (!Exists(db_, "SELECT 1 FROM records WHERE id = ?", id)) return -1;
+        TStatement select(db_, "SELECT marc FROM records WHERE id = ?");
+        select.Bind(1, id);
+        if (!select.Step()) return -1;
+        const std::optional<TIsoRecord> old = ParseIso(select.Text(0));
+        if (const TIsoField* control = old ? old->Find("001") : nullptr) number = control->Data;
         Unindex(id);
     }
-    const std::optional<TIsoRecord> parsed = keepControlNumber ? ParseIso(isoText) : std::nullopt;
-    const TIsoField* control = parsed ? parsed->Find("001") : nullptr;
-    const std::string stored = control && !control->Data.empty() ? isoText : WithControlNumber(isoText, id);
+    if (number.empty() && keepControlNumber) {
+        const std::optional<TIsoRecord> parsed = ParseIso(isoText);
+        if (const TIsoField* control = parsed ? parsed->Find("001") : nullptr) number = control->Data;
+    }
+    const std::string stored = WithControlNumber(isoText, number.empty() ? std::to_string(id) : number);
     TStatement update(db_, "UPDATE records SET marc = ? WHERE id = ?");
     update.BindBlob(1, stored).Bind(2, id).Run();
     Index(id, stored);
@@ -1085,7 +1118,7 @@ int64_t TCatalogue::StoreHoldings(int64_t id, const std::string& isoText)
         if (!Exists(db_, "SELECT 1 FROM holdings WHERE id = ?", id)) return -1;
     }
     TStatement update(db_, "UPDATE holdings SET record = ?, marc = ? WHERE id = ?");
-    update.Bind(1, title).BindBlob(2, WithControlNumber(isoText, id)).Bind(3, id).Run();
+    update.Bind(1, title).BindBlob(2, WithControlNumber(isoText, std::to_string(id))).Bind(3, id).Run();
     TStatement items(db_, "UPDATE items SET record = ? WHERE holdings = ?");
     items.Bind(1, title).Bind(2, id).Run();
     transaction.Commit();

@@ -219,10 +219,11 @@ public:
     TRecordIds Sort(const TRecordIds& ids, TSortKey key, bool descending);
 
     // Record changes, each one transaction, indexed at once. StoreRecord
-    // inserts (id -1: a new number) or replaces a bibliographic record and
-    // writes its number into 001; it returns the number, -1 when a record to
-    // replace is not there. Deleting a title deletes its holdings and items.
-    // With keepControlNumber a record that has a 001 keeps it (an
+    // inserts (id -1: a new number, written into 001) or replaces a
+    // bibliographic record, which keeps the 001 it has whatever the new text
+    // holds; it returns the number, -1 when a record to replace is not there.
+    // Deleting a title deletes its holdings and items. With keepControlNumber
+    // a record without a 001 of its own keeps the one it was given (an
     // authority's own number).
     int64_t StoreRecord(int64_t id, const std::string& isoText, bool keepControlNumber = false);
     bool DeleteRecord(int64_t id);

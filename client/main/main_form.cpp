@@ -675,6 +675,9 @@ void THalvexMainForm::RefreshActiveState()
     if (active != manager.GetLastFormConnection()) {
         UpdateCurrentConnectionPanel();
         ApplyMainPermissions();
+        // A record whose connection was lost is saved on the new one: the
+        // cataloguing items follow the connection, not only the window in front.
+        UpdateRecordMenuState();
         if (!active || active->IsInitialized()) manager.SetLastFormConnection(active);
     }
     ASROptionsMenuItem->SetVisible(Handler && active && Handler->IsStackRequestEnabled(active));

@@ -163,9 +163,8 @@ TEST(AuthorityStoreUpgrade, ADatabaseOfTheOlderIndexIsIndexedAgain)
 namespace halvex::server {
 namespace {
 
-// A publisher authority's own number in 001 (not the store's): replaced with
-// the number kept, it stays found by that number; a plain save writes the
-// store's number, as for titles.
+// A publisher authority's own number in 001 (not the store's): replaced, it
+// stays found by that number, as any replaced record keeps its 001.
 TEST_F(AuthorityStore, AReplacedAuthorityMayKeepItsOwnNumber)
 {
     AddDemoPublisherAuthorities(*catalogue_);
@@ -181,8 +180,9 @@ TEST_F(AuthorityStore, AReplacedAuthorityMayKeepItsOwnNumber)
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->Subfield("920", 'a'), "962-10");
 
+    record->Set("001", std::to_string(id));
     ASSERT_EQ(catalogue_->StoreRecord(id, BuildIso(*record)), id);
-    EXPECT_EQ(PublisherRecord(*catalogue_, kHarbourEnglishNumber), -1);
+    EXPECT_EQ(PublisherRecord(*catalogue_, kHarbourEnglishNumber), id);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A server killed in the middle of work and started again on the same data
 // folder and port: the client says so, keeps what was typed, and the work
-// done again after File > New Connection is done once.
+// done again after File > New Connection is done once (a check-out run, an
+// offline upload, F11 in the MARC editor, an outside service ending).
 
 #include <sqlite3.h>
 
@@ -83,6 +84,42 @@ bool LendOne(TRoad& road, const std::string& item) {
         }))
         return false;
     return !noted || CloseTheNoPrinterNote(road);
+}
+
+// Each of the boxes, in whatever order they come, closed by Return; then no
+// box is left.
+void CloseEachBox(TRoad& road, const std::vector<std::string>& expected) {
+    std::set<std::string> seen;
+    for (int i = 0; i < 8; ++i) {
+        std::string text;
+        bool done = false;
+        ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>& windows) {
+            const TShownWindow* box = nullptr;
+            int modal = 0;
+            for (const TShownWindow& w : windows)
+                if (w.Modal) {
+                    ++modal;
+                    if (w.Active) box = &w;
+                }
+            if (modal == 0 && seen.size() == expected.size()) return done = true;
+            if (!box || box->Busy) return false;
+            for (const std::string& t : expected)
+                if (box->Shows(t)) {
+                    text = t;
+                    return true;
+                }
+            return false;
+        })) << seen.size() << " seen\n" << Shown(road);
+        if (done) break;
+        seen.insert(text);
+        road.Keys("Return");
+        ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>& windows) {
+            for (const TShownWindow& w : windows)
+                if (w.Modal && w.Active && w.Shows(text)) return false;
+            return true;
+        })) << Shown(road);
+    }
+    ASSERT_EQ(seen.size(), expected.size()) << Shown(road) << road.ClientLog();
 }
 
 class LostConnectionRoad : public ::testing::Test {
@@ -190,41 +227,10 @@ TEST_F(LostConnectionRoadUpload, AnUploadWhoseServerIsKilledMeanwhileEndsTheConn
     ASSERT_TRUE(road_.KillServer()) << road_.Why();
     // The upload's two boxes and the connection's own, in whatever order
     // they come; each closed by Return.
-    const std::vector<std::string> expected = {
-        "Receieved TXarCloseError instead of an Offline Transaction Service response",
-        "There was a problem attempting to upload offline transactions.  Please check your data and try again.",
-        kLost};
-    std::set<std::string> seen;
-    for (int i = 0; i < 8; ++i) {
-        std::string text;
-        bool done = false;
-        ASSERT_TRUE(road_.WaitUntil([&](const std::vector<TShownWindow>& windows) {
-            const TShownWindow* box = nullptr;
-            int modal = 0;
-            for (const TShownWindow& w : windows)
-                if (w.Modal) {
-                    ++modal;
-                    if (w.Active) box = &w;
-                }
-            if (modal == 0 && seen.size() == expected.size()) return done = true;
-            if (!box || box->Busy) return false;
-            for (const std::string& t : expected)
-                if (box->Shows(t)) {
-                    text = t;
-                    return true;
-                }
-            return false;
-        })) << seen.size() << " seen\n" << Shown(road_);
-        if (done) break;
-        seen.insert(text);
-        road_.Keys("Return");
-        ASSERT_TRUE(road_.WaitUntil([&](const std::vector<TShownWindow>& windows) {
-            for (const TShownWindow& w : windows)
-                if (w.Modal && w.Active && w.Shows(text)) return false;
-            return true;
-        })) << Shown(road_);
-    }
-    ASSERT_EQ(seen.size(), expected.size()) << Shown(road_) << road_.ClientLog();
+    STEP(CloseEachBox(road_, {"Receieved TXarCloseError instead of an Offline Transaction Service response",
+                              "There was a problem attempting to upload offline transactions.  Please check your "
+                              "data and try again.",
+                              kLost}));
     // The caption no longer names the connection as live.
     ASSERT_TRUE(road_.WaitUntil([](const std::vector<TShownWindow>& windows) {
         for (const TShownWindow& w : windows)
@@ -242,6 +248,102 @@ TEST_F(LostConnectionRoadUpload, AnUploadWhoseServerIsKilledMeanwhileEndsTheConn
     ASSERT_TRUE(WaitForClosed(road_, "Confirm")) << Shown(road_);
     // Kept once, whether the killed server had stored it before it died or not.
     EXPECT_EQ(ServerScalar(road_, "SELECT COUNT(*) FROM offline_uploads"), 1);
+    EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
+}
+
+// The log-in of File > New Connection, after which the window that was in
+// front before has the focus again, the login's own exchanges done.
+bool LogInBackTo(TRoad& road, const std::string& caption) {
+    if (!road.WaitForShown("Connect to Server", "Library server on this computer")) return false;
+    road.Keys("Return");
+    if (!road.WaitForShown("Halvex Access")) return false;
+    road.Type("alice");
+    road.Keys("Tab");
+    road.Type("secret");
+    road.Keys("Return");
+    return road.WaitUntil([&](const std::vector<TShownWindow>& windows) {
+        bool loggedIn = false, back = false;
+        for (const TShownWindow& w : windows) {
+            if (w.Busy || w.Modal) return false;
+            if (w.Caption.find(kLoggedIn) != std::string::npos) loggedIn = true;
+            if (w.Active && w.Caption.rfind(caption, 0) == 0) back = road.FocusedTitle().rfind(w.Caption, 0) == 0;
+        }
+        return loggedIn && back;
+    });
+}
+
+// Every reply waits: the save is surely under way when the server is killed.
+class LostConnectionRoadEditor : public LostConnectionRoad {
+protected:
+    void SetUp() override {
+        road_.ServerOptions = {"--delay", "1000"};
+        LostConnectionRoad::SetUp();
+    }
+};
+
+// Whether the killed server had stored the first save or not, the second
+// F11 replaces the same title: a replace keeps the title's 001, by which the
+// editor names it again.
+TEST_F(LostConnectionRoadEditor, F11OnAnEditedRecordWhoseServerIsKilledKeepsItAndStoresItOnceAfterReconnecting) {
+    road_.Keys("F12");
+    ASSERT_TRUE(road_.WaitForShown("Search")) << road_.Why() << Shown(road_);
+    road_.Type("vineyard");
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitForShown("List of Titles")) << road_.Why() << Shown(road_);
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitForShown("View Bibliographic Record")) << road_.Why() << Shown(road_);
+    // The second title, as the catalogue road edits it.
+    road_.Keys("Next");
+    ASSERT_TRUE(road_.WaitForShown("View Bibliographic Record", "2 / 2")) << road_.Why() << Shown(road_);
+    STEP(FocusControl(road_, "EditButton"));
+    road_.Keys("space");
+    ASSERT_TRUE(road_.WaitForShown("MARC Editor")) << road_.Why() << Shown(road_);
+    road_.Keys("alt+e a");
+    ASSERT_TRUE(road_.WaitForWindow("Add Tag")) << road_.Why() << Shown(road_);
+    road_.Type("500");
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitForWindow("MARC Editor")) << road_.Why() << Shown(road_);
+    const std::string note = "Qqzlostlinenote kept by the editor";
+    road_.Type(note);
+    ASSERT_TRUE(road_.WaitForShown("MARC Editor", note)) << road_.Why() << Shown(road_);
+    const long long records = ServerScalar(road_, "SELECT COUNT(*) FROM records");
+    ASSERT_GT(records, 0);
+
+    road_.Keys("F11");
+    ASSERT_TRUE(road_.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        for (const TShownWindow& w : windows)
+            if (w.Busy) return true;
+        return false;
+    })) << Shown(road_);
+    ASSERT_TRUE(road_.KillServer()) << road_.Why();
+    STEP(CloseEachBox(road_, {"The record was not saved: the connection to the server closed. Its changes are kept; "
+                              "save it again after connecting.",
+                              kLost}));
+    // The editor keeps the record with its change.
+    ASSERT_TRUE(road_.WaitForShown("MARC Editor", note)) << Shown(road_);
+
+    road_.ServerOptions.clear();
+    ASSERT_TRUE(road_.RestartServer()) << road_.Why();
+    MenuEntry(road_, "f", "&New Connection...");
+    ASSERT_TRUE(LogInBackTo(road_, "MARC Editor")) << road_.Why() << "\n" << Shown(road_);
+    road_.Keys("F11");
+    ASSERT_TRUE(road_.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        bool saved = false;
+        for (const TShownWindow& w : windows) {
+            if (w.Busy || w.Modal) return false;
+            if (w.Shows("Record has been successfully saved")) saved = true;
+        }
+        return saved;
+    })) << road_.Why() << Shown(road_);
+    // Stored once, in place of the original, whether the killed server had
+    // stored the first save before it died or not.
+    const std::vector<int64_t> holding = TitlesHolding(road_, note);
+    EXPECT_EQ(holding.size(), 1u) << [&] {
+        std::string out;
+        for (int64_t id : holding) out += std::to_string(id) + ": " + StoredMarc(road_, id).substr(0, 120) + "\n";
+        return out;
+    }();
+    EXPECT_EQ(ServerScalar(road_, "SELECT COUNT(*) FROM records"), records);
     EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
 }
 

@@ -1,6 +1,7 @@
 // A demo record of the stand-in server opened in the editor over loopback,
 // edited, and then the connection cut in the middle of a reply: the record
-// becomes a local one and the window can still close.
+// keeps its changes and its id, says it was not saved, and the window can
+// still close; saved again on a new connection it replaces the stored one.
 
 #include "client/cat/editor/add_tag_dialogs.h"
 #include "client/cat/editor/editor_clipboard.h"
@@ -29,6 +30,10 @@
 namespace halvex::editor_test {
 namespace {
 
+const char* const kNotSaved =
+    "The record was not saved: the connection to the server closed. Its changes are kept; save it again after "
+    "connecting.";
+
 class EditorLoopbackTest : public EditorTest {
 protected:
     // The record classes and the search answers the tests need.
@@ -49,7 +54,7 @@ protected:
     }
 };
 
-TEST_F(EditorLoopbackTest, ALostConnectionMakesTheRecordLocal) {
+TEST_F(EditorLoopbackTest, ALostConnectionKeepsTheRecordAndItsId) {
     server::TServerOptions options;
     // Init, then the search with its record; the next reply is cut short.
     options.Faults.CloseMidPduAt = 3;
@@ -98,15 +103,20 @@ TEST_F(EditorLoopbackTest, ALostConnectionMakesTheRecordLocal) {
     std::unique_ptr<TXarMessage> reply = connection->SendRequest(*request);
     ASSERT_NE(dynamic_cast<TXarError*>(reply.get()), nullptr);
     window->DispatchAPIMessage(nullptr, *reply);
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, kNotSaved);
+    ui::testing::ProcessEvents();
+    Responder().VerifyAndClear();
 
-    EXPECT_FALSE(open->GetInDatabase());
+    EXPECT_TRUE(open->GetInDatabase());
     EXPECT_EQ(GetObjectConnection(open), nullptr);
     EXPECT_EQ(window->GetConnection(), nullptr);
     EXPECT_FALSE(window->Pending.Save);
-    EXPECT_EQ(window->TabSet->GetTabCaption(0), "Untitled1");
+    EXPECT_EQ(window->TabSet->GetTabCaption(0), "OPAC1");
+    EXPECT_EQ(window->ModifiedPanel->GetCaption(), "Modified");
     EXPECT_EQ(window->GetDisplayCount(), 1);  // nothing closed
 
-    Responder().ExpectMessage(ui::mrYes, "All changes will be lost.\r\nAre you sure you want to close this record?");
+    Responder().ExpectMessage(ui::mrYes, "All changes to the database record will be lost.\r\n"
+                                         "Are you sure you want to close this record?");
     window->Close();
     Responder().VerifyAndClear();
     ui::testing::ProcessEvents();
@@ -214,6 +224,56 @@ TEST_F(EditorLoopbackTest, ANewRecordSavedToTheServerReopensUnderItsId) {
     EXPECT_TRUE(server.Catalogue().HasRecord(std::stoll(id)));
     EXPECT_EQ(open->FindTag(245, 0)->GetSubfield('a', 0), "Qqeditorsavedtitle");
     EditorReplyHandlers() = TEditorReplyHandlers{};
+    SetSearchUI(nullptr);
+}
+
+// F11 on an edited stored record while the line goes: the record stays in
+// the window with its change and its id, and F11 on a new connection stores
+// it once, in place of the original.
+TEST_F(EditorLoopbackTest, AStoredRecordSavedAgainAfterALostConnectionReplacesItsOriginal) {
+    server::TServerOptions options;
+    // Init, the search and its record, then the save's reply is cut short.
+    options.Faults.CloseMidPduAt = 4;
+    server::testing::TTestServer server(options, true, false);
+    auto ui = Prepare();
+    TConnectionHandler handler;
+    SetConnectionHandler(&handler);
+    TConnection* connection = LogIn(handler, server.Port(), "alice", "secret");
+    ASSERT_TRUE(connection->IsInitialized());
+    handler.SetCurrentConnection(connection);
+    TEditorWindow::InstallRecordUpdateReplies();
+    const int64_t records = server.Catalogue().GetRecordCount();
+    TPartialPtr<TMARCRec> record = ListedTitle(connection, 1);
+    ASSERT_NE(record, nullptr);
+    TEditorWindow* window = NewWindow();
+    window->SetConnection(connection);
+    window->OpenDatabaseRecord(std::move(record));
+    TMARCRec* open = window->GetCurrentRecord();
+    const std::string d(1, open->GetSubfieldDelimiter());
+    open->AppendTag("500", "  ", d + "a Qqnotekeptacrossthelostline");
+    window->GetCurrentDisplay()->Refresh();
+
+    ASSERT_EQ(connection->GetSessionState(), ssIdle);
+    SaveRecordToDatabase();
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, kNotSaved);
+    ui::testing::ProcessEvents();
+    Responder().VerifyAndClear();
+    ASSERT_EQ(window->GetDisplayCount(), 1);
+    ASSERT_EQ(window->GetCurrentRecord(), open);
+    EXPECT_EQ(GetObjectConnection(open), nullptr);
+    ASSERT_NE(open->FindTag(500, 0), nullptr);
+
+    // The main window lets the lost connection go; File > New Connection.
+    handler.FreeConnection(connection);
+    TConnection* again = LogIn(handler, server.Port(), "alice", "secret");
+    ASSERT_TRUE(again->IsInitialized());
+    handler.SetCurrentConnection(again);
+    SaveRecordToDatabase();
+
+    EXPECT_EQ(server.Catalogue().GetRecordCount(), records);
+    EXPECT_NE(server.Catalogue().GetRecordText(1).find("Qqnotekeptacrossthelostline"), std::string::npos);
+    EditorReplyHandlers() = TEditorReplyHandlers{};
+    SetConnectionHandler(nullptr);
     SetSearchUI(nullptr);
 }
 

@@ -481,6 +481,13 @@ void TEditorWindow::MessageHandler(TMessage& message) {
         AdjustPlacement();
         return;
     }
+    if (message.Msg == kNotSavedMessage) {
+        MessageDlg(EditorMessage("RecordNotSavedConnectionClosed",
+                                 "The record was not saved: the connection to the server closed. Its changes are "
+                                 "kept; save it again after connecting."),
+                   TMsgDlgType::mtError, mbOK);
+        return;
+    }
     THalvexForm::MessageHandler(message);
 }
 
@@ -977,11 +984,15 @@ void TEditorWindow::APIErrorHandler(TXarError& notice) {
 
 void TEditorWindow::ConnectionLost(TConnection* connection) {
     if (!connection) return;
+    bool unsaved = false;
     for (const auto& entry : displays_) {
         TMARCRec* record = entry->Display->GetRecord();
         if (GetObjectConnection(record) != connection) continue;
-        record->SetInDatabase(false);
+        // A stored record keeps its id, so that saving it again on the next
+        // connection replaces it rather than adding a second copy.
         record->SetOwner(nullptr);
+        const int action = record->GetUpdateAction();
+        if (action == 1 || action == 2) unsaved = true;
         // No reply can come any more: nothing may keep the window open.
         record->SetUpdateAction(0);
     }
@@ -991,6 +1002,8 @@ void TEditorWindow::ConnectionLost(TConnection* connection) {
     }
     for (ICatEditor* editor : GetOpenEditors()) editor->RefreshTabCaptions();
     RefreshStatusLine();
+    RefreshModifiedPanel();
+    if (unsaved) PostMessage(kNotSavedMessage);
 }
 
 void TEditorWindow::HandleServerMessage(TXarPDU& pdu) { HandleReply(pdu, &pdu); }

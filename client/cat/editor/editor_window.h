@@ -514,6 +514,10 @@ private:
     // Posted by a paint that finds the placement to mend: the window moves
     // after the paint, not inside it.
     static constexpr unsigned kAdjustPlacementMessage = 0x0400 + 81;
+    // Posted: the lost connection's notice is still being handed round when
+    // the loss is found, and a box shown then would let the connection go
+    // under the windows not yet told.
+    static constexpr unsigned kNotSavedMessage = 0x0400 + 82;
     bool PlacementNeeded() const;
     void SetFrameBounds(int left, int top, int width, int height);
     std::string tagAtEditStart_;
