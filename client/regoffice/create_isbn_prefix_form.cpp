@@ -172,7 +172,10 @@ void TCreateISBNPrefixForm::SetRecord(const TMARCRec& record) { record_ = record
 void TCreateISBNPrefixForm::SetMode(int mode)
 {
     mode_ = mode;
-    const std::string name = GetConnection() ? GetConnection()->GetName() : std::string();
+    // The connection as every other window's caption names it.
+    const TConnection* connection = GetConnection();
+    std::string name = connection ? connection->GetInfo() : std::string();
+    if (name.empty() && connection) name = connection->GetName();
     SetCaption(std::string(mode == 0 ? "Create ISBN Prefix" : "Generate Letters") + (name.empty() ? "" : " - " + name));
     if (mode == 0) {
         const TISBNPublisherPrefixParameters parameters;

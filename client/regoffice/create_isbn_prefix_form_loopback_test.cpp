@@ -92,6 +92,28 @@ protected:
     TPartialPtr<TMARCRec> record_;
 };
 
+// The caption names the connection by its description, as the other
+// windows' captions do, not by its entry's name.
+TEST_F(CreateISBNPrefixWindow, TheCaptionNamesTheConnectionAsTheOtherWindowsDo)
+{
+    TConnectionSettings entry;
+    entry.Name = "Local server";
+    entry.Info = "Halvex Demo Library";
+    entry.Address = "127.0.0.1";
+    entry.Port = server_->Port();
+    TConnection* described = handler_.AddConnection(entry, false);
+    for (const int mode : {0, 1}) {
+        auto* form = ui::Create<TCreateISBNPrefixForm>(&ui::Application());
+        form->SetConnection(described);
+        form->SetRecord(*record_);
+        form->SetMode(mode);
+        EXPECT_EQ(form->GetCaption(), std::string(mode == 0 ? "Create ISBN Prefix" : "Generate Letters") +
+                                          " - Halvex Demo Library");
+        ui::TComponent::Free(form);
+    }
+    handler_.FreeConnection(described);
+}
+
 TEST_F(CreateISBNPrefixWindow, APrefixAskedTwiceIsListedOnceAndAddedThroughTheAdder)
 {
     // 5 and 6 are taken: the range's next free element is 7.

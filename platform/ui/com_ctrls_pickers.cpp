@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <vector>
 
 #include "platform/ui/actions.h"
 #include "platform/ui/dialogs.h"
@@ -108,6 +109,7 @@ protected:
             return;
         }
         if (refused_) return;
+        if (DateOnly()) return TypeDate(text[0]);
         // A separator after a part that was whole and moved on by itself
         // would skip the next part.
         const bool separator = !text[0].isDigit();
@@ -148,6 +150,102 @@ protected:
     }
 
 private:
+    // Days, months and years in digits: typed runs are read here, not by
+    // Qt's sections, which take a digit by where the caret stands.
+    bool DateOnly() const {
+        if (displayedSections() & ~(DaySection | MonthSection | YearSection)) return false;
+        for (int i = 0; i < sectionCount(); ++i) {
+            const QString shown = sectionText(sectionAt(i));
+            if (shown.isEmpty() || !std::all_of(shown.begin(), shown.end(), [](QChar c) { return c.isDigit(); }))
+                return false;
+        }
+        return true;
+    }
+
+    int Longest(Section section) const {
+        if (section == YearSection) return displayFormat().contains("yyyy") ? 4 : 2;
+        return 2;
+    }
+
+    static int Largest(Section section) { return section == MonthSection ? 12 : section == DaySection ? 31 : 9999; }
+
+    // The date the run spells, its untyped parts as they were.
+    QDate Spelled() const {
+        const QDate was = started_.date();
+        int year = was.year(), month = was.month(), day = was.day();
+        for (int i = 0; i < sectionCount() && i < int(parts_.size()); ++i) {
+            if (parts_[i].isEmpty()) continue;
+            const int value = parts_[i].toInt();
+            switch (sectionAt(i)) {
+            case YearSection: year = Longest(YearSection) == 4 ? value : was.year() / 100 * 100 + value; break;
+            case MonthSection: month = value; break;
+            default: day = value; break;
+            }
+        }
+        return QDate(year, month, day);
+    }
+
+    // A typed date is the format's parts in order, each whole at its
+    // length, at a digit no larger value could follow, or at a separator,
+    // with or without leading zeros. The run starts at the part selected
+    // whole, else (a caret anywhere) at the first: the whole date retyped.
+    void TypeDate(QChar c) {
+        if (typed_.isEmpty()) {
+            started_ = dateTime();
+            parts_.assign(size_t(sectionCount()), QString());
+            part_ = 0;
+            done_ = false;
+            const QString selected = lineEdit()->selectedText();
+            if (!selected.isEmpty() && selected == sectionText(currentSection())) part_ = currentSectionIndex();
+        }
+        typed_ += c;
+        if (!c.isDigit()) {
+            if (done_ || parts_[size_t(part_)].isEmpty()) return;
+            return EndPart();
+        }
+        if (done_) return Refuse();
+        QString& digits = parts_[size_t(part_)];
+        const Section section = sectionAt(part_);
+        if (section == YearSection && digits.isEmpty()) {
+            // A day the month never has is refused as the year begins; the
+            // 29th of February waits for the year.
+            int month = started_.date().month();
+            for (int i = 0; i < sectionCount(); ++i)
+                if (sectionAt(i) == MonthSection && !parts_[size_t(i)].isEmpty()) month = parts_[size_t(i)].toInt();
+            for (int i = 0; i < sectionCount(); ++i)
+                if (sectionAt(i) == DaySection && !parts_[size_t(i)].isEmpty() &&
+                    parts_[size_t(i)].toInt() > QDate(2000, month, 1).daysInMonth())
+                    return Refuse();
+        }
+        digits += c;
+        const int value = digits.toInt();
+        if (value > Largest(section)) return Refuse();
+        if (digits.size() >= Longest(section) || value * 10 > Largest(section)) return EndPart();
+        if (value > 0) Show();
+    }
+
+    void EndPart() {
+        const Section section = sectionAt(part_);
+        if (section != YearSection && parts_[size_t(part_)].toInt() == 0) return Refuse();
+        if (part_ + 1 < sectionCount()) {
+            ++part_;
+            Show();
+            return;
+        }
+        done_ = true;
+        const QDate date = Spelled();
+        if (!date.isValid() || date < minimumDate() || date > maximumDate()) return Refuse();
+        setDate(date);
+        setSelectedSection(sectionAt(part_));
+    }
+
+    // What is typed so far, where it makes a date; the next part selected.
+    void Show() {
+        const QDate date = Spelled();
+        if (date.isValid() && date >= minimumDate() && date <= maximumDate()) setDate(date);
+        setSelectedSection(sectionAt(part_));
+    }
+
     void Forget() {
         typed_.clear();
         refused_ = false;
@@ -166,6 +264,9 @@ private:
 
     QString typed_;
     QDateTime started_;
+    std::vector<QString> parts_;   // the digits typed into each part
+    int part_ = 0;                 // the part being typed
+    bool done_ = false;            // the last part is whole
     bool refused_ = false;
     bool yearTyped_ = false;
     int day_ = 0;   // a day the month was cut to, until the year is typed

@@ -353,8 +353,12 @@ TBERValue ListRecord(sqlite3* db, int64_t id)
                           " FROM binding_list_titles WHERE list = ? ORDER BY id");
     titles.Bind(1, id);
     while (titles.Step()) {
+        std::string orderLines = titles.Text(12) + " - " + std::to_string(titles.Int(13));
+        TStatement references(db, "SELECT order_lines FROM binding_title_order_lines WHERE title = ?");
+        references.Bind(1, titles.Int(0));
+        if (references.Step()) orderLines = references.Text(0);
         std::vector<TBERValue> t{Number(11, titles.Int(1)),
-                                 Text(12, titles.Text(12) + " - " + std::to_string(titles.Int(13))),
+                                 Text(12, orderLines),
                                  Text(13, titles.Text(2)),
                                  Number(14, titles.Int(3)),
                                  Number(16, titles.Int(4)),
@@ -681,6 +685,11 @@ void EnsureBindingTables(sqlite3* db)
         .Run();
     TStatement(db, "CREATE TABLE IF NOT EXISTS binding_list_barcodes(list INTEGER NOT NULL, barcode TEXT NOT NULL,"
                    " PRIMARY KEY(list, barcode))")
+        .Run();
+    // A title's references when it has more than one ("5590-1; 5590-2"):
+    // its order and line columns keep the first.
+    TStatement(db, "CREATE TABLE IF NOT EXISTS binding_title_order_lines(title INTEGER PRIMARY KEY,"
+                   " order_lines TEXT NOT NULL)")
         .Run();
     TStatement(db, "CREATE TABLE IF NOT EXISTS binding_copy_charges(copy INTEGER PRIMARY KEY,"
                    " correction INTEGER NOT NULL)")

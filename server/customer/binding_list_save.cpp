@@ -212,11 +212,15 @@ void WriteSavedList(sqlite3* db, const TSavedList& saved, int64_t row)
     TStatement(db, "DELETE FROM binding_title_remarks WHERE title IN (SELECT id FROM binding_list_titles WHERE list = ?)")
         .Bind(1, row)
         .Run();
+    TStatement(db, "DELETE FROM binding_title_order_lines WHERE title IN"
+                   " (SELECT id FROM binding_list_titles WHERE list = ?)")
+        .Bind(1, row)
+        .Run();
     TStatement(db, "DELETE FROM binding_list_titles WHERE list = ?").Bind(1, row).Run();
     for (const TSavedTitle& t : saved.Titles) {
         const int64_t titleRow = NextRow(db, "binding_list_titles");
         // The first reference, "5590 - 1" as the demo writes it or "5590-1"
-        // as the client does, keeps the title's order and line.
+        // as the client does, gives the title's order and line columns.
         const std::string first = t.OrderLines.substr(0, t.OrderLines.find(';'));
         size_t dash = first.find(" - "), width = 3;
         if (dash == std::string::npos) {
@@ -250,6 +254,12 @@ void WriteSavedList(sqlite3* db, const TSavedList& saved, int64_t row)
             .Run();
         if (!t.Remarks.empty())
             TStatement(db, "INSERT INTO binding_title_remarks VALUES(?, ?)").Bind(1, titleRow).Bind(2, t.Remarks).Run();
+        // The invoice and the receipts go by order line: every reference is kept.
+        if (t.OrderLines.find(';') != std::string::npos)
+            TStatement(db, "INSERT INTO binding_title_order_lines VALUES(?, ?)")
+                .Bind(1, titleRow)
+                .Bind(2, t.OrderLines)
+                .Run();
         for (const TSavedCopy& c : t.Copies) {
             int64_t copyRow = c.Id;
             if (copyRow > 0) {

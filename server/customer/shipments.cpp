@@ -860,7 +860,13 @@ TShipmentInvoiceSave InvoiceRefused(int condition, std::string why)
     return save;
 }
 
-TBERValue InvoiceFundFailure(int64_t account, const std::string& name, int64_t needed, const std::string& currency)
+// The failure's reason as the client reads it: 0 the account is disabled,
+// 3 the amount exceeds the allowance (a question).
+constexpr int64_t kFailDisabled = 0;
+constexpr int64_t kFailConfirm = 3;
+
+TBERValue InvoiceFundFailure(int64_t account, const std::string& name, int64_t reason, int64_t needed,
+                             const std::string& currency)
 {
     TBERValue record = TBERValue::Sequence(bt::T268);
     circ_wire::F(record, bt::T268, 1) = TBERValue::SequenceOf();
@@ -868,7 +874,7 @@ TBERValue InvoiceFundFailure(int64_t account, const std::string& name, int64_t n
     circ_wire::F(record, bt::T268, 3) = TBERValue::Text(name, bt::T268.Entries[SlotOfTag(bt::T268, 3)].Kind);
     circ_wire::F(record, bt::T268, 4) =
         TBERValue::Text(std::to_string(account), bt::T268.Entries[SlotOfTag(bt::T268, 4)].Kind);
-    circ_wire::F(record, bt::T268, 5) = TBERValue::Integer(0);
+    circ_wire::F(record, bt::T268, 5) = TBERValue::Integer(reason);
     if (needed > 0) circ_wire::F(record, bt::T268, 6) = ProtocolMoney(needed, currency);
     return record;
 }
@@ -943,13 +949,13 @@ TShipmentInvoiceSave UpdateShipmentInvoice(TCatalogue& catalogue, int action, co
         if (account.Step()) {
             if (account.Int(3) == 0) {
                 save = InvoiceRefused(kDiagShipmentInvoiceAccountDisabled, "An account of the invoice cannot be charged");
-                save.Failures.push_back(InvoiceFundFailure(account.Int(0), account.Text(1), 0, currency));
+                save.Failures.push_back(InvoiceFundFailure(account.Int(0), account.Text(1), kFailDisabled, 0, currency));
                 return;
             }
             if (total > account.Int(2) && !confirmed) {
                 save = InvoiceRefused(kDiagShipmentInvoiceConfirm, "The invoice goes beyond an account's free balance");
                 save.Failures.push_back(
-                    InvoiceFundFailure(account.Int(0), account.Text(1), total - account.Int(2), currency));
+                    InvoiceFundFailure(account.Int(0), account.Text(1), kFailConfirm, total - account.Int(2), currency));
                 return;
             }
         }

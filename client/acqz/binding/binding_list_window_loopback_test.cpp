@@ -316,6 +316,30 @@ TEST_F(BindingListWindowLoopbackTest, ClosingWithoutASaveReleasesTheListAndSends
     EXPECT_TRUE(find.Search());
 }
 
+// A title bound from two order lines (v.1 from 5590-1, v.3 from 5590-2)
+// keeps both through a save, and a save of one line leaves one.
+TEST_F(BindingListWindowLoopbackTest, ATitlesOrderLinesAreAllKeptBySave)
+{
+    for (const std::string lines : {"5590-1; 5590-2", "5590-2"}) {
+        SCOPED_TRACE(lines);
+        TBindingListForm* form = Open("BL-2026-0001");
+        ASSERT_NE(form, nullptr);
+        SelectTitle(*form, 0);
+        TQelBindingTitleRecord* title = form->GetCurrentTitle();
+        ASSERT_NE(title, nullptr);
+        ASSERT_EQ(title->GetTitle(), "The Voyage of the Beagle");
+        title->SetOrderLines(lines);
+        form->SaveButtonClick();
+        ui::testing::ProcessEvents();
+        ASSERT_EQ(OpenWindow(), nullptr);
+        TPartialPtr<TQelBindingListRecord> stored = Stored("BL-2026-0001");
+        ASSERT_NE(stored, nullptr);
+        auto titles = stored->GetTitles();
+        ASSERT_FALSE(titles->IsDone());
+        EXPECT_EQ(titles->Current()->GetOrderLines(), lines == "5590-2" ? "5590 - 2" : lines);
+    }
+}
+
 TEST_F(BindingListWindowLoopbackTest, RepeatOpensANewListForTheSameBinder)
 {
     TBindingListForm* form = Open("BL-2026-0001");

@@ -14,6 +14,7 @@
 #include "client/acqz/acqz_modules.h"
 #include "client/acqz/shared/acq_test_support.h"
 #include "client/shell/data_modules.h"
+#include "components/currency_controller.h"
 #include "client/acqz/shared/acqz_save_options.h"
 #include "client/acqz/shipments/box_add_form.h"
 #include "client/acqz/shipments/box_insert_title_form.h"
@@ -104,6 +105,17 @@ protected:
         SetShippingWindowLinks(links_);
         InstallRecordCommands();
         SetBoxOption(0);
+        // The demo's euro and dollar, as the program loads them at login:
+        // the euro writes a decimal comma.
+        currencies_.LoadFormats({
+            {std::string("EUR"), int64_t(1), int64_t(0), std::string("Euro"), std::string("\u20ac"), int64_t(2),
+             std::string(","), int64_t(3), int64_t(1), int64_t(3), int64_t(1), std::string("."), int64_t(1),
+             int64_t(1), int64_t(0)},
+            {std::string("USD"), int64_t(92), int64_t(2), std::string("US dollar"), std::string("$"), int64_t(2),
+             std::string("."), int64_t(3), int64_t(1), int64_t(0), int64_t(1), std::string(","), int64_t(0),
+             int64_t(90), int64_t(2)},
+        });
+        InstallSharedCurrencyController(&currencies_);
     }
     void TearDown() override
     {
@@ -111,6 +123,7 @@ protected:
             while (ui::TForm* form = FindOpenWindow(name)) ui::TComponent::Free(form);
         shipping_test::CloseShippingMessages();
         RemoveRecordCommands();
+        InstallSharedCurrencyController(nullptr);
         SetShippingWindowLinks(nullptr);
         ui::TComponent::Free(QelShipmentStrings);
         QelShipmentStrings = nullptr;
@@ -120,6 +133,7 @@ protected:
         TUiTest::TearDown();
     }
     TConnection* Connection() { return &session_->Connection(); }
+    TCurrencyController currencies_;
     void SetBoxOption(int value)
     {
         TRegistryInterface(TAcqzSaveOptions::SectionName(Connection()->GetName(),
@@ -308,8 +322,8 @@ TEST_F(BoxWindowsLoopbackTest, ASaveStoresTheBoxAndWritesItsPackingListAndAddres
                        "Shipment Id : ,",
                        "Title,Issue / Volume Number ,Volume Number,LCCN,Material Type,Language,Country,Publisher,"
                        "Price of Title,Number of copies,Date Published",
-                       "Talvi tunturi,,,2026000651,Monograph,fin,Finland,Otava Helsinki FI,19.90 EUR,2,2025",
-                       "Saaristo,,,2026000661,Monograph,fin,Finland,WSOY,24.50 EUR,1,2024",
+                       "Talvi tunturi,,,2026000651,Monograph,fin,Finland,Otava Helsinki FI,$19.90,2,2025",
+                       "Saaristo,,,2026000661,Monograph,fin,Finland,WSOY,$24.50,1,2024",
                        "Total number of pieces:,3"}));
     EXPECT_EQ(CsvFieldCounts(packing), "2 2 2 2 11 11 11 2");
     EXPECT_EQ(FileLines(label + ".csv"),
@@ -414,7 +428,7 @@ TEST_F(BoxWindowsLoopbackTest, AShippedBoxOpensForViewAndAnUpdateReleasesItsLock
     EXPECT_FALSE(lockedByOther("B10000-0201"));
 }
 
-TEST_F(BoxWindowsLoopbackTest, AViewedBoxSavesItsPackingListWithTheSerialAndTheEuroPrice)
+TEST_F(BoxWindowsLoopbackTest, AViewedBoxSavesItsPackingListWithTheSerialAndItsEuroPriceInDollars)
 {
     TAddBoxForm* view = TAddBoxForm::OpenBox(Connection(), TAddBoxForm::kViewMode, "B10000-0201");
     ASSERT_NE(view, nullptr);
@@ -427,8 +441,8 @@ TEST_F(BoxWindowsLoopbackTest, AViewedBoxSavesItsPackingListWithTheSerialAndTheE
                        "Shipment Id : ,",
                        "Title,Issue / Volume Number ,Volume Number,LCCN,Material Type,Language,Country,Publisher,"
                        "Price of Title,Number of copies,Date Published",
-                       "Kevat kesa ja syksy,,Vol. 3,,Monograph,fin,Finland,Otava,12.50 EUR,2,2026",
-                       "Kirjastolehti,,2026:4,,Serial,fin,Finland,Kirjastoseura,9.00 EUR,1,2026",
+                       "Kevat kesa ja syksy,,Vol. 3,,Monograph,fin,Finland,Otava,$12.50,2,2026",
+                       "Kirjastolehti,,2026:4,,Serial,fin,Finland,Kirjastoseura,$9.00,1,2026",
                        "Total number of pieces:,3"}));
 }
 
@@ -515,7 +529,7 @@ TEST_F(BoxWindowsLoopbackTest, TheParticipantListPrintsTheChosenSectionsInListOr
     EXPECT_EQ(lines[3], "Tracking Number :,1Z-2026-0001");
     EXPECT_EQ(lines[4], "Box Id ,Title,Issue / Volume Number ,Volume Number,LCCN,Country,Publisher,Material Type,"
                         "Price of Title,Number of copies");
-    EXPECT_EQ(lines[5], "B30000-0091,Sinuhe,,,,Finland,,Monograph,22.00 EUR,1");
+    EXPECT_EQ(lines[5], "B30000-0091,Sinuhe,,,,Finland,,Monograph,$22.00,1");
     EXPECT_EQ(lines[7], "Total number of pieces:,2");
     EXPECT_EQ(lines[8], "\t");
     EXPECT_EQ(lines[9], "Participant Name :,East Participant Library");

@@ -40,14 +40,15 @@ std::string PackingLine(const std::vector<std::string>& fields)
     return line;
 }
 
-// The price in its own currency, through the controller when it knows it.
+// The price in ten-thousandths as dollars, whatever its unit: the lists
+// carry one currency. The controller's dollar writes a point, which the
+// lists' comma removal leaves alone (a euro's "24,50" became "2450").
 std::string PackingPrice(TCurrencyUnit* price)
 {
-    const std::string code = price ? TStringWizard::TrimSpaces(price->GetCurrencyCode()) : std::string("USD");
     const int64_t amount = price ? price->GetValue().Rescaled(4).Digits : 0;
     TCurrencyController* controller = GetSharedCurrencyController();
-    if (controller && controller->FindFormat(code)) return controller->FormatAmount(code, amount);
-    return TDecimalAmount{amount, 4}.Rescaled(2).ToString() + " " + code;
+    if (controller && controller->FindFormat("USD")) return controller->FormatAmount("USD", amount);
+    return TDecimalAmount{amount, 4}.Rescaled(2).ToString() + " USD";
 }
 
 std::string ParticipantNameOf(TConnection* connection, int32_t participantId)

@@ -10,6 +10,7 @@
 
 #include "client/acqz/acqz_modules.h"
 #include "client/acqz/shared/vendor_record.h"
+#include "client/acqz/shared/acq_msg_disp_form.h"
 #include "client/acqz/shared/acq_test_support.h"
 #include "client/acqz/shipments/box_shipment_form.h"
 #include "client/acqz/shipments/qel_shipping_search.h"
@@ -289,8 +290,17 @@ TEST_F(ShipmentInvoiceLoopbackTest, AFundWarningIsConfirmedOrKeptAndADisabledAcc
     ASSERT_NE(form, nullptr);
     // Above the shipper's allowance of 550.00 in dollars.
     TypeTotal(*form, "600.00");
-    Responder().ExpectForm("TAcqMsgDispForm", ui::mrNo);
+    std::string shown;
+    const auto read = [&shown](ui::TForm& window) {
+        shown.clear();
+        for (const std::string& line : dynamic_cast<TAcqMsgDispForm&>(window).GetMessages()) shown += line + "|";
+    };
+    Responder().ExpectForm("TAcqMsgDispForm", read, ui::mrNo);
     form->SaveButtonClick();
+    // The reason is the allowance, and the box asks.
+    EXPECT_NE(shown.find("Reason For Failure:The amount exceeds the account's allowance."), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Do you want to continue?"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Amount Needed:"), std::string::npos) << shown;
     EXPECT_EQ(InvoiceWindow(), form) << "No keeps the window";
     EXPECT_EQ(LogLines("dora sent shipment invoice action 1"), 1);
     EXPECT_EQ(LogLines("dora sent shipment invoice action 1 confirmed"), 0);
@@ -307,8 +317,10 @@ TEST_F(ShipmentInvoiceLoopbackTest, AFundWarningIsConfirmedOrKeptAndADisabledAcc
     form->CurrencyCombo->SetCurrencyCode("SEK");
     form->CurrencyCombo->OnChange(form->CurrencyCombo);
     TypeTotal(*form, "10.00");
-    Responder().ExpectForm("TAcqMsgDispForm", ui::mrYes);
+    Responder().ExpectForm("TAcqMsgDispForm", read, ui::mrYes);
     form->SaveButtonClick();
+    EXPECT_NE(shown.find("Reason For Failure:The account is disabled."), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Do you want to continue?"), std::string::npos) << shown;
     EXPECT_EQ(InvoiceWindow(), form);
     EXPECT_EQ(LogLines("dora sent shipment invoice action 1"), 3);
     EXPECT_EQ(LogLines("confirmed"), 1);

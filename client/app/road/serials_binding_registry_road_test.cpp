@@ -7,7 +7,9 @@
 // allowance, the question box in words, and answers Yes; iris saves the
 // ISSN register's list of titles into a file through File > Save, in the
 // register's own format, as MARC text and as an exchange (ISO 2709) file,
-// and prints title-word abbreviations.
+// and prints title-word abbreviations; dora packs a box of one euro-priced
+// title and reads its price back from the packing list, and types a date
+// as written, leading zeros and all, into Search Binding List's picker.
 
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/road/binding_list_steps.h"
 #include "client/app/road/road_support.h"
 #include "utilities/testing/process.h"
 
@@ -326,6 +329,76 @@ TEST(SerialsBindingRegistryRoad, TitleWordAbbreviationsArePrinted)
                printed.find("Journ.") != std::string::npos;
     })) << road.Why() << Shown(road) << printed;
     EXPECT_NE(printed.find("journal"), std::string::npos) << printed;
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
+}
+
+// Qel > Box > Add for the Main Library (after Branch, County and East), one
+// scan of "Saaristo" (EUR 24.50), Space on "Print Packing List", Save and
+// the file's name: the packing list gives the price in dollars, whole.
+TEST(SerialsBindingRegistryRoad, APackingListGivesItsTitlesPriceInDollars)
+{
+    TRoad road(Programs());
+    ASSERT_TRUE(road.Start()) << road.Why();
+    ASSERT_TRUE(LogInAs(road, "dora", "reasons")) << road.Why() << "\n" << Shown(road);
+
+    const std::string box = "Add/Update Box - QEL";
+    STEP(QelSubmenuEntry(road, "Box", "Add"));
+    ASSERT_TRUE(WaitForFocus(road, box, "ParticipantCombo")) << road.Why() << Shown(road);
+    road.Keys("Down Down Down Down");
+    ASSERT_TRUE(TabUntilFocus(road, "BarcodeEdit")) << Shown(road);
+    road.Type("39100000000661");
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown(box, "Saaristo")) << road.Why() << Shown(road);
+    ASSERT_TRUE(TabUntilFocus(road, "PrintPackingListCheckBox")) << Shown(road);
+    road.Keys("space");
+    ASSERT_TRUE(TabUntilFocus(road, "SaveBtn")) << Shown(road);
+    road.Keys("space");
+    ASSERT_TRUE(road.WaitForWindow("Save Records")) << road.Why() << Shown(road);
+    const std::string packing = road.Folder() + "/packing.csv";
+    road.Type(packing);
+    road.Keys("Return");
+    std::string list;
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>&) {
+        list = FileText(packing);
+        return list.find("Total number of pieces:") != std::string::npos;
+    })) << road.Why() << Shown(road) << list;
+    EXPECT_NE(list.find("Saaristo,,,2026000661,Monograph,fin,Finland,WSOY,$24.50,1,2024\r\n"), std::string::npos)
+        << list;
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
+}
+
+// Qel > Search Binding List, Space on "Create Date", Tab to the start date:
+// "01/15/2027" typed as the user's format writes it, leading zeros and all,
+// gives that date; so does "1/20/2027" in the stop date, and no message.
+TEST(SerialsBindingRegistryRoad, ADateTypedAsWrittenIsTakenByThePicker)
+{
+    TRoad road(Programs());
+    ASSERT_TRUE(road.Start()) << road.Why();
+    ASSERT_TRUE(LogInAs(road, "dora", "reasons")) << road.Why() << "\n" << Shown(road);
+
+    const std::string search = "Binding Lists -";
+    QelEntry(road, "Search Binding List");
+    ASSERT_TRUE(TabStepTo(road, search, "CreateDateCheckBox")) << road.Why() << Shown(road);
+    road.Keys("space Tab");
+    ASSERT_TRUE(WaitForFocus(road, search, "StartDatePicker")) << road.Why() << Shown(road);
+    road.Type("01/15/2027");
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Caption.rfind(search, 0) == 0)
+                for (const std::string& text : w.TextsOf("StartDatePicker"))
+                    if (text == "1/15/2027") return true;
+        return false;
+    })) << road.Why() << Shown(road);
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
+    ASSERT_TRUE(TabStepTo(road, search, "StopDatePicker")) << road.Why() << Shown(road);
+    road.Type("1/20/2027");
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Caption.rfind(search, 0) == 0)
+                for (const std::string& text : w.TextsOf("StopDatePicker"))
+                    if (text == "1/20/2027") return true;
+        return false;
+    })) << road.Why() << Shown(road);
     EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
 }
 
