@@ -52,14 +52,15 @@ else
   echo "desktop-file-validate is not installed (Debian package desktop-file-utils): menu entry not validated"
 fi
 
-# A clean environment: nothing of the checkout's or the user's own folders.
+# A clean environment: nothing of the checkout's or the user's own folders,
+# and no display: the check must need none (no DISPLAY, no QT_QPA_PLATFORM).
 run_client() {
   local program=$1 home=$2
   mkdir -p "$home" "$work/runtime"
   chmod 0700 "$work/runtime"
   (cd "$work/elsewhere" &&
     env -i PATH=/usr/bin:/bin HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-      XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 \
+      XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8 \
       ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
       ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} \
       timeout 120 "$program" --check-install)

@@ -6,6 +6,7 @@ cd "$root"
 
 "$root/scripts/setup-deps.sh"
 "$root/scripts/check-layers.sh"
+python3 "$root/scripts/check-links.py"
 
 build=${HALVEX_TEST_BUILD:-$root/build-test}
 jobs=${HALVEX_JOBS:-$(nproc)}

@@ -361,6 +361,21 @@ TRecordOutcome LoadTitle(const TTitleLoad& load)
     return outcome;
 }
 
+// A stored record says when it was last changed (005, local time, as
+// yyyymmddhhmmss.f); octets that are no record stay as they are.
+std::string WithChangeTime(const std::string& iso)
+{
+    std::optional<TIsoRecord> record = ParseIso(iso);
+    if (!record) return iso;
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    localtime_r(&now, &parts);
+    char text[20];
+    std::strftime(text, sizeof text, "%Y%m%d%H%M%S.0", &parts);
+    record->Set("005", text);
+    return BuildIso(*record);
+}
+
 TRecordOutcome UpdateMarc(TCatalogue& catalogue, const TServiceUser& user, int action, const std::string& recordId,
                           const std::string& syntax, const std::string& supplied, const TCatQualifier& qualifier,
                           bool xml)
@@ -391,6 +406,7 @@ TRecordOutcome UpdateMarc(TCatalogue& catalogue, const TServiceUser& user, int a
     const bool split = AsksForFRBRSplit(iso);
     iso = StripLoadOptions(iso);
     if (qualifier.FRBR) iso = CombinedRecord(catalogue, iso);
+    if (action == kInsert || action == kReplace) iso = WithChangeTime(iso);
     const std::string type = RecordTypeCodeOf(iso);
     auto done = [&](int64_t stored, const std::string& what, TBERValue returned = TBERValue()) {
         if (xml && action != kDelete) KeepRecordXml(catalogue, stored, supplied);

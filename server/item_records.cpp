@@ -112,12 +112,15 @@ void AppendItemDetails(std::vector<TBERValue>& children, const TItemCopy& item)
 {
     if (!item.Details) return;
     // What the item keeps replaces what the demo made up for the same tags.
-    std::set<int> own{31, 32};
+    std::set<int> own{31, 32, 35};
     for (const TBERValue& element : item.Details->Elements) own.insert(TagOf(element));
     std::erase_if(children, [&own](const TBERValue& element) { return own.count(TagOf(element)) != 0; });
     const bool underHoldings = item.Holdings >= 0;
     children.push_back(GrsElement(31, 1, GrsNumber(underHoldings ? 104 : 101)));
     children.push_back(GrsElement(32, 1, GrsNumber(underHoldings ? item.Holdings : item.Details->Title)));
+    // The title's record id, under holdings too: the item's "Bibliographic
+    // Record", its requests and notes go by it.
+    if (item.Details->Title >= 0) children.push_back(GrsElement(35, 1, GrsNumber(item.Details->Title)));
     for (const TBERValue& element : item.Details->Elements) children.push_back(element);
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "client/protocol/cat/es_update.h"
 #include "client/protocol/diag_rec.h"
 #include "client/protocol/records/marc_rec_factory.h"
@@ -235,6 +237,45 @@ TEST_F(RecordLoaderUpdates, ErrorsRefuseWarningsGoWithTheSavedRecord)
     ASSERT_EQ(Diagnostics(*validator_).size(), 1u);
     EXPECT_EQ(Diagnostics(*validator_)[0].rfind("1 224 the XML record is not well-formed: line 1: ", 0), 0u)
         << Diagnostics(*validator_)[0];
+}
+
+// A save stamps 005 with the time of the change, an insert and a replace
+// alike; the record's other fields stay as sent.
+TEST_F(RecordLoaderUpdates, ASavedRecordCarriesTheTimeOfItsChange)
+{
+    const auto today = [] {
+        const std::time_t now = std::time(nullptr);
+        std::tm parts{};
+        localtime_r(&now, &parts);
+        char text[16];
+        std::strftime(text, sizeof text, "%Y%m%d", &parts);
+        return std::string(text);
+    };
+    const auto changed = [this](int64_t id) {
+        const std::optional<TIsoRecord> stored = ParseIso(server_->Catalogue().GetRecord(id));
+        const TIsoField* field = stored ? stored->Find("005") : nullptr;
+        return field ? field->Data : std::string("<none>");
+    };
+    const std::string old = "19841213000000.0";
+    const std::string sent = Iso({{"003", "DLC"}, {"005", old}, Title("Qqstamped")});
+    const std::string before = today();
+    ASSERT_TRUE(SendIso(sent).GetSuccess());
+    const int64_t id = IdOf(*validator_);
+    for (int action : {1, 2}) {
+        if (action == 2) {
+            reply_ = client_->Update(2, std::to_string(id), sent);
+            validator_.emplace(dynamic_cast<const TXarPDU*>(reply_.get()));
+            ASSERT_TRUE(validator_->GetSuccess()) << action;
+        }
+        const std::string stamp = changed(id);
+        ASSERT_EQ(stamp.size(), 16u) << stamp;
+        EXPECT_TRUE(stamp.rfind(before, 0) == 0 || stamp.rfind(today(), 0) == 0) << stamp;
+        EXPECT_EQ(stamp.substr(14), ".0") << stamp;
+        const std::optional<TIsoRecord> stored = ParseIso(server_->Catalogue().GetRecord(id));
+        ASSERT_TRUE(stored);
+        ASSERT_NE(stored->Find("003"), nullptr);
+        EXPECT_EQ(stored->Find("003")->Data, "DLC");
+    }
 }
 
 TEST_F(RecordLoaderUpdates, DuplicateTestsAndTheirActions)

@@ -1,6 +1,7 @@
 #include "client/app/install_check.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,9 @@ bool IsInstallCheckRequested(int argc, char** argv) {
 }
 
 int RunInstallCheck(int argc, char** argv) {
+    // Nobody is at a screen: the check must start where there is no display
+    // too, so it takes the window system that needs none, whatever is set.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     TUnattendedResponder responder;
     ui::SetModalResponder(&responder);
     bool passed = false;

@@ -10,19 +10,52 @@
 #include "client/cat/items/item_update_services.h"
 #include "client/cat/items/item_window_links.h"
 #include "client/circ/history/circ_audit_form.h"
+#include "client/circ/desk/checkin_form.h"
+#include "client/circ/desk/circ_renew_form.h"
+#include "client/circ/desk/patron_access.h"
 #include "client/circ/history/circ_trans_log_form.h"
 #include "client/circ/requests/circ_item_req_form.h"
 #include "client/circ/stack_events/asr_item_events.h"
+#include "client/circ/patron_editor/patron_address_labels.h"
 #include "client/circ/patron_info/circ_pat_info_form.h"
 #include "client/opac/holdings/item_services.h"
+#include "client/opac/search/notes_search_manager.h"
+#include "client/opac/search/search_start.h"
+#include "client/opac/search/titles_search_manager.h"
+#include "client/protocol/connection/connection.h"
+#include "client/protocol/records/marc_rec.h"
 #include "client/output/labels/append_label_form.h"
 #include "client/output/labels/label_file_handler.h"
 #include "client/protocol/connection/connection_handler.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/std_ctrls.h"
 
 namespace halvex {
 
 namespace {
+
+constexpr int kUseBibRecordNumber = 12101;
+
+// The title of a record id, opened at once as the catalogue opens a search;
+// kind 3 marks the search as a parent record's.
+void OpenTitle(TConnection* connection, int32_t bibId, std::uint8_t kind, std::uint32_t present)
+{
+    if (!connection) return;
+    TAPISearchPtr search = TAPISearch::CreateTermSearch(SearchConnectionOf(*connection),
+                                                        connection->GetDefaultDatabase(), present,
+                                                        kUseBibRecordNumber, std::to_string(bibId));
+    if (kind != 0) search->SetSearchKind(kind);
+    TTitlesSearchManager::Create(std::move(search), false, 0)->ShowResults(true);
+}
+
+// A new "Patron Information" window on the activity found by the use.
+void OpenPatronActivity(TConnection* connection, int32_t id, const char* use)
+{
+    if (!connection) return;
+    TCircPatInfoForm* window = TCircPatInfoForm::CreateFor(connection);
+    window->ShowPatronActivity(std::to_string(id), use);
+    if (!window->GetVisible()) window->Release();
+}
 
 class TItemInformationWindowService : public IItemWindowService {
 public:
@@ -72,12 +105,46 @@ public:
     std::shared_ptr<IMessageReporter> NewMessageWindow() override { return nullptr; }
 };
 
-// "Item Requests" and "Bib Requests" of Item Information, and the request
-// windows of Patron Information, open "View Requests"; "Item Bookings" opens
-// "Bookings For Item"; the other links stay as they were until their windows
-// arrive.
+// The windows of other modules that Item Information's menus open: the
+// patron activities, the desk, requests, bookings, history, the parent and
+// bibliographic records, notes and labels.
 class TRequestItemWindowLinks : public TNoItemWindowLinks {
 public:
+    void ShowPatronActivity(TConnection* connection, int32_t itemId) override
+    {
+        OpenPatronActivity(connection, itemId, "128");
+    }
+    void ShowRequestingPatron(TConnection* connection, int32_t patronId) override
+    {
+        OpenPatronActivity(connection, patronId, "105");
+    }
+    void CheckOut(TConnection*, const std::string& barcode) override
+    {
+        TPatronAccessForm::ShowAccess(pakCheckOut, barcode);
+    }
+    void CheckIn(TConnection*, const std::string& barcode) override
+    {
+        if (TCircCkInForm* window = ShowCheckInWindow(&ui::Application())) window->ItemNumEdit->SetText(barcode);
+    }
+    void Renew(TConnection* connection, const std::string& barcode) override
+    {
+        if (TCircRenewForm* window = TCircRenewForm::ShowRenewWindow(connection)) window->ItemNumEdit->SetText(barcode);
+    }
+    void ShowHoldingsRecord(TConnection* connection, int32_t holdingsId) override
+    {
+        if (connection) halvex::ShowHoldingsRecord(*connection, std::to_string(holdingsId), false);
+    }
+    void ShowTitle(TConnection* connection, int32_t bibId, bool parentRecord) override
+    {
+        OpenTitle(connection, bibId, parentRecord ? 3 : 0, 5);
+    }
+    void ShowMoreNotes(TConnection* connection, const TMARCRec& bib, bool editing, int32_t itemId) override
+    {
+        // The manager copies what it needs of the record for the call.
+        auto copy = bib.Clone();
+        if (auto notes = TNotesSearchManager::CreateForItem(connection, copy.get(), editing, itemId))
+            notes->ShowResults(true);
+    }
     void ShowBookings(TConnection* connection, const std::string& barcode) override
     {
         TItemBookingForm::ShowForBarcode(connection, barcode);
@@ -138,8 +205,8 @@ public:
     {
         TPatronRoutingForm::ShowForPatron(connection, patron);
     }
-    void PrintAddressLabel(const TMARCRec&) override {}
-    void ShowBibliographicRecord(TConnection*, int) override {}
+    void PrintAddressLabel(const TMARCRec& patron) override { TPatronAddressLabelPrinter::PrintLabel(&patron); }
+    void ShowBibliographicRecord(TConnection* connection, int bibId) override { OpenTitle(connection, bibId, 0, 1); }
     void ShowAuditTrail(TConnection* connection, const std::string& itemBarcode,
                         const std::string& patronBarcode) override
     {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "client/acqz/acqz_modules.h"
 #include "client/acqz/claims/claims_form.h"
 #include "client/acqz/invoices/invoice_request_form.h"
 #include "client/acqz/orders/line/po_dtl_form.h"
@@ -34,6 +35,15 @@ namespace {
 // window plug in here as their windows come.
 class TProgramOrderWindowLinks : public TNoOrderWindowLinks {
 public:
+    // The module's own "Search Acquisitions" on the window's connection.
+    void SearchAcquisitions(TConnection* connection) override
+    {
+        const TWindowRequest* action = TAcqModule::FindRequest("AcqSearchAction");
+        if (!action) return;
+        TWindowRequest request = *action;
+        request.Connection = connection;
+        OpenModuleWindow(request);
+    }
     // The customer pay list on a copy of the order's voucher.
     void OpenCustomerPayList(TConnection* connection, const TXarRecAcqzVoucher& voucher) override
     {

@@ -254,6 +254,7 @@ public:
         for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
         ui::MessageDlg(text, ui::TMsgDlgType::mtInformation, ui::mbOK);
     }
+    // A box leaves no record view behind: nothing to close, on purpose.
     void CloseRecordView() override {}
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "client/output/formatters/mail_settings.h"
 #include "client/output/formatters/email_address.h"
 #include "client/output/formatters/formatter_factory.h"
 #include "client/output/export/generator_registry.h"
@@ -258,6 +259,13 @@ bool THalvexEmailForm::CheckAddress()
     }
     if (!TEmailAddressValidator::IsValid(SendToEdit->GetText())) {
         MessageDlg(GetNewMessage("InvalidEmail"), TMsgDlgType::mtError, mbOK);
+        return false;
+    }
+    // Sent straight to the mail server, with no mail program to ask for the
+    // address later: without one the window stays with what was typed.
+    if (!TMailServerSettings().GetHost().empty() &&
+        SendToEdit->GetText().find_first_not_of(' ') == std::string::npos) {
+        MessageDlg("The e-mail has no recipient's address.", TMsgDlgType::mtError, mbOK);
         return false;
     }
     return true;

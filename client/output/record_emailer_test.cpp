@@ -179,6 +179,30 @@ TEST_F(RecordEmailerTest, TheMessageReachesTheMailServerInTheMappingChosenAndThe
     EXPECT_TRUE(GetRecordOutput()->IsEmailCancelled());
 }
 
+// With a mail server the message goes out from here: an empty address is
+// refused in the window, which keeps what was typed.
+TEST_F(RecordEmailerTest, AnEmptyAddressKeepsTheWindowWithWhatWasTyped)
+{
+    // Nothing is sent: no server need listen on the port.
+    UseMailServer(1);
+    MakeCurrent(connection_);
+    ui::TModalResult first = ui::mrOk;
+    std::string kept;
+    Responder().ExpectForm("THalvexEmailForm", [&](ui::TForm& form) {
+        THalvexEmailForm& window = EmailWindow(form);
+        window.SubjectEdit->SetText("Titles for the reading group");
+        window.OKBtn->Click();
+        first = form.GetModalResult();
+        kept = window.SubjectEdit->GetText();
+        form.SetModalResult(ui::mrCancel);
+    });
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, "The e-mail has no recipient's address.");
+    GetRecordOutput()->Email(Text(), false);
+    Responder().VerifyAndClear();
+    EXPECT_EQ(first, ui::mrNone);
+    EXPECT_EQ(kept, "Titles for the reading group");
+}
+
 TEST_F(RecordEmailerTest, WithoutAMailServerTheMailProgramComposesTheMessage)
 {
     TMailServerSettings().SetHost("");

@@ -4,10 +4,16 @@
 // GenericZ3950) leaves the default connection as it was and offers its
 // search; a keyword search there lists its hits and opens one, and its
 // record is copied to the library's own server; with a duplicate test of
-// Load Options on its LCCN the same record saved again adds nothing.
+// Load Options on its LCCN the same record saved again adds nothing. The
+// outside service is a generic one: it knows only the standard element sets
+// ("F", "B") and refuses any other with a diagnostic, as such servers do.
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -25,7 +31,12 @@ class OutsideServiceRoad : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!outside_.Start()) GTEST_SKIP() << "yaz-ztest is not available";
+        if (test_support::TYazZtest::Missing()) GTEST_SKIP() << "yaz-ztest is not installed";
+        const std::string config = ::testing::TempDir() + "/generic-z3950-" + std::to_string(::getpid()) + ".xml";
+        std::ofstream(config) << "<yazgfs><server id=\"generic\"><retrievalinfo>"
+                                 "<retrieval syntax=\"usmarc\" name=\"F\"/><retrieval syntax=\"usmarc\" name=\"B\"/>"
+                                 "</retrievalinfo></server></yazgfs>\n";
+        ASSERT_TRUE(outside_.StartListening("", {"-f", config})) << "yaz-ztest did not start";
         road_.ExtraServerEntries = {"Name=Outside\nInfo=Outside service\nAddress=127.0.0.1\nPort=" +
                                     std::to_string(outside_.GetPort()) +
                                     "\nSSL=0\nDefaultDatabase=Default\nPreferredRecordSyntax=\nColor=-2147483633\n"
@@ -133,6 +144,107 @@ TEST_F(OutsideServiceRoad, ItemBarcodeThenASecondConnectionSearchedForItsHits)
     ASSERT_NE(sent, std::string::npos) << log;
     EXPECT_NE(log.find("010{0}", sent), std::string::npos) << log;
     EXPECT_EQ(records(), copied);
+}
+
+// A search that finds one record opens it at once: the outside service is
+// asked for an element set it knows, and the record is shown, not an empty
+// view. (yaz-ztest finds as many records as a numeric term says.)
+TEST_F(OutsideServiceRoad, OneHitOnTheOutsideServiceShowsItsRecord)
+{
+    STEP(ConnectToOutsideService(road_));
+    ASSERT_TRUE(road_.WaitForShown("Search - Outside service")) << road_.Why() << Shown(road_);
+    road_.Type("1");
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitForShown("View Bibliographic Record", "How to program a computer"))
+        << road_.Why() << Shown(road_);
+    EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
+}
+
+// Item Information's Item menu: each entry that opens another module's
+// window opens it (F3 by an item barcode, then the menu by its Alt key).
+TEST_F(OutsideServiceRoad, ItemInformationsEntriesOpenTheirWindows)
+{
+    const auto isOpen = [this](const std::string& prefix) {
+        return road_.WaitUntil([&](const std::vector<TShownWindow>& windows) {
+            for (const auto& w : windows)
+                if (w.Caption.rfind(prefix, 0) == 0) return true;
+            return false;
+        });
+    };
+    const auto activeIsItem = [](const std::vector<TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Active) return w.Caption.rfind("Item Information", 0) == 0;
+        return false;
+    };
+    // A box goes with Return, a window by its Close button (a record view
+    // keeps Escape for its pages); Item Information comes back to the front.
+    const auto closeUntilItem = [&] {
+        auto active = road_.ActiveWindow();
+        if (active && active->Modal) {
+            road_.Keys("Return");
+        } else {
+            STEP(FocusControl(road_, "CloseButton"));
+            road_.Keys("space");
+        }
+        ASSERT_TRUE(road_.WaitUntil(activeIsItem)) << Shown(road_);
+    };
+    // The record entries end the Item menu: walked to from its end.
+    const auto itemEntry = [&](const char* entry) {
+        road_.Keys("alt+i");
+        RunOpenMenuEntry(road_, entry, "Up");
+    };
+    road_.Keys("F3");
+    ASSERT_TRUE(road_.WaitForShown("Search", "Item Barcode")) << road_.Why() << Shown(road_);
+    road_.Type("39600200000001");
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitForShown("Item Information", "39600200000001")) << road_.Why() << Shown(road_);
+
+    for (const char* entry : {"Bibliographic Record", "Parent Record"}) {
+        STEP(itemEntry(entry));
+        ASSERT_TRUE(isOpen("View Bibliographic Record") || isOpen("View Holdings Record")) << entry << Shown(road_);
+        EXPECT_TRUE(road_.ErrorWindows().empty()) << entry << Shown(road_);
+        closeUntilItem();
+    }
+    // Notes: the item's, or a box that says it has none.
+    STEP(itemEntry("More Notes"));
+    ASSERT_TRUE(road_.WaitUntil([&](const std::vector<TShownWindow>& windows) { return !activeIsItem(windows); }))
+        << Shown(road_);
+    EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
+    closeUntilItem();
+    MenuEntry(road_, "i", "Check Out...");
+    ASSERT_TRUE(road_.WaitForShown("Patron Access")) << road_.Why() << Shown(road_);
+    road_.Keys("Escape");
+    ASSERT_TRUE(WaitForClosed(road_, "Patron Access")) << Shown(road_);
+}
+
+// Save Copy To Database from the MARC editor opens the saved copy, as the
+// same command from the record view does.
+TEST_F(OutsideServiceRoad, SaveCopyFromTheEditorOpensTheCopy)
+{
+    STEP(ConnectToOutsideService(road_));
+    ASSERT_TRUE(road_.WaitForShown("Search - Outside service")) << road_.Why() << Shown(road_);
+    road_.Type("1");
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitForShown("View Bibliographic Record", "How to program a computer"))
+        << road_.Why() << Shown(road_);
+    STEP(FocusControl(road_, "EditButton"));
+    road_.Keys("space");
+    // The outside service takes no records back; the editor says so and opens.
+    ASSERT_TRUE(road_.WaitForShown("Warning", "will not allow saving records of this format")) << Shown(road_);
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitForWindow("MARC Editor")) << road_.Why() << Shown(road_);
+    const auto records = [this] { return ServerScalar(road_, "SELECT COUNT(*) FROM records"); };
+    const long long before = records();
+    MenuEntry(road_, "g", "Save C&opy To Database");
+    ASSERT_TRUE(road_.WaitUntil([&](const std::vector<TShownWindow>&) { return records() > before; }))
+        << Shown(road_) << road_.ServerLog();
+    // The copy comes up on the library's own server.
+    ASSERT_TRUE(road_.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Caption.rfind("View Bibliographic Record", 0) == 0 && w.Shows("Library server")) return true;
+        return false;
+    })) << Shown(road_);
+    EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
 }
 
 }  // namespace

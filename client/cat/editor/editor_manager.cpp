@@ -583,7 +583,7 @@ void TEditorManager::ExtractLocalRecords() {
     choice.DefaultExt = "*.rec";
     choice.Filter = RecordFileFilter();
     choice.Title = UnitText("Cataloging", "ExtractLocalRecord", "Extract Local Records");
-    choice.InitialDir = CatSys().CurrentFolder;
+    choice.InitialDir = OwnFilesFolder();
     choice.MultiSelect = true;
     for (const std::string& file : ChooseFiles(choice)) {
         if (GetFileSize(file) == 0) {

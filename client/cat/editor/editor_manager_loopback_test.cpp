@@ -558,9 +558,9 @@ TEST_F(EditorManagerTest, NoteAndChildRecordsFromTheirWorkforms) {
     SetFileChooser(nullptr);
 }
 
-// Edit Local Record and Edit Workform start in the user's own Catalog
-// folder, made when missing, not in the program's shipped one; once the
-// user has opened a file elsewhere they start there.
+// Edit Local Record, Edit Workform and Extract Local Record start in the
+// user's own Catalog folder, made when missing, not in the program's shipped
+// one; once the user has opened a file elsewhere they start there.
 TEST_F(EditorManagerTest, EditLocalRecordAndEditWorkformStartInTheUsersOwnCatalogFolder) {
     const std::string own = GetUserDataFolder() + "/Catalog";
     std::filesystem::remove_all(own);
@@ -573,7 +573,8 @@ TEST_F(EditorManagerTest, EditLocalRecordAndEditWorkformStartInTheUsersOwnCatalo
     });
     TEditorManager().EditLocalRecord();
     TEditorManager().EditWorkform();
-    EXPECT_EQ(starts, (std::vector<std::string>{own, own}));
+    TEditorManager().ExtractLocalRecords();
+    EXPECT_EQ(starts, (std::vector<std::string>{own, own, own}));
     EXPECT_TRUE(std::filesystem::is_directory(own));
     starts.clear();
     CatSys().CurrentFolder = Dir();

@@ -202,6 +202,10 @@ void TEditorWindow::InstallRecordUpdateReplies() {
             }
             ShowUpdateResult(pdu);
         };
+    // A copy saved to a database is a record of its own: it opens, and the
+    // editor's record stays as it was.
+    if (!handlers.SaveCopy)
+        handlers.SaveCopy = [](TEditorWindow&, TXarPDU& pdu) { ShowUpdateResult(pdu); };
     if (!handlers.DatabaseValidation)
         handlers.DatabaseValidation = [](TEditorWindow& window, TXarPDU& pdu) {
             if (TMARCDisplay* display = SentDisplay(window)) display->GetRecord()->SetUpdateAction(0);

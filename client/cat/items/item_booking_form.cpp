@@ -1,6 +1,7 @@
 #include "client/cat/items/item_booking_form.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "client/organisation/consortium_locations.h"
@@ -112,6 +113,32 @@ TBookingPeriod PeriodOf(const TItemBookingRecord& record)
 }
 
 std::string DateTimeText(TDateTime value) { return FormatDateTime("c", value); }
+
+// The server names times as yyyymmddhhnnss; the librarian reads them in the
+// user's own format. Digits that are no such time stay as they are.
+std::string WithReadableTimes(const std::string& text)
+{
+    std::string out;
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t end = i;
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+        if (end == i) {
+            out += text[i++];
+            continue;
+        }
+        const std::string digits = text.substr(i, end - i);
+        i = end;
+        TDateTime day = 0, time = 0;
+        const auto part = [&digits](size_t at, size_t length) { return std::stoi(digits.substr(at, length)); };
+        if (digits.size() == 14 && TryEncodeDate(part(0, 4), part(4, 2), part(6, 2), day) &&
+            TryEncodeTime(part(8, 2), part(10, 2), part(12, 2), 0, time))
+            out += DateTimeText(day + time);
+        else
+            out += digits;
+    }
+    return out;
+}
 
 int CompareNoCase(const std::string& a, const std::string& b)
 {
@@ -511,8 +538,11 @@ TItemBookingForm* TItemBookingForm::ShowForBarcode(TConnection* connection, cons
 void TItemBookingForm::ShowMessages(TForm* messages)
 {
     auto* display = dynamic_cast<TMsgDispForm*>(messages);
-    if (display && display->GetMessageCount() > 0)
+    if (display && display->GetMessageCount() > 0) {
+        const std::vector<std::string> lines = display->GetMessages();
+        for (size_t i = 0; i < lines.size(); ++i) display->SetMessage(static_cast<int>(i), WithReadableTimes(lines[i]));
         display->ShowIfNotEmpty();
+    }
     else
         TComponent::Free(messages);
 }

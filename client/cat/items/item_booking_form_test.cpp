@@ -150,10 +150,13 @@ TEST_F(ItemBookingWindow, BookingAddedUpdatedRefusedForOverlapAndDeleted)
     window->StartTimePicker->SetDateTime(day + 1.5);
     ExpectPatronDialog("P0002");
     Click(window->AddButton);
+    // The booking in the way is named with its times as the librarian reads
+    // them, not as the server stores them.
     bool refused = false;
-    for (const std::string& line : MessageLines())
-        refused = refused || line.find("the item is booked from") != std::string::npos;
-    EXPECT_TRUE(refused);
+    const std::string from = "the item is booked from " + FormatDateTime("c", window->GetBooking(0)->GetPrepStart()) +
+                             " to " + FormatDateTime("c", window->GetBooking(0)->GetInspectEnd());
+    for (const std::string& line : MessageLines()) refused = refused || line.find(from) != std::string::npos;
+    EXPECT_TRUE(refused) << from << "\n" << (MessageLines().empty() ? "" : MessageLines().back());
     EXPECT_EQ(window->GetBookingCount(), 1);
     EXPECT_EQ(StoredItemTag(barcode, 167), "1");
 

@@ -166,7 +166,8 @@ TEST_F(ItemLoopback, ANewItemIsSavedReopenedByBarcodeLockedGivenAStatusAndSaved)
     EXPECT_EQ(again->GetPrice(), TDecimalAmount::Parse("19.95"));
     EXPECT_EQ(again->GetChronologyValues(), std::vector<std::string>{"07"});
     EXPECT_GT(again->GetCreatedDate(), 0);
-    EXPECT_EQ(again->GetBibRecordID(), 0);
+    // The title's record id, which Bibliographic Record and Bib Requests use.
+    EXPECT_EQ(again->GetBibRecordID(), titles_.Destination);
     EXPECT_EQ(again->GetParentRecordID(), titles_.Destination);
     EXPECT_EQ(again->GetElement()->CountElements({{4, 193, -1}}), 0);
 

@@ -653,7 +653,18 @@ TOPACSearchForm* TOPACSearchForm::Open()
     return TheForm();
 }
 
-void TOPACSearchForm::OpenSearchPage(int command) { Open()->SelectSearchCommand(command); }
+void TOPACSearchForm::OpenSearchPage(int command)
+{
+    // A search command searches the current connection: the window that
+    // last searched another server is bound to this one before it shows
+    // (shown first, it would make its old connection the current one).
+    if (TheForm()) {
+        TConnectionHandler* handler = GetConnectionHandler();
+        TConnection* current = handler ? handler->GetCurrentConnection() : nullptr;
+        if (current && TheForm()->Connection != current) TheForm()->SetConnection(current);
+    }
+    Open()->SelectSearchCommand(command);
+}
 
 void TOPACSearchForm::SetDialogOpener(TDialogOpener opener) { DialogOpener() = std::move(opener); }
 void TOPACSearchForm::SetISBNPrefixCompleter(TISBNPrefixCompleter completer)

@@ -146,12 +146,17 @@ TSearchListBuilder::TSearchListBuilder(const TSearchListSource& source, std::uin
         builder_ = std::make_unique<TSearchParamConfigurationBuilder>(*parameter, kind);
     else
         builder_ = std::make_unique<TSearchDefaultConfigurationBuilder>(kind);
-    for (const ISearchConfigurationPtr& configuration : builder_->GetItems())
-        items_.push_back({configuration->GetCaption(), configuration->GetUseAttribute()});
+    // Two rows of one use under one caption ("OCLC Number" and "Local
+    // Number" both search use 12, which is captioned "Local Number") are one
+    // search: it is offered once. Commands select by use, not by position.
+    const auto add = [this](const ISearchConfigurationPtr& configuration) {
+        const TCodedName entry{configuration->GetCaption(), configuration->GetUseAttribute()};
+        if (std::find(items_.begin(), items_.end(), entry) == items_.end()) items_.push_back(entry);
+    };
+    for (const ISearchConfigurationPtr& configuration : builder_->GetItems()) add(configuration);
     parameter.reset();
     TNonStandardSearchBuilder extra(source, kind);
-    for (const ISearchConfigurationPtr& configuration : extra.GetConfigurations())
-        items_.push_back({configuration->GetCaption(), configuration->GetUseAttribute()});
+    for (const ISearchConfigurationPtr& configuration : extra.GetConfigurations()) add(configuration);
 }
 
 TSearchListBuilder::~TSearchListBuilder() = default;

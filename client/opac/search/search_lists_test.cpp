@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "client/parameters/current_connection_test_util.h"
 #include "client/protocol/connection/connection.h"
 #include "utilities/language/utility_routines.h"
@@ -51,10 +53,13 @@ protected:
         for (const TCodedName& item : builder.GetItems()) uses.push_back(item.Code);
         return uses;
     }
+    // The built-in table's uses as a list offers them: a use the table has
+    // twice (captioned alike by its use) once.
     static std::vector<int32_t> BuiltIn(int kind)
     {
         std::vector<int32_t> uses;
-        for (const SearchTypeData& entry : GetSearchTypeTable(kind)) uses.push_back(entry.Attribute);
+        for (const SearchTypeData& entry : GetSearchTypeTable(kind))
+            if (std::find(uses.begin(), uses.end(), entry.Attribute) == uses.end()) uses.push_back(entry.Attribute);
         return uses;
     }
 
@@ -68,6 +73,10 @@ TEST_F(SearchListsTest, WithoutTheServersTableTheBuiltInTablesAreListed)
     EXPECT_EQ(keyword[0], (TCodedName{"SearchAttributesKeyword1003", 1003}));
     EXPECT_EQ(keyword[10].Code, 63);
     for (int kind : {0, 2, 3}) EXPECT_EQ(Uses(static_cast<std::uint8_t>(kind)), BuiltIn(kind)) << kind;
+    // The control numbers' "OCLC Number" and "Local Number" are both use 12,
+    // captioned alike by their use: one entry.
+    const std::vector<int32_t> control = Uses(skControlNumber);
+    EXPECT_EQ(std::count(control.begin(), control.end(), 12), 1);
     EXPECT_TRUE(Uses(skHoldingsKeyword).empty());
     EXPECT_TRUE(Uses(skPatronKeyword).empty());
     // A parameter without rows counts as none.

@@ -180,9 +180,15 @@ void TTitlesSearchManager::ShowSingle()
     } else if (kind == 5) {
         OpenPatronOfRecord(*first);
     } else {
-        RefreshRecord(1, "FA");
+        // "FA" is the library server's own element set; a foreign server
+        // knows only the standard ones and refuses it.
+        RefreshRecord(1, search_->GetConnection().GetServerKind() == 0 ? "FA" : "F");
         // The refetch replaced record 1.
         first = GetRecord(1);
+        if (auto* diagnostic = dynamic_cast<TXarDiagRec*>(first)) {
+            Report(diagnostic->GetMessage());
+            return;
+        }
         if (first && flavour_->IsMultiFormat())
             TCatalogingRegistryInterface().SetBibliographicMARCFormatByRecordSyntax(first->GetRecordSyntax());
         GetOPACWindows().ShowRecordView(shared_from_this(), 1);
