@@ -16,6 +16,7 @@
 
 namespace halvex {
 
+class IMessageReporter;
 class TMessageString;
 class TMsgDispForm;
 class TPurchaseRequestGroups;
