@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "client/app/road/road_support.h"
+#include "utilities/testing/yaz_ztest.h"
 
 namespace halvex::road {
 namespace {
@@ -47,6 +49,20 @@ bool ActiveBusy(const std::vector<TShownWindow>& windows)
     for (const auto& w : windows)
         if (w.Busy) return true;
     return false;
+}
+
+// The connection's log-in, when the window active before it may take the
+// keyboard back afterwards.
+bool LoggedInAgain(TRoad& road, const std::string& user, const std::string& password)
+{
+    return LogInAs(road, user, password) || road.WaitUntil([&](const std::vector<TShownWindow>& windows) {
+        bool connected = false;
+        for (const auto& w : windows)
+            if (w.Caption.ends_with(kLoggedIn) && !w.Busy) connected = true;
+        for (const auto& w : windows)
+            if (w.Active) return connected && road.FocusedTitle().rfind(w.Caption, 0) == 0;
+        return false;
+    });
 }
 
 class LostConnectionRoadOrder : public ::testing::Test {
@@ -225,15 +241,7 @@ TEST_F(LostConnectionRoadOrder, AnOrderWhoseServerIsKilledDuringItsSaveStaysAndI
     const long long encumbered = Encumbered();
     EXPECT_EQ(Lines(), lines);
     MenuEntry(road_, "f", "&New Connection...");
-    // The order window, active before the log-in, may take the keyboard back.
-    ASSERT_TRUE(LogIn(road_) || road_.WaitUntil([&](const std::vector<TShownWindow>& windows) {
-        bool connected = false;
-        for (const auto& w : windows)
-            if (w.Caption.ends_with(kLoggedIn) && !w.Busy) connected = true;
-        for (const auto& w : windows)
-            if (w.Active) return connected && road_.FocusedTitle().rfind(w.Caption, 0) == 0;
-        return false;
-    })) << road_.Why() << "\n" << Shown(road_);
+    ASSERT_TRUE(LoggedInAgain(road_, "alice", "secret")) << road_.Why() << "\n" << Shown(road_);
 
     STEP(BackToTheOrder());
     STEP(FocusControl(road_, "OKBtn"));
@@ -245,6 +253,87 @@ TEST_F(LostConnectionRoadOrder, AnOrderWhoseServerIsKilledDuringItsSaveStaysAndI
     EXPECT_EQ(ServerScalar(road_, "SELECT count(*) FROM orders WHERE number = ?", kNumber), 1);
     EXPECT_EQ(Lines(), lines);
     EXPECT_EQ(Encumbered(), encumbered);
+    EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
+}
+
+
+// An outside service (a yaz-ztest of the road's own) connected first with a
+// list of titles open, then the library's server as wren; the undelivered
+// books letter open with a title when the outside service ends, then
+// cancelled.
+class LostConnectionRoadOrderLetter : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        outside_ = std::make_unique<test_support::TYazZtest>();
+        if (!outside_->StartListening("", {"-S"})) GTEST_SKIP() << "yaz-ztest is not available";
+        road_.ExtraServerEntries = {"Name=Outside\nInfo=Outside service\nAddress=127.0.0.1\nPort=" +
+                                    std::to_string(outside_->GetPort()) +
+                                    "\nSSL=0\nDefaultDatabase=Default\nPreferredRecordSyntax=\nColor=-2147483633\n"
+                                    "DefaultCharacterSet=UTF8\nDisabledLogin=1\nGuestLogin=0\nUserNameLogin=0\n"
+                                    "UserAndPassLogin=0\nUserID=\nPassword=\nGenericZ3950=1\n"};
+        ASSERT_TRUE(road_.Start()) << road_.Why();
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(road_.ClientRunning()) << road_.ClientLog();
+        EXPECT_EQ(road_.ClientLog().find("Sanitizer"), std::string::npos) << road_.ClientLog();
+    }
+    std::unique_ptr<test_support::TYazZtest> outside_;
+    TRoad road_{Programs()};
+};
+
+TEST_F(LostConnectionRoadOrderLetter, TheLetterWindowCancelledAfterTheOutsideServiceEndedClosesCleanly)
+{
+    const std::string letter = "Generate Letter For Undelivered Books";
+    // The outside service from the first "Connect to Server".
+    ASSERT_TRUE(road_.WaitForShown("Connect to Server", "Outside service")) << road_.Why() << Shown(road_);
+    road_.Keys("End");
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitForShown("Halvex Access")) << road_.Why() << Shown(road_);
+    road_.Type("anyone");
+    road_.Keys("Tab");
+    road_.Type("anything");
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitUntil([](const std::vector<TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Active && w.Caption == "Halvex - Outside service" && !w.Busy) return true;
+        return false;
+    })) << Shown(road_);
+    road_.Keys("F12");
+    ASSERT_TRUE(road_.WaitForShown("Search - Outside service")) << road_.Why() << Shown(road_);
+    road_.Type("computer");
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitForShown("List of Titles")) << road_.Why() << Shown(road_);
+
+    // The library's server as wren, current from now on.
+    MenuEntry(road_, "f", "&New Connection...");
+    ASSERT_TRUE(LoggedInAgain(road_, "wren", "letters")) << road_.Why() << "\n" << Shown(road_);
+    MenuEntry(road_, "z", "Generate Undelivered Book Reminder for New Publisher");
+    ASSERT_TRUE(road_.WaitForWindow(letter)) << road_.Why() << Shown(road_);
+    STEP(FocusControl(road_, "TitleAddBtn"));
+    road_.Keys("Return");
+    ASSERT_TRUE(WaitForFocus(road_, letter, "TitleCellEdit")) << road_.Why() << Shown(road_);
+    road_.Type("MISSING Lanterns of Spring");
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitForShown(letter, "MISSING Lanterns of Spring")) << Shown(road_);
+
+    // The outside service ends its session: the box names it; OK.
+    outside_.reset();
+    ASSERT_TRUE(road_.WaitForShown("Error", "Outside service: " + kLost)) << Shown(road_);
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitUntil([&](const std::vector<TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Modal || w.Caption.rfind("List of Titles", 0) == 0) return false;
+        for (const auto& w : windows)
+            if (w.Caption.rfind(letter, 0) == 0) return true;
+        return false;
+    })) << Shown(road_);
+
+    // Cancel on the letter window.
+    STEP(FocusControl(road_, "CancelBtn"));
+    road_.Keys("Return");
+    ASSERT_TRUE(WaitForClosed(road_, letter)) << Shown(road_);
     EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
 }
 
