@@ -14,6 +14,7 @@
 #include "client/regoffice/undelivered_periodicals_form.h"
 #include "client/shell/data_modules.h"
 #include "platform/ui/com_ctrls.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/string_tree.h"
 #include "platform/ui/ui_testing.h"
@@ -267,6 +268,42 @@ TEST_F(BookLettersTest, TheMissingBookLetterTakesTheChosenReasons)
     form->ZunRemindersFrame->LanguageRadioGroup->OnClick(form->ZunRemindersFrame->LanguageRadioGroup);
     EXPECT_EQ(Items(*form->ReasonListBox)[0], "出版者名稱不符");
     EXPECT_FALSE(form->ReasonListBox->GetSelected(1));
+}
+
+
+// A box as a real one is: its own message loop runs while it is up.
+class TLoopingResponder : public ui::IModalResponder {
+public:
+    ui::TModalResult Respond(ui::TDialogRequest& request) override
+    {
+        if (request.kind != ui::TDialogRequest::Kind::MessageBox) return ui::mrCancel;
+        Texts.push_back(request.text);
+        ui::testing::ProcessEvents();
+        return ui::mrOk;
+    }
+    std::vector<std::string> Texts;
+};
+
+TEST_F(BookLettersTest, CancelWithACellStillOpenFreesTheWindowOnlyAfterItsHandlingEnds)
+{
+    TUndeliveredBooksForm* form = TUndeliveredBooksForm::Open(connection_);
+    form->TitleAddBtn->Click();
+    ASSERT_TRUE(form->TitlesTree->IsEditing());
+    // The ISBN cell open with digits that are no ISBN.
+    form->TitlesTree->EndEditNode();
+    ASSERT_TRUE(form->TitlesTree->EditNode(form->TitlesTree->GetRoot(0), TUndeliveredBooksForm::colISBN));
+    auto* cell = dynamic_cast<ui::TEdit*>(form->TitlesTree->GetEditor());
+    ASSERT_NE(cell, nullptr);
+    cell->SetText("12345");
+    TLoopingResponder boxes;
+    ui::SetModalResponder(&boxes);
+    // Cancel; the cell's edit ends as the focus leaves it, after the click.
+    form->CancelBtn->Click();
+    form->TitlesTree->EndEditNode();
+    ui::testing::ProcessEvents();
+    ui::SetModalResponder(&Responder());
+    EXPECT_EQ(FindFormByClass("TUndeliveredBooksForm"), nullptr);
+    EXPECT_TRUE(boxes.Texts.empty()) << boxes.Texts.front();
 }
 
 }  // namespace

@@ -143,7 +143,12 @@ TUndeliveredBooksForm::TUndeliveredBooksForm(ui::TComponent* owner) : THalvexFor
                                      "This is not a valid ISBN; please check its digits and its check digit: ");
     FuturePublishDate = new TMessageString(this, "FuturePublishDate", "A publish date cannot be later than today.");
     NoTitles = new TMessageString(this, "NoTitles", "Please add at least one title to the letter.");
-    OnClose = [](ui::TObject*, ui::TCloseAction& action) { action = ui::TCloseAction::caFree; };
+    OnClose = [this](ui::TObject*, ui::TCloseAction& action) {
+        // A cell still open goes untaken: its edit would end after the window
+        // is released, and a box it showed would free the window under it.
+        if (TitlesTree->IsEditing()) TitlesTree->CancelEditNode();
+        action = ui::TCloseAction::caFree;
+    };
     OnActivate = [this, activate = OnActivate](ui::TObject* sender) {
         if (activate) activate(sender);
         ReopenPendingEdit();
@@ -266,6 +271,8 @@ void TUndeliveredBooksForm::ToggleIgnoreDate(ui::TVirtualNode* node)
 
 void TUndeliveredBooksForm::SetCell(int row, int column, const std::string& text)
 {
+    // A closed window takes no more edits (nor shows a box for one).
+    if (IsReleased()) return;
     if (row < 0 || row >= int(titles_.size())) return;
     const IUndeliveredBookTitlePtr& title = titles_[size_t(row)];
     if (column == colTitle) {

@@ -183,7 +183,12 @@ TUndeliveredPeriodicalsForm::TUndeliveredPeriodicalsForm(TComponent* owner) : TH
     InvalidCount = new TMessageString(this, "InvalidCount",
                                       "The missing-issue count must be a whole number of issues, not: ");
     NoTitles = new TMessageString(this, "NoTitles", "Please add at least one title to the letter.");
-    OnClose = [](TObject*, TCloseAction& action) { action = TCloseAction::caFree; };
+    OnClose = [this](TObject*, TCloseAction& action) {
+        // A cell still open goes untaken: its edit would end after the window
+        // is released, and a box it showed would free the window under it.
+        if (TitlesTree->IsEditing()) TitlesTree->CancelEditNode();
+        action = TCloseAction::caFree;
+    };
 
     auto& column = SetColumnLayout();
     column.Add(TitleInformation, 1);
@@ -285,6 +290,8 @@ void TUndeliveredPeriodicalsForm::DeleteSelectedTitles()
 
 void TUndeliveredPeriodicalsForm::SetCell(int row, int column, const std::string& text)
 {
+    // A closed window takes no more edits (nor shows a box for one).
+    if (IsReleased()) return;
     if (row < 0 || row >= int(titles_.size())) return;
     const IUndeliveredPeriodicalTitlePtr& title = titles_[size_t(row)];
     if (column == colTitle) title->SetTitle(text);

@@ -157,5 +157,37 @@ TEST_F(UndeliveredPeriodicalsFormTest, ALetterWithoutTitlesIsRefusedBeforePrinti
     EXPECT_FALSE(fs::exists(folders_.Root() + "/letter.odt"));
 }
 
+
+// A box as a real one is: its own message loop runs while it is up.
+class TPeriodicalBoxesWithALoop : public ui::IModalResponder {
+public:
+    ui::TModalResult Respond(ui::TDialogRequest& request) override
+    {
+        if (request.kind != ui::TDialogRequest::Kind::MessageBox) return ui::mrCancel;
+        Texts.push_back(request.text);
+        ui::testing::ProcessEvents();
+        return ui::mrOk;
+    }
+    std::vector<std::string> Texts;
+};
+
+TEST_F(UndeliveredPeriodicalsFormTest, CancelWithACellStillOpenFreesTheWindowOnlyAfterItsHandlingEnds)
+{
+    TUndeliveredPeriodicalsForm* form = TUndeliveredPeriodicalsForm::Open(connection_);
+    form->AddTitle("", "", true, 0);
+    form->TitlesTree->EndEditNode();
+    // The count cell open with a text that is no number.
+    ASSERT_TRUE(form->TitlesTree->EditNode(form->TitlesTree->GetRoot(0), 2));
+    ui::testing::Type(form->TitlesTree->GetEditor(), "many");
+    TPeriodicalBoxesWithALoop boxes;
+    ui::SetModalResponder(&boxes);
+    // Cancel; the cell's edit ends as the focus leaves it, after the click.
+    form->CancelBtn->Click();
+    form->TitlesTree->EndEditNode();
+    ui::testing::ProcessEvents();
+    ui::SetModalResponder(&Responder());
+    EXPECT_TRUE(boxes.Texts.empty()) << boxes.Texts.front();
+}
+
 }  // namespace
 }  // namespace halvex

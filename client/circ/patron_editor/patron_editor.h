@@ -79,6 +79,13 @@ public:
 
     void LanguageChanged() override;
     void HandleServerMessage(TXarPDU& pdu) override;
+    // Its connection lost: a patron with changes stays, unbound, and says,
+    // once the loss has gone round every window, that it was not saved; a
+    // box shown in the middle of that would let the connection be freed
+    // under the windows still to be told. One without changes closes
+    // without a question.
+    void APIErrorHandler(TXarError& notice) override;
+    void MessageHandler(ui::TMessage& message) override;
 
     // Loading and collecting (the submit writes, checks and result code).
     void LoadFields(IPatronFieldsPtr fields, bool applyDefaults);

@@ -19,6 +19,7 @@
 #include "client/parameters/user_list.h"
 #include "client/protocol/connection/connection.h"
 #include "client/protocol/new_messages.h"
+#include "client/protocol/xar_message.h"
 #include "client/protocol/records/marc_rec.h"
 #include "components/multi_column_list_box.h"
 #include "components/tree_edit_links.h"
@@ -479,6 +480,44 @@ void TPatronEditor::FormCloseQuery(TObject*, bool& canClose)
         return;
     }
     canClose = MessageDlg(CatText("ConfirmClose"), TMsgDlgType::mtConfirmation, mbYesNoCancel) == mrYes;
+}
+
+namespace {
+
+constexpr unsigned kPatronNotSavedMessage = WM_USER + 220;
+
+}  // namespace
+
+void TPatronEditor::APIErrorHandler(TXarError& notice)
+{
+    if (!Connection || notice.GetConnection() != static_cast<halvex::TObject*>(Connection)) return;
+    // A connection closed on purpose, its session still open, asks as ever.
+    if (dynamic_cast<TXarDestroy*>(&notice) && Connection->GetSessionState() != ssClosed) {
+        THalvexForm::APIErrorHandler(notice);
+        return;
+    }
+    const bool changed = IsEdited() || !HeaderUnchanged();
+    // The record's lock went with the session; nothing may reach the
+    // connection through the record once it is freed.
+    if (record_) record_->SetOwner(nullptr);
+    KeepLockOnClose = true;
+    AwaitingResponse = false;
+    SetConnection(nullptr);
+    if (!changed) {
+        Hide();
+        Release();
+        return;
+    }
+    PostMessage(kPatronNotSavedMessage);
+}
+
+void TPatronEditor::MessageHandler(TMessage& message)
+{
+    if (message.Msg == kPatronNotSavedMessage) {
+        if (!IsReleased()) MessageDlg("The record has not been saved to the database.", TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    THalvexForm::MessageHandler(message);
 }
 
 void TPatronEditor::FormClose(TObject*, TCloseAction& action)

@@ -34,6 +34,7 @@ class TTitlesSearchManager;
 class TXarAcqzPODetail;
 class TXarAddResponse;
 class TXarRecAcqzPO;
+class TXarMessage;
 class TXarSendOrdersResponse;
 class TXarRecord;
 namespace ui {
@@ -149,6 +150,14 @@ public:
     // The approved order sent to its vendor.
     void SendOrder();
     void HandleServerMessage(TXarPDU& pdu) override;
+    // --- a lost connection (po_hdr_lost_connection.cpp) ---
+    // The window's connection lost: an order with changes stays, unbound,
+    // and says it was not saved (after the loss has gone round the windows);
+    // one without closes without a question.
+    void APIErrorHandler(TXarError& notice) override;
+    void MessageHandler(ui::TMessage& message) override;
+    // Whether a save met a lost connection and the order is still to be saved.
+    bool IsSaveLost() const { return saveLost_; }
     // The line window asked for its line to be cancelled: OK saves in mode 6.
     void RequestLineCancel() { lineCancelRequested_ = true; }
     const std::string& GetDeletionReason() const { return deletionReason_; }
@@ -315,6 +324,14 @@ private:
     bool CheckLines();
     void FailOn(ui::TTabSheet* page, ui::TControl* control);
     void RestoreSaveChoice();
+    // A save's reply that is a failed exchange: said with the prefix, the
+    // order kept. False for any other reply.
+    bool SaveFailed(TXarMessage* reply, const std::string& prefix);
+    // Before a save after a lost one: bound again to the current connection;
+    // false when there is none.
+    bool RebindAfterLoss();
+    // A new order whose lost save the server had stored before the loss.
+    bool StoredBeforeLoss();
 
     void EditItemClick();
     void CopyItemClick();
@@ -366,6 +383,8 @@ private:
     // Set by the customer line window for a serial cancelled by its issues.
     bool partialCancelMode_ = false;
     std::string deletionReason_;
+    // A save met a lost connection: the server may or may not have it.
+    bool saveLost_ = false;
 };
 
 }  // namespace halvex

@@ -30,6 +30,7 @@
 #include "client/protocol/present_messages.h"
 #include "client/protocol/search/api_search.h"
 #include "client/protocol/search_messages.h"
+#include "client/protocol/xar_message.h"
 #include "client/protocol/ber/ber_errors.h"
 #include "client/shell/deletion_reasons.h"
 #include "platform/ui/com_ctrls.h"
@@ -166,6 +167,8 @@ void TAcqzPO_HdrForm::OKBtnClick()
         CloseNow();
         return;
     }
+    // After a lost save the order goes on the connection opened since.
+    if (!RebindAfterLoss()) return;
     if (lineCancelRequested_) {
         lineCancelRequested_ = false;
         mode_ = pmCancelOrder;
@@ -493,6 +496,16 @@ void TAcqzPO_HdrForm::SendModifyRequest(bool override)
 {
     TConnection* connection = GetConnection();
     if (!connection || !order_) return;
+    const std::string prefix = mode_ == pmDeleteOrder ? "Delete Order: " : unlocking_ ? "Unlock Order: " : "Send Order: ";
+    // A new order the lost save had stored is not added again.
+    if (!unlocking_ && StoredBeforeLoss()) {
+        saveLost_ = false;
+        Inform(UnitText("POAdded") + " " + GetOrderNumber());
+        RememberSaveDefaults();
+        FollowUp();
+        return;
+    }
+    std::unique_ptr<TXarMessage> reply;
     try {
         TXarAcqzModifyPORequest request(connection);
         // An unlock carries the id of the order that was locked, in every
@@ -535,12 +548,14 @@ void TAcqzPO_HdrForm::SendModifyRequest(bool override)
                 if (line.ActionCode != kPOActionDeleted && type != 6 && type != 7) linesRemainActive_ = true;
             }
         }
-        std::unique_ptr<TXarMessage> reply = connection->SendRequest(request);
-        if (reply) DispatchAPIMessage(this, *reply);
+        reply = connection->SendRequest(request);
     } catch (const std::exception& e) {
-        const char* prefix = mode_ == pmDeleteOrder ? "Delete Order: " : unlocking_ ? "Unlock Order: " : "Send Order: ";
         Inform(prefix + std::string(e.what()), TMsgDlgType::mtError);
+        return;
     }
+    // A failed exchange is this window's to tell: the connection's loss goes
+    // round the windows on its own.
+    if (!SaveFailed(reply.get(), prefix) && reply) DispatchAPIMessage(this, *reply);
 }
 
 void TAcqzPO_HdrForm::UnlockOrder()
@@ -587,6 +602,7 @@ void TAcqzPO_HdrForm::ModifyReply(TXarAddResponse& reply)
     if (unlocking_) return;
     TConnection* connection = GetConnection();
     if (reply.Succeeded()) {
+        saveLost_ = false;
         // The number as the server wrote it: the ui layer shows "&" as it is.
         const std::string number = reply.GetText();
         const auto joined = [&number](const std::string& text) { return text + " " + number; };
@@ -758,14 +774,21 @@ void TAcqzPO_HdrForm::SendOrder()
 {
     TConnection* connection = GetConnection();
     if (!connection || !order_) return;
+    std::unique_ptr<TXarMessage> reply;
     try {
         TXarSendOrdersRequest request(connection);
         request.SelectOrder(0, -1, GetOrderNumber());
-        std::unique_ptr<TXarMessage> reply = connection->SendRequest(request);
-        if (reply) DispatchAPIMessage(this, *reply);
+        reply = connection->SendRequest(request);
     } catch (const std::exception& e) {
         Inform(ExceptionText(e), TMsgDlgType::mtError);
+        return;
     }
+    // The order itself is saved: only its sending failed.
+    if (auto* error = dynamic_cast<TXarError*>(reply.get())) {
+        Inform("Send Order: " + error->GetText(), TMsgDlgType::mtError);
+        return;
+    }
+    if (reply) DispatchAPIMessage(this, *reply);
 }
 
 void TAcqzPO_HdrForm::AfterSend()
