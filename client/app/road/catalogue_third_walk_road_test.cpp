@@ -3,8 +3,13 @@
 // of each copy as it was, as the server's database keeps them; a heading link
 // with dates in a title's Full view opens Browse on that heading.
 
+#include <netinet/in.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <tuple>
@@ -57,6 +62,32 @@ std::vector<TCopyRow> CopiesOf(TRoad& road, long long title)
             rows.push_back(row);
         });
     return rows;
+}
+
+std::vector<std::string> FileLines(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    return lines;
+}
+
+// A port nobody listens on now, for a service given its own port as
+// scripts/run.sh gives it (0 when none could be had).
+int FreePort()
+{
+    const int probe = socket(AF_INET, SOCK_STREAM, 0);
+    if (probe < 0) return 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    int port = 0;
+    if (bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+        port = ntohs(address.sin_port);
+    close(probe);
+    return port;
 }
 
 class CatalogueThirdWalkRoad : public ::testing::Test {
@@ -168,6 +199,49 @@ TEST_F(CatalogueThirdWalkRoad, AFullViewHeadingLinkWithDatesLandsOnThatHeading)
     EXPECT_TRUE(road_.WaitUntil([&](const std::vector<TShownWindow>& windows) {
         return CurrentItemIn(windows, "Westrup, J. A. (Jack Allan), 1904-1975");
     })) << Shown(road_);
+    EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
+}
+
+// The saved-list service on a port of its own, as scripts/run.sh starts it:
+// File > Labels > Create Spine Labels prints the list's labels.
+TEST_F(CatalogueThirdWalkRoad, ASpineLabelBatchFromASavedListIsPrinted)
+{
+    const int port = FreePort();
+    ASSERT_GT(port, 0);
+    road_.ServerOptions = {"--saved-lists-port", std::to_string(port)};
+    STEP(Start());
+    const std::string labels = road_.Folder() + "/SpineTemplate.txt";
+    std::filesystem::copy_file(std::string(HALVEX_SOURCE_DIR) + "/data/LabInput.txt", labels);
+
+    // Cataloging > Cataloging Options...: the spine label template, Enter.
+    STEP(MenuEntry(road_, "g", "Catalo&ging Options..."));
+    ASSERT_TRUE(road_.WaitForWindow("Cataloging Options")) << road_.Why() << Shown(road_);
+    ASSERT_TRUE(PressUntil(road_, "ctrl+Tab", 12, [](const std::vector<TShownWindow>& windows) {
+        for (const auto& w : windows)
+            if (w.Active)
+                for (const auto& t : w.Texts)
+                    if (t.Kind == "label" && t.Text.find("pine label template:") != std::string::npos) return true;
+        return false;
+    })) << Shown(road_);
+    STEP(FocusControl(road_, "SpineLabelTemplateEdit"));
+    road_.Keys("ctrl+a");
+    road_.Type(labels);
+    road_.Keys("Return");
+    ASSERT_TRUE(WaitForClosed(road_, "Cataloging Options")) << road_.Why() << Shown(road_);
+
+    // File > Labels > Create Spine Labels: the list's name, Enter.
+    road_.Keys("alt+f");
+    STEP(RunOpenMenuEntry(road_, "&Labels"));
+    STEP(RunOpenMenuEntry(road_, "Create &Spine Labels"));
+    ASSERT_TRUE(WaitForFocus(road_, "Search for Saved List", "SavedListNameEdit")) << road_.Why() << Shown(road_);
+    road_.Type("New books spine labels");
+    road_.Keys("Return");
+
+    // Two labels of the first copy, one of each other.
+    const std::string output = road_.Folder() + "/SpineTemplate.OUT";
+    ASSERT_TRUE(road_.WaitUntil([&](const std::vector<TShownWindow>&) { return FileLines(output).size() >= 4; }))
+        << road_.Why() << Shown(road_);
+    EXPECT_EQ(FileLines(output).size(), 4u);
     EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
 }
 
