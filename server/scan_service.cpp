@@ -193,6 +193,26 @@ struct TRow {
     std::string Display;  // the term as a title writes it; empty: none known
 };
 
+// Where a start term lands: at itself when the index holds it, else at the
+// term whose heading as a title shows it reads the same (a person's name
+// with its fuller form and dates is indexed as the name alone), so a heading
+// a view shows is found by its own text.
+std::string IndexFormOfShownHeading(TCatalogue& catalogue, int index, const std::string& term,
+                                    const std::vector<TRow>& rows)
+{
+    const auto exact = std::lower_bound(rows.begin(), rows.end(), term,
+                                        [](const TRow& row, const std::string& t) { return row.Term < t; });
+    if (term.empty() || (exact != rows.end() && exact->Term == term)) return term;
+    std::string found;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        TStatement select(db, "SELECT DISTINCT term, display FROM terms WHERE use = ? ORDER BY term");
+        select.Bind(1, static_cast<int64_t>(index));
+        while (found.empty() && select.Step())
+            if (NormalizeTerm(select.Text(1), index) == term) found = select.Text(0);
+    });
+    return found.empty() ? term : found;
+}
+
 constexpr const char* kReserveNumberOid = "1.2.840.10003.1.1000.24.2";
 
 // The rows first..last-1 of total that a page of count terms shows: from the
@@ -371,7 +391,8 @@ void AnswerScan(TCatalogue& catalogue, const TBERValue& request, int defaultUse,
                    rows.end());
     }
     const int total = static_cast<int>(rows.size());
-    const int before = static_cast<int>(std::lower_bound(rows.begin(), rows.end(), term,
+    const std::string at = bottom ? term : IndexFormOfShownHeading(catalogue, index, term, rows);
+    const int before = static_cast<int>(std::lower_bound(rows.begin(), rows.end(), at,
                                                          [](const TRow& row, const std::string& t) {
                                                              return row.Term < t;
                                                          }) -

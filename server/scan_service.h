@@ -10,7 +10,9 @@
 // the see-from forms of the authority (4XX) are see-only entries, marked
 // blind when the heading has no titles (that pass the filters). An
 // authority heading without titles is listed with no hits. A coded start
-// term whose authority is gone is refused with diagnostic 228.
+// term whose authority is gone is refused with diagnostic 228. A start term
+// the index does not hold that reads as a term's heading as a title shows
+// it (a person's name with its fuller form and dates) starts at that term.
 
 #include <string>
 #include <utility>

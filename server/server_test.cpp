@@ -495,6 +495,25 @@ TEST_F(YazClientTest, APersonsHeadingKeepsTheDates)
     EXPECT_NE(found.find("Number of hits: 1"), std::string::npos) << found;
 }
 
+// A scan from a heading as a view shows it, fuller name and dates in
+// parentheses, lands on that heading, not on the next name.
+TEST_F(YazClientTest, AScanFromAShownHeadingLandsOnIt)
+{
+    TIsoRecord record;
+    record.Leader = "00000ncm a2200000 a 4500";
+    record.Set("245", DataField("00", {{'a', "Qqzhumanism in sound /"}}));
+    record.Set("700", DataField("1 ", {{'a', "Qqzwestrup, J. A."}, {'q', "(Jack Allan),"}, {'d', "1904-1975."}}));
+    ASSERT_GT(server_->Catalogue().StoreRecord(-1, BuildIso(record)), 0);
+    TIsoRecord later;
+    later.Leader = "00000nam a2200000 a 4500";
+    later.Set("100", DataField("1 ", {{'a', "Qqzzindel, Paul."}}));
+    later.Set("245", DataField("10", {{'a', "Qqzpigman /"}}));
+    ASSERT_GT(server_->Catalogue().StoreRecord(-1, BuildIso(later)), 0);
+    const std::string scan = Run("scan @attr 1=1003 \"Qqzwestrup, J. A. (Jack Allan), 1904-1975.\"");
+    EXPECT_TRUE(std::regex_search(scan, std::regex("\\n\\* Qqzwestrup, J\\. A\\. \\(Jack Allan\\), 1904-1975")))
+        << scan;
+}
+
 TEST_F(YazClientTest, ScanSortAndClose)
 {
     const std::string scan = Run("scan @attr 1=4 computer");

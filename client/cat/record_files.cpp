@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -106,8 +107,7 @@ void InitializeCatSys() {
         state->FormatNames = {"MARC 21", "MARC 21 (ISSN Version)", "CATMARC", "UNIMARC (w/MARC21 Auth)",
                               "UNIMARC (w/UNIMARC Auth)"};
     if (state->CurrentFolder.empty()) {
-        const std::string catalog = ProgramFile("Catalog");
-        state->CurrentFolder = catalog.empty() ? GetUserDataFolder() + "/Catalog" : catalog;
+        state->CurrentFolder = UserCatalogFolder();
         state->StartFolder = state->CurrentFolder;
     }
     const TCatalogingRegistryInterface settings;
@@ -117,15 +117,44 @@ void InitializeCatSys() {
 
 void FinalizeCatSys() { StatePtr().reset(); }
 
+std::string UserCatalogFolder() {
+    namespace fs = std::filesystem;
+    const std::string user = GetUserDataFolder();
+    const std::string shipped = GetShippedDataFolder();
+    const std::optional<std::string> shippedCatalog =
+        shipped.empty() ? std::nullopt : ResolveCaseInsensitive(shipped, "Catalog");
+    if (user.empty()) return shippedCatalog.value_or("");
+    std::error_code error;
+    std::string own = ResolveCaseInsensitive(user, "Catalog").value_or(user + "/Catalog");
+    fs::create_directories(own, error);
+    if (error) return shippedCatalog.value_or(own);
+    // The shipped folder is not the user's to write (an installed copy's
+    // share/halvex, a checkout's sources): the workforms it ships are copied
+    // here once, where they can be opened, edited and saved beside the
+    // user's own records. A workform the user already has is kept.
+    if (shippedCatalog && fs::path(*shippedCatalog) != fs::path(own)) {
+        for (fs::directory_iterator it(*shippedCatalog, error), end; !error && it != end; it.increment(error)) {
+            const fs::directory_entry& entry = *it;
+            std::string extension = entry.path().extension().string();
+            std::transform(extension.begin(), extension.end(), extension.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            std::error_code kind;
+            if (extension != ".wfm" || !entry.is_regular_file(kind)) continue;
+            const std::string name = entry.path().filename().string();
+            if (ResolveCaseInsensitive(own, name)) continue;
+            std::error_code copyError;
+            fs::copy_file(entry.path(), fs::path(own) / name, copyError);
+            // A copy that fails leaves the dialog the user's own files.
+        }
+    }
+    return own;
+}
+
 std::string OwnFilesFolder() {
     const std::string& remembered = CatSys().CurrentFolder;
     if (remembered != CatSys().StartFolder) return remembered;
-    const std::string user = GetUserDataFolder();
-    if (user.empty()) return remembered;
-    if (std::optional<std::string> own = ResolveCaseInsensitive(user, "Catalog")) return *own;
-    std::error_code error;
-    std::filesystem::create_directories(user + "/Catalog", error);
-    return error ? remembered : user + "/Catalog";
+    const std::string own = UserCatalogFolder();
+    return own.empty() ? remembered : own;
 }
 
 TCatSysState& CatSys() {

@@ -25,6 +25,12 @@ struct TCatSysState {
 void InitializeCatSys();
 void FinalizeCatSys();
 TCatSysState& CatSys();
+// The user's own Catalog folder, made on first need (in the case the user
+// gave it) and given the shipped workforms the user does not have yet, so
+// that every dialog that saves or opens a record file starts where the user
+// may write and finds the workforms. The shipped folder when the user's
+// cannot be made.
+std::string UserCatalogFolder();
 // Where Edit Local Record and Edit Workform start: the remembered folder
 // once the user has chosen one, before that the user's own Catalog folder
 // (made on first use, kept in the case the user gave it), not the

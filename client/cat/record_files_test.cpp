@@ -23,6 +23,7 @@
 #include "platform/ui/ui_testing.h"
 #include "server/client_test_support.h"
 #include "server/server_test_support.h"
+#include "utilities/data_path.h"
 #include "utilities/settings/cataloging_registry.h"
 #include "utilities/testing/temporary_user_folders.h"
 
@@ -205,6 +206,39 @@ TEST_F(RecordFiles, DeletingFilesAsksForEachUntilCancel) {
     Responder().VerifyAndClear();
     EXPECT_EQ(services_->selected, std::vector<std::string>{c});
     EXPECT_FALSE(std::filesystem::exists(a));
+}
+
+// The dialogs that save and open record files start in the user's own
+// Catalog folder, which is writable and holds the shipped workforms; a
+// workform the user changed is not replaced by the shipped one.
+TEST_F(RecordFiles, SaveAndWorkformDialogsStartWhereTheUserWritesAndFindTheWorkforms) {
+    namespace fs = std::filesystem;
+    const std::optional<std::string> shipped = ResolveDataPath("Catalog");
+    ASSERT_TRUE(shipped);
+    const std::string shippedFolder = fs::path(*shipped).parent_path().string();
+    ASSERT_NE(shippedFolder, folders_->DataFolder());
+    const std::string own = folders_->MakeDataFolder("Catalog");
+    WriteAll(own + "/serial.wfm", first_);
+
+    FinalizeCatSys();
+    InitializeCatSys();
+    EXPECT_EQ(fs::path(CatSys().CurrentFolder), fs::path(own));
+    EXPECT_TRUE(fs::is_regular_file(own + "/get650.wfm"));
+    EXPECT_EQ(ReadAll(own + "/serial.wfm"), first_);
+
+    // Save Record As and Create Record open there.
+    TFakeCatEditor editor;
+    WriteAll(dir_ + "/new.rec", second_);
+    ASSERT_TRUE(editor.OpenRecordFile(dir_ + "/new.rec"));
+    std::string saveFolder, createFolder;
+    Responder().ExpectSaveFile("", [&](ui::TOpenDialog& dialog) { saveFolder = dialog.InitialDir; });
+    SaveRecordAs();
+    Responder().ExpectOpenFile("", [&](ui::TOpenDialog& dialog) { createFolder = dialog.InitialDir; });
+    CreateRecordFromWorkform(301);
+    Responder().VerifyAndClear();
+    EXPECT_EQ(fs::path(saveFolder), fs::path(own));
+    EXPECT_EQ(fs::path(createFolder), fs::path(own));
+    EXPECT_EQ(fs::path(OwnFilesFolder()), fs::path(own));
 }
 
 TEST_F(RecordFiles, AnAcquisitionsRecordComesFromItsWorkformWithTodaysDate) {

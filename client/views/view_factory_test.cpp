@@ -15,9 +15,11 @@
 #include "client/protocol/connection/connection_handler.h"
 #include "client/protocol/connection/connection_manager.h"
 #include "client/protocol/records/marc_rec_factory.h"
+#include "client/views/marc_combiners.h"
 #include "client/views/marc_view.h"
 #include "client/views/view.h"
 #include "client/views/view_builtin.h"
+#include "client/views/view_combiner_test_support.h"
 #include "server/catalogue.h"
 #include "server/halvex_server.h"
 #include "server/parameter_table.h"
@@ -184,6 +186,32 @@ TEST_F(ViewFactoryTest, TheOwnServersViewsInBothLanguagesAndTheBuiltInOnesForThe
     for (const auto& line : marcView->GetTagDataAndDisplayInfo(*bible))
         if (line.Label == "Title" && line.Link) titleLinked = line.Link->GetTerm().rfind("Computer Bible", 0) == 0;
     EXPECT_TRUE(titleLinked);
+}
+
+// The full display's edition and note lines show their fields: the notes the
+// last two, the latest first.
+TEST_F(ViewFactoryTest, TheFullDisplayShowsTheEditionAndTheLastNotes) {
+    TConnection* own = Connect("own", StartOwnServer());
+    ASSERT_NE(own, nullptr);
+    auto view = TViewFactory::CreateView(own, 20003, 'a', 'm');
+    auto record = MakePartial<TMARCRec>(kMARC21RecordSyntax);
+    record->SetSubfieldDelimiter('\\');
+    record->SetLeader("00000nam a2200000 a 4500");
+    record->AppendTag("245", "10", "\\a Qqzannotated /");
+    record->AppendTag("250", "  ", "\\a 2nd ed. / \\b rev. by A. Reader.");
+    for (const char* note : {"Qqzfirst note.", "Qqzsecond note.", "Qqzthird note."})
+        record->AppendTag("500", "  ", std::string("\\a ") + note);
+    auto recording = std::make_shared<view_testing::TRecordingPresentation>();
+    TListViewMARCCombiner(view->GetFields(kMARC21RecordSyntax), recording, *record).Write(0);
+    std::vector<std::string> shown;
+    for (std::size_t i = 0; i + 1 < recording->Writes.size(); ++i)
+        if (recording->Writes[i] == "v:Edition:" || recording->Writes[i] == "v:Note:") {
+            std::string value = recording->Writes[i + 1];
+            while (!value.empty() && value.back() == ' ') value.pop_back();
+            shown.push_back(recording->Writes[i] + " " + value);
+        }
+    EXPECT_EQ(shown, (std::vector<std::string>{"v:Edition: v:2nd ed. / rev. by A. Reader.",
+                                               "v:Note: v:Qqzthird note.", "v:Note: v:Qqzsecond note."}));
 }
 
 // Every record the demo catalogue holds lays out with a title in the list of

@@ -570,13 +570,25 @@ TFont TControl::GetFont() const {
 void TControl::SetFont(const TFont& font) {
     if (!impl_->widget) return;
     impl_->widget->setFont(detail::ToQFont(font));
+    const QVariant before = impl_->widget->property("halvexFontColor");
     impl_->widget->setProperty("halvexFontColor", QVariant::fromValue(uint(font.Color)));
-    if (font.Color != clWindowText && font.Color != clDefault) {
+    const auto plain = [](uint color) { return color == uint(clWindowText) || color == uint(clDefault); };
+    if (!plain(uint(font.Color))) {
         QPalette pal = impl_->widget->palette();
         QColor c = detail::ToQColor(font.Color);
         pal.setColor(QPalette::WindowText, c);
         pal.setColor(QPalette::Text, c);
         pal.setColor(QPalette::ButtonText, c);
+        impl_->widget->setPalette(pal);
+    } else if (before.isValid() && !plain(before.toUInt())) {
+        // Back to the plain text colour: a colour set before (a highlight's
+        // white, say) would otherwise stay and paint the text unseen.
+        QPalette pal = impl_->widget->palette();
+        const QWidget* parent = impl_->widget->parentWidget();
+        const QPalette inherited = parent ? parent->palette() : QApplication::palette(impl_->widget);
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+                pal.setColor(group, role, inherited.color(group, role));
         impl_->widget->setPalette(pal);
     }
     FontChanged();

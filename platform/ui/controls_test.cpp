@@ -49,6 +49,25 @@ TEST_F(ControlsTest, TabStopReadsBackWhatWasSet) {
     EXPECT_TRUE(edit->GetTabStop());
 }
 
+// A label shown highlighted (white on the highlight) and then plain again
+// paints its text in the plain colour, not white on white.
+TEST_F(ControlsTest, AFontBackToThePlainColourPaintsTheTextAgain) {
+    auto* label = Add<TLabel>();
+    label->SetCaption("Qqzmarked title WWWWWWWW");
+    form->SetBounds(0, 0, 300, 60);
+    form->SetColor(clWindow);
+    form->Show();
+    TFont font = label->GetFont();
+    font.Color = clHighlightText;
+    label->SetFont(font);
+    label->SetColor(clHighlight);
+    font.Color = clWindowText;
+    label->SetFont(font);
+    label->SetColor(clWindow);
+    ProcessEvents();
+    EXPECT_TRUE(IsDrawn(form->Snapshot()));
+}
+
 TEST_F(ControlsTest, ComboBoxChangesOnlyForTheUser) {
     auto* combo = Add<TComboBox>();
     combo->SetStyle(TComboBoxStyle::csDropDownList);

@@ -485,7 +485,12 @@ void TBatchItemEditorForm::FormCreate()
     DeleteButton->SetEnabled(!ReadBatchCustomerDatabase(Connection));
     NotesSheet->SetTabVisible(NotesGroup->GetVisible());
     ProgressLabel->SetCaption("");
-    UseMatrixRadio->SetChecked(true);
+    // Every circulation rule starts unchanged: neither loan rule chosen,
+    // "Allow Request" undetermined.
+    UseMatrixRadio->SetChecked(false);
+    UseLoanPeriodRadio->SetChecked(false);
+    LoanPeriodEdit->SetEnabled(false);
+    AllowRequestCheckBox->SetState(TCheckBoxState::cbGrayed);
     PACCodeCombo->SetEnabled(false);
     MaskCheckBox->SetEnabled(false);
 }
@@ -761,7 +766,8 @@ TBatchItemFieldValues TBatchItemEditorForm::CollectFieldValues() const
     v.Units = UnitsEdit->GetText();
     if (PACCodeCheckBox->GetChecked() && PACCodeCombo->GetItemIndex() >= 0)
         v.PACCode = CodeAt(PACCodeCombo, pacCodeNumbers_);
-    v.UseLoanPeriod = UseLoanPeriodRadio->GetChecked();
+    if (UseLoanPeriodRadio->GetChecked() || UseMatrixRadio->GetChecked())
+        v.UseLoanPeriod = UseLoanPeriodRadio->GetChecked();
     v.LoanPeriod = IntegerOf(LoanPeriodEdit->GetText());
     switch (AllowRequestCheckBox->GetState()) {
     case TCheckBoxState::cbChecked: v.AllowRequest = true; break;

@@ -83,12 +83,18 @@ bool IsBatchPriceInRange(const TDecimalAmount& price)
     return price.Digits >= 0 && price.Rescaled(2).Digits <= INT32_MAX;
 }
 
-std::string BatchItemFlags(std::string flags, std::optional<bool> allowRequest, bool useLoanPeriod)
+std::string BatchItemFlags(std::string flags, std::optional<bool> allowRequest,
+                           std::optional<bool> useLoanPeriod)
 {
+    // A batch change rewrites only the rules the cataloguer set: every copy
+    // keeps its own request and loan rules otherwise.
+    if (!allowRequest && !useLoanPeriod) return flags;
     if (flags.size() < 3) flags.resize(3, 'N');
     if (allowRequest) flags[0] = *allowRequest ? 'Y' : 'N';
-    flags[1] = 'N';
-    flags[2] = useLoanPeriod ? 'Y' : 'N';
+    if (useLoanPeriod) {
+        flags[1] = 'N';
+        flags[2] = *useLoanPeriod ? 'Y' : 'N';
+    }
     if (flags.size() < 5) flags += 'N';
     return flags;
 }
@@ -113,7 +119,7 @@ void ApplyBatchItemFields(const TBatchItemFieldValues& v, TItemRecord& item)
         item.SetUnits(v.Units);
     }
     if (v.PACCode) item.SetPACCode(*v.PACCode);
-    if (v.UseLoanPeriod) item.SetLoanPeriod(v.LoanPeriod);
+    if (v.UseLoanPeriod.value_or(false)) item.SetLoanPeriod(v.LoanPeriod);
     item.SetFlags(BatchItemFlags(item.GetFlags(), v.AllowRequest, v.UseLoanPeriod));
     if (v.ApplyMask) item.SetMasked(v.Mask);
     static constexpr int32_t kNoteTags[4] = {17, 28, 29, 30};

@@ -37,7 +37,7 @@ struct TBatchItemFieldValues {
     std::string SecondCallNumber;
     std::string Units;
     std::optional<int32_t> PACCode;         // checked and chosen
-    bool UseLoanPeriod = false;
+    std::optional<bool> UseLoanPeriod;      // unset: neither loan rule chosen
     int32_t LoanPeriod = 0;
     std::optional<bool> AllowRequest;       // unset: the box is undetermined
     bool ApplyMask = false;
@@ -62,9 +62,11 @@ bool IsBatchPriceText(const std::string& text, const std::string& symbol);
 bool IsBatchPriceInRange(const TDecimalAmount& price);
 
 // The flag string after the circulation rules: position 1 Y/N from allow
-// request (kept while undetermined), 2 "N", 3 "Y" with a loan period of the
-// item's own; one "N" appended when then shorter than 5.
-std::string BatchItemFlags(std::string flags, std::optional<bool> allowRequest, bool useLoanPeriod);
+// request, 2 "N" and 3 "Y" with a loan period of the item's own once a loan
+// rule is chosen; one "N" appended when then shorter than 5. A rule left
+// unset keeps its positions, and with none set the string stays as it was.
+std::string BatchItemFlags(std::string flags, std::optional<bool> allowRequest,
+                           std::optional<bool> useLoanPeriod);
 
 // The barcodes of a ".mie" file: one a line, blanks and line ends trimmed,
 // empty lines skipped. EFileError when the file cannot be read.

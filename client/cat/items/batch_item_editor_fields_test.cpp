@@ -18,7 +18,7 @@ TEST(BatchItemFields, FlagStringOfTheCirculationRules)
     struct TCase {
         std::string Before;
         std::optional<bool> AllowRequest;
-        bool UseLoanPeriod;
+        std::optional<bool> UseLoanPeriod;
         std::string After;
     };
     const TCase cases[] = {
@@ -26,6 +26,12 @@ TEST(BatchItemFields, FlagStringOfTheCirculationRules)
         {"NYYNYY", true, false, "YNNNYY"},   // 6 characters keep their length
         {"NYNNN", std::nullopt, true, "NNYNN"},  // undetermined keeps the first
         {"", true, false, "YNNN"},
+        // Rules left unchanged keep the copy's own positions.
+        {"YNNNN", std::nullopt, std::nullopt, "YNNNN"},
+        {"NNYNN", std::nullopt, std::nullopt, "NNYNN"},
+        {"YYY", std::nullopt, std::nullopt, "YYY"},
+        {"NYYNN", true, std::nullopt, "YYYNN"},
+        {"YNYNN", std::nullopt, false, "YNNNN"},
     };
     for (const TCase& c : cases) EXPECT_EQ(BatchItemFlags(c.Before, c.AllowRequest, c.UseLoanPeriod), c.After) << c.Before;
 }
@@ -178,6 +184,20 @@ TEST(BatchItemFields, ElementsWrittenAndLeftAlone)
         SCOPED_TRACE(c.Name);
         c.Check(item);
     }
+}
+
+TEST(BatchItemFields, APriceAloneLeavesTheCirculationRules)
+{
+    TItemRecord item;
+    item.SetFlags("NNYNN");
+    item.SetLoanPeriod(0);  // its own loan period: non-circulating
+    TBatchItemFieldValues values;
+    values.Price = TDecimalAmount{125000, 4};
+    values.LoanPeriod = 21;  // typed, but no loan rule chosen
+    ApplyBatchItemFields(values, item);
+    EXPECT_EQ(item.GetFlags(), "NNYNN");
+    EXPECT_EQ(item.GetLoanPeriod(), 0);
+    EXPECT_EQ(item.GetPrice().Rescaled(2).ToString(), "12.50");
 }
 
 TEST(BatchItemFields, UnitsOfEnumeratedItemsStay)

@@ -352,6 +352,53 @@ TEST_F(BatchEditorLoopback, PiecesAndPricesNoItemCanHoldAreRefusedAndAPriceReads
     delete form;
 }
 
+// A price and nothing else: every copy keeps its own request and loan rules
+// (and so its circulation status) as they were.
+TEST_F(BatchEditorLoopback, APriceAloneLeavesEachCopysCirculationRules)
+{
+    server::TIsoRecord record;
+    record.Leader = "00000nam a2200000 a 4500";
+    record.Fields.push_back({"245", server::DataField("10", {{'a', "Three rules /"}})});
+    const int64_t title = Catalogue().StoreRecord(-1, server::BuildIso(record));
+    struct TCopy {
+        const char* Flags;
+        int LoanPeriod;
+    };
+    const TCopy copies[] = {{"YNNNN", 0}, {"NNYNN", 0}, {"NNYNN", 14}};
+    std::vector<std::pair<int64_t, std::string>> items;
+    for (int n = 0; n < 3; ++n) {
+        server::TItemCopy copy;
+        copy.Barcode = "3931" + std::to_string(title) + "0" + std::to_string(n);
+        copy.Location = copy.ShelfLocation = 10000;
+        copy.Copy = n + 1;
+        copy.Flags = copies[n].Flags;
+        copy.LoanPeriod = copies[n].LoanPeriod;
+        items.emplace_back(Catalogue().StoreItem(-1, title, copy), copy.Barcode);
+    }
+    TBatchItemEditorForm* form = Editor();
+    // Nothing of the circulation rules is chosen when the window opens.
+    EXPECT_FALSE(form->UseMatrixRadio->GetChecked());
+    EXPECT_FALSE(form->UseLoanPeriodRadio->GetChecked());
+    EXPECT_EQ(form->AllowRequestCheckBox->GetState(), TCheckBoxState::cbGrayed);
+    Enter(form, {items[0].second, items[1].second, items[2].second});
+    form->PriceEdit->SetText("12.50");
+    form->SaveButtonClick();
+    EXPECT_EQ(form->ProgressLabel->GetCaption(), "3 of 3 records processed");
+    for (int n = 0; n < 3; ++n) {
+        auto reread = MakePartial<TItemRecord>();
+        reread->SetItemID(static_cast<int32_t>(items[n].first));
+        TRecordManager reader(SearchConnectionOf(*connection_), std::move(reread), std::make_shared<TMessageSink>());
+        reader.OpenRecord();
+        auto* changed = dynamic_cast<TItemRecord*>(reader.GetRecord());
+        ASSERT_NE(changed, nullptr);
+        SCOPED_TRACE(items[n].second);
+        EXPECT_EQ(changed->GetPrice().Rescaled(2).ToString(), "12.50");
+        EXPECT_EQ(changed->GetFlags(), copies[n].Flags);
+        EXPECT_EQ(changed->GetLoanPeriod(), copies[n].LoanPeriod);
+    }
+    delete form;
+}
+
 // The editor keeps one Messages window hidden on purpose: no lookup of open
 // windows hands it out, closed once shown it is hidden again (not freed),
 // and it goes with the editor.

@@ -252,6 +252,16 @@ bool IsOpenForm(const ui::TForm* form)
     return false;
 }
 
+// The demo's discovery address is a tree parameter of one text, as the
+// server sends it at login: the saved-list window reads it whole.
+TEST_F(NarrowingLoopbackTest, TheDiscoveryAddressOfTheDemoParametersIsReadWhole)
+{
+    connection_->RequestParameters(0, {145});
+    EXPECT_EQ(TTramuURL::GetBaseURL(connection_), "http://localhost:2101/");
+    EXPECT_EQ(TSavedListSearchForm::ListURL(TTramuURL::GetBaseURL(connection_), "New books spine labels"),
+              "http://localhost:2101/service/savedList?name=New+books+spine+labels");
+}
+
 TEST_F(NarrowingLoopbackTest, ASavedListFetchedOverTlsPrintsItsSpineLabels)
 {
     net_test::TTempDir dir;

@@ -284,7 +284,7 @@ TOPACRecordViewForm::TOPACRecordViewForm(ui::TComponent* owner) : THalvexForm(ow
 
     // MARC.
     // The indicator columns as wide as their captions need in the user's font.
-    MARCTree = NewTree(this, "MARCTree", {{"Num", 48}, {"First Ind", 62}, {"Sec Ind", 56}, {"Subfield data", 691}});
+    MARCTree = NewTree(this, "MARCTree", {{"Num", kTagColumnWidth}, {"First Ind", 62}, {"Sec Ind", 56}, {"Subfield data", 691}});
     MARCTree->OnGetText = [this](TObject*, ui::TVirtualNode* node, int column, std::string& text) {
         if (!node->Parent) text = MARCText(node->Index(), column);
     };
@@ -870,7 +870,20 @@ void TOPACRecordViewForm::FillMARCTab()
     }
     MARCTree->Clear();
     MARCTree->SetRootNodeCount(static_cast<int>(marcTags_.size()) + 1);
+    FitTagColumn();
     UpdateEditButton();
+}
+
+void TOPACRecordViewForm::FitTagColumn()
+{
+    // In the design width the leader's "LDR" was cut to "L...".
+    ui::TBitmap measure(1, 1);
+    measure.GetCanvas().SetFont(MARCTree->GetFont());
+    int widest = measure.GetCanvas().TextWidth(MARCTree->GetColumn(0).Text);
+    for (int i = 0; i < MARCTree->GetRootNodeCount(); ++i)
+        widest = std::max(widest, measure.GetCanvas().TextWidth(MARCText(i, 0)));
+    MARCTree->GetColumn(0).Width = std::max(kTagColumnWidth, widest + kTreeIndent + kBoxIdColumnMargin);
+    MARCTree->UpdateColumns();
 }
 
 int TOPACRecordViewForm::MARCRowCount() const { return MARCTree->GetRootNodeCount(); }

@@ -411,6 +411,11 @@ private:
     void FitBoxIdColumn();
     static constexpr int kBoxIdColumnWidth = 80;
     static constexpr int kBoxIdColumnMargin = 16;
+    // The MARC tab's tag column as wide as "LDR" and its tags, beside the
+    // indent the tree gives its first column.
+    void FitTagColumn();
+    static constexpr int kTagColumnWidth = 48;
+    static constexpr int kTreeIndent = 20;
     void FillCircularsTab();
     void FillXMLTab();
     void UpdateRequestCounts();

@@ -79,6 +79,12 @@ TEST_F(RecordViewScreenshot, ABibliographicAndAnAuthorityRecord)
     EXPECT_FALSE(form->AddItemButton->GetVisible());
     EXPECT_FALSE(form->RefreshButton->GetEnabled());
     ui::testing::ProcessEvents();
+    // The leader's row keeps its "LDR" whole beside the tree's indent of
+    // about 20 pixels and the cell's margins.
+    ui::TBitmap measure(1, 1);
+    measure.GetCanvas().SetFont(form->MARCTree->GetFont());
+    EXPECT_EQ(form->MARCText(0, 0), "LDR");
+    EXPECT_GE(form->MARCTree->GetColumn(0).Width, measure.GetCanvas().TextWidth("LDR") + 20 + 8);
     Save(*form, "record_view_authority.png");
 }
 
