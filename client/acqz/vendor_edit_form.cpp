@@ -260,7 +260,7 @@ TVendorEditForm* TVendorEditForm::OpenVendor(TConnection* connection, const std:
     auto vendor = MakePartial<TVendorRecord>();
     vendor->SetVendorId(id);
     auto manager = std::make_unique<TRecordManager>(SearchConnectionOf(*connection), std::move(vendor),
-                                                    form->messages_->GetReporter());
+                                                    form->Messages()->GetReporter());
     manager->OpenRecord();
     form->StartVendor(std::move(manager));
     if (form->GetRecordState() == rsClosed) return nullptr;
@@ -278,7 +278,7 @@ TVendorEditForm* TVendorEditForm::NewVendor(TConnection* connection)
     form->SetConnection(connection);
     form->newVendor_ = true;
     auto manager = std::make_unique<TRecordManager>(SearchConnectionOf(*connection), MakePartial<TVendorRecord>(),
-                                                    form->messages_->GetReporter());
+                                                    form->Messages()->GetReporter());
     manager->NewRecord();
     if (auto* vendor = dynamic_cast<TVendorRecord*>(manager->GetRecord())) {
         const TCurrencyController* controller = GetSharedCurrencyController();
@@ -600,12 +600,12 @@ void TVendorEditForm::VendorTypeChange()
 void TVendorEditForm::EditButtonClick()
 {
     if (!manager_ || !buttons_.Edit) return;
-    messages_->ClearMessages();
+    Messages()->ClearMessages();
     manager_->LockRecord();
     RefreshWindow();
     // Locked: the page's first control takes the typing (Edit is off now).
     if (editable_) FocusPage();
-    messages_->ShowIfNotEmpty();
+    Messages()->ShowIfNotEmpty();
 }
 
 void TVendorEditForm::ShowCheck(const TVendorSaveCheck& check)
@@ -649,10 +649,10 @@ void TVendorEditForm::SaveButtonClick()
     const bool stored = StorePages();
     SetEnabled(true);
     if (!stored) return;
-    messages_->ClearMessages();
+    Messages()->ClearMessages();
     manager_->SaveRecord();
     TVendorRegistryInterface().SetCreateMultipleVendors(CreateMultipleCheckBox->GetChecked());
-    messages_->ShowIfNotEmpty();
+    Messages()->ShowIfNotEmpty();
     if (CreateMultipleCheckBox->GetChecked() && newVendor_ && GetRecordState() == rsOpen) {
         editable_ = false;
         TConnection* connection = Connection;
@@ -669,10 +669,10 @@ void TVendorEditForm::DeleteButtonClick()
 {
     if (!manager_ || !buttons_.Delete) return;
     if (MessageDlg(Message(ConfirmDeleteVendor), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) return;
-    messages_->ClearMessages();
+    Messages()->ClearMessages();
     editable_ = false;
     manager_->DeleteRecord();
-    messages_->ShowIfNotEmpty();
+    Messages()->ShowIfNotEmpty();
     RefreshWindow();
 }
 
@@ -691,7 +691,7 @@ void TVendorEditForm::CopyButtonClick()
     form->SetConnection(Connection);
     form->CreateMultipleCheckBox->SetVisible(false);
     auto manager = std::make_unique<TRecordManager>(SearchConnectionOf(*Connection), MakePartial<TVendorRecord>(),
-                                                    form->messages_->GetReporter());
+                                                    form->Messages()->GetReporter());
     manager->NewRecord();
     if (auto* copy = dynamic_cast<TVendorRecord*>(manager->GetRecord())) {
         const TCurrencyController* controller = GetSharedCurrencyController();
@@ -703,6 +703,28 @@ void TVendorEditForm::CopyButtonClick()
     form->StartVendor(std::move(manager));
     form->SelectFirstAddressTab();
     form->SetActiveControl(form->PrimaryNameEdit);
+}
+
+}  // namespace halvex
+
+namespace halvex {
+
+TMsgDispForm* TVendorEditForm::Messages()
+{
+    // Hidden until a save or an open has something to say; closing it hides
+    // it again, and it goes with the window.
+    if (!messages_) {
+        messages_ = ui::Create<TMsgDispForm>(this);
+        messages_->KeepOnClose();
+        if (Connection) messages_->SetConnection(Connection);
+    }
+    return messages_;
+}
+
+void TVendorEditForm::Notification(ui::TComponent* component, ui::TOperation operation)
+{
+    THalvexForm::Notification(component, operation);
+    if (operation == ui::TOperation::opRemove && component == messages_) messages_ = nullptr;
 }
 
 }  // namespace halvex

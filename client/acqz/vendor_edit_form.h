@@ -272,7 +272,13 @@ public:
     void ApplyEdifactBtnClick();
     void ApplyAcctSumBtnClick();
 
+protected:
+    void Notification(ui::TComponent* component, ui::TOperation operation) override;
+
 private:
+    // The window's own Messages window; a new one when the last was freed
+    // (Window > Close All Messages frees every Messages window).
+    TMsgDispForm* Messages();
     // The first control of the page in front gets the focus.
     void FocusPage();
     void BuildContactPage();

@@ -302,8 +302,8 @@ void TVendorEditForm::ApplyAcctSumBtnClick()
                 years.push_back(year->Id);
     const TCustAcctFundSummaryAnswer answer = FindCustAcctFundSummary(*Connection, account->GetAccountNumber(), years);
     if (!answer.Diagnostic.empty()) {
-        messages_->AddMessage(answer.Diagnostic);
-        messages_->ShowIfNotEmpty();
+        Messages()->AddMessage(answer.Diagnostic);
+        Messages()->ShowIfNotEmpty();
         return;
     }
     if (!answer.Summary) {

@@ -20,6 +20,7 @@
 #include "client/parameters/parameter_flags.h"
 #include "client/protocol/connection/connection.h"
 #include "client/shell/msg_disp_form.h"
+#include "client/shell/window_manager.h"
 #include "client/shell/window_registry.h"
 #include "components/currency_controller.h"
 #include "components/currency_edit.h"
@@ -178,6 +179,33 @@ TEST_F(VendorEditFormTest, ADemoVendorOpensInViewAndIsEditedAndSavedBack)
     EXPECT_EQ(again->AddressEdits[2]->GetText(), "Claims Desk");
     // The accounts come back as they were, the FTP password untouched.
     EXPECT_EQ(Rows(again->CustomerAccountsTree), (Strings{"ACME-001|Main account", "* ACME-OLD|Old account"}));
+}
+
+// The window's Messages window closed by the librarian is kept for the next
+// message; freed by Window > Close All Messages, the next message gets a new
+// one. Either way Edit reports into a live window.
+TEST_F(VendorEditFormTest, ItsMessagesWindowClosedOrFreedTakesTheNextMessages)
+{
+    TVendorEditForm* form = Open("1");
+    ASSERT_EQ(form->GetRecordState(), rsOpen);
+    TMsgDispForm* first = form->GetMessageWindow();
+    ASSERT_NE(first, nullptr);
+    first->AddMessage("A note");
+    first->ShowIfNotEmpty();
+    ProcessEvents();
+    first->Close();
+    ProcessEvents();
+    EXPECT_EQ(form->GetMessageWindow(), first);
+    EXPECT_FALSE(first->GetVisible());
+
+    first->ShowIfNotEmpty();
+    ProcessEvents();
+    TWindowManager::CloseAllMessageWindows();
+    ProcessEvents();
+    EXPECT_EQ(form->GetMessageWindow(), nullptr);
+    form->EditButton->Click();
+    EXPECT_TRUE(form->IsEditable());
+    EXPECT_NE(form->GetMessageWindow(), nullptr);
 }
 
 TEST_F(VendorEditFormTest, AVendorWithOnlyAReturnsAddressOpensOnThatTab)

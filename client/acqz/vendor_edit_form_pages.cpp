@@ -84,10 +84,7 @@ TVendorEditForm::TVendorEditForm(TComponent* owner) : THalvexForm(owner)
         new TMessageString(this, "PasswordConfirmation", "Password and confirm password do not match.");
 
     vendorTypes_ = LoadVendorTypes();
-    // The window's own Messages window, hidden until a save or an open has
-    // something to say, and freed with the window.
-    messages_ = ui::Create<TMsgDispForm>(this);
-    messages_->SetKeptHidden(true);
+    Messages();
 
     Pages = new TPageControl(this);
     Pages->SetName("Pages");

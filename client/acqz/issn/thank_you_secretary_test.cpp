@@ -182,7 +182,18 @@ protected:
         connection_ = server::testing::LogIn(handler_, server_.Port(), "iris", "register", "Default");
         ASSERT_NE(connection_, nullptr);
     }
-    std::string Indicators541() { return Parsed().Fields[4].Data.substr(0, 2); }
+    // The indicators of the record's 541s, in order (the server stamps a 005
+    // of its own, so they are found by tag, not by position).
+    std::vector<std::string> All541() {
+        std::vector<std::string> out;
+        for (const server::TIsoField& field : Parsed().Fields)
+            if (field.Tag == "541") out.push_back(field.Data.substr(0, 2));
+        return out;
+    }
+    std::string Indicators541() {
+        const std::vector<std::string> all = All541();
+        return all.size() > 1 ? all[1] : std::string("<none>");
+    }
     server::TIsoRecord Parsed() { return *server::ParseIso(server_.Catalogue().GetRecord(id_)); }
     // The server's record as the secretary remembers it.
     TPartialPtr<TMARCRec> Fetched()
@@ -226,7 +237,8 @@ TEST_F(ThankYouRegisterTest, TheLetterGoesToThePublishersAddressAndOnlyThenIsThe
     EXPECT_EQ(letter->GetLines(),
               (Lines{"Dear Marie Durand,", "Editions Sud", "Title: Revue d'histoire", "0395-2037"}));
     EXPECT_EQ(Indicators541(), "1 ");
-    EXPECT_EQ(Parsed().Fields[3].Data.substr(0, 2), "1 ");
+    ASSERT_FALSE(All541().empty());
+    EXPECT_EQ(All541()[0], "1 ");
     EXPECT_FALSE(server_.Catalogue().GetLocks().IsLocked(server::TRecordLocks::TKind::Record, id_))
         << "the lock taken for the change is given back";
 }

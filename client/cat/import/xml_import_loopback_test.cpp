@@ -164,11 +164,12 @@ TEST_F(XMLImportLoopbackTest, MARCXMLOfARealServersRecordsIsStoredAsYazReadsIt)
         SCOPED_TRACE(i);
         EXPECT_EQ(stored[i].Leader.substr(5, 5), expected[i].Leader.substr(5, 5));
         EXPECT_EQ(stored[i].Leader.substr(17), expected[i].Leader.substr(17));
-        // The server numbers a record in its 001.
+        // The server numbers a record in its 001 and stamps the time of the
+        // change in its 005.
         auto fields = [](const server::TIsoRecord& record) {
             std::vector<std::pair<std::string, std::string>> list;
             for (const auto& field : record.Fields)
-                if (field.Tag != "001") list.emplace_back(field.Tag, field.Data);
+                if (field.Tag != "001" && field.Tag != "005") list.emplace_back(field.Tag, field.Data);
             return list;
         };
         EXPECT_EQ(fields(stored[i]), fields(expected[i]));
@@ -218,7 +219,8 @@ TEST_F(XMLImportLoopbackTest, PrefixedSelfClosingAndLongRecords)
     ASSERT_EQ(stored.size(), 2u) << ReadWhole(folder_ + "/prefixed.err");
     const std::vector<std::pair<std::string, std::string>> first = {
         {"008", "      s2026    xx            000 0 eng d"}, {"245", server::DataField("00", {{'a', "Qqprefixedtitle"}})}};
-    EXPECT_EQ(stored[0].Fields.size(), 3u);
+    // With the server's 001 and 005.
+    EXPECT_EQ(stored[0].Fields.size(), 4u);
     for (const auto& [tag, data] : first) {
         bool found = false;
         for (const auto& field : stored[0].Fields) found |= field.Tag == tag && field.Data == data;
@@ -258,7 +260,7 @@ TEST_F(XMLImportLoopbackTest, MODSIsStoredAsMARCAndRefusalsAreReportedAndLogged)
     ASSERT_EQ(stored.size(), 1u);
     std::vector<std::string> tags;
     for (const auto& field : stored[0].Fields) tags.push_back(field.Tag);
-    EXPECT_EQ(tags, (std::vector<std::string>{"001", "020", "100", "245", "260", "650"}));
+    EXPECT_EQ(tags, (std::vector<std::string>{"001", "005", "020", "100", "245", "260", "650"}));
 
     const TCatalogingRegistryInterface settings;
     EXPECT_EQ(settings.GetXMLImportRecordCount(), 2);
