@@ -5,7 +5,9 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <algorithm>
 #include <charconv>
+#include <map>
 #include <regex>
 
 #include "client/protocol/ber/ber_tag.h"
@@ -99,11 +101,30 @@ TRecordIds SearchClaims(TCatalogue& catalogue, const std::string& database, cons
     return found;
 }
 
+// The copies of each line of the order that came and stayed: the received
+// entries less those returned to the vendor (receipt status 7); an entry
+// whose replacement was asked for (9) has not come yet.
+std::map<int64_t, int64_t> ReceivedCopies(TCatalogue& catalogue, int64_t order)
+{
+    std::map<int64_t, int64_t> received;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        TStatement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'receipt_copies'");
+        if (!exists.Step()) return;
+        TStatement rows(db, "SELECT line, SUM(CASE status WHEN 7 THEN -quantity WHEN 9 THEN 0 ELSE quantity END)"
+                            " FROM receipt_copies WHERE order_id = ? GROUP BY line");
+        rows.Bind(1, order);
+        while (rows.Step()) received[rows.Int(0)] = std::max<int64_t>(0, rows.Int(1));
+    });
+    return received;
+}
+
 // An order claim as the desk knows it: the client sends a claim of a whole
 // order without entries and a line claim with the line's number alone; the
-// claim is presented with an entry (4, 27) for each line it claims (line
-// [8], title [12], author [13], ISBN [15], copies [17]), which the claim
-// letter lists.
+// claim is presented with the order's number text (18) and an entry (4, 27)
+// for each line it claims (line [8], title [12], author [13], ISBN [15],
+// copies [17]), which the claim letter lists. A claim of the whole order
+// claims what has not come: the lines with copies outstanding, each with
+// that many copies.
 TBERValue WithClaimedLines(TCatalogue& catalogue, const TBERValue& list)
 {
     TXarGenericRecord record(kGRS1Oid, list);
@@ -112,7 +133,14 @@ TBERValue WithClaimedLines(TCatalogue& catalogue, const TBERValue& list)
     if (order < 1) return list;
     const TOrderSummary summary = OrderSummary(catalogue, order);
     if (summary.Id < 0) return list;
-    const auto fill = [](TXarTaggedElement* entry, const TOrderSummary::TLine& line) {
+    if (!summary.Number.empty() && TGRS1TagAdapter::GetString("", 4, 18, -1, false, root).empty())
+        TGRS1TagAdapter::SetValue(ElementValue(summary.Number), 4, 18, -1, false, root);
+    const std::map<int64_t, int64_t> received = ReceivedCopies(catalogue, order);
+    const auto outstanding = [&](const TOrderSummary::TLine& line) {
+        const auto found = received.find(line.Number);
+        return std::max<int64_t>(0, line.Copies - (found == received.end() ? 0 : found->second));
+    };
+    const auto fill = [](TXarTaggedElement* entry, const TOrderSummary::TLine& line, int64_t copies) {
         const auto text = [&](int32_t tag, const std::string& value) {
             if (!value.empty() && TGRS1TagAdapter::GetString("", 4, tag, -1, false, entry).empty())
                 TGRS1TagAdapter::SetValue(ElementValue(value), 4, tag, -1, false, entry);
@@ -121,7 +149,7 @@ TBERValue WithClaimedLines(TCatalogue& catalogue, const TBERValue& list)
         text(13, line.Author);
         text(15, line.StandardNumber);
         if (Integer(entry, 17) < 1)
-            TGRS1TagAdapter::SetValue(ElementValue(static_cast<int32_t>(line.Copies)), 4, 17, -1, false, entry);
+            TGRS1TagAdapter::SetValue(ElementValue(static_cast<int32_t>(copies)), 4, 17, -1, false, entry);
     };
     std::vector<TXarTaggedElement*> entries;
     for (int i = 0; i < root->GetChildCount(); ++i) {
@@ -130,17 +158,21 @@ TBERValue WithClaimedLines(TCatalogue& catalogue, const TBERValue& list)
     }
     if (entries.empty()) {
         for (const TOrderSummary::TLine& line : summary.Lines) {
+            const int64_t copies = outstanding(line);
+            if (copies < 1) continue;
             auto entry = std::make_unique<TXarTaggedElement>();
             entry->SetTagType(4);
             entry->SetTagValue(ElementValue(static_cast<int32_t>(27)));
             TXarTaggedElement* added = root->AddElement(std::move(entry));
             TGRS1TagAdapter::SetValue(ElementValue(static_cast<int32_t>(line.Number)), 4, 8, -1, false, added);
-            fill(added, line);
+            fill(added, line, copies);
         }
     } else {
+        // A line claim names its line even when nothing of it is outstanding.
         for (TXarTaggedElement* entry : entries)
             for (const TOrderSummary::TLine& line : summary.Lines)
-                if (line.Number == Integer(entry, 8)) fill(entry, line);
+                if (line.Number == Integer(entry, 8))
+                    fill(entry, line, outstanding(line) > 0 ? outstanding(line) : line.Copies);
     }
     return *root->GetElementList();
 }
