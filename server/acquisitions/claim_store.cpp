@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <optional>
 #include <regex>
 
 #include "client/protocol/ber/ber_tag.h"
@@ -16,6 +17,7 @@
 #include "client/protocol/records/grs1_tag_adapter.h"
 #include "client/protocol/records/schema_factory.h"
 #include "server/circ_wire.h"
+#include "server/iso_record.h"
 #include "server/opac_records.h"
 #include "server/acquisitions/orders.h"
 #include "server/sql_statement.h"
@@ -177,6 +179,44 @@ TBERValue WithClaimedLines(TCatalogue& catalogue, const TBERValue& list)
     return *root->GetElementList();
 }
 
+// A serial claim as the Claims window makes it names its holdings record and
+// issue by id alone; it is presented with the issue's description (14) and an
+// entry (4, 27) of its title (title [12], author [13], ISSN [15]), which the
+// claim letter writes. What the claim carries itself stays.
+TBERValue WithClaimedIssue(TCatalogue& catalogue, const TBERValue& list)
+{
+    TXarGenericRecord record(kGRS1Oid, list);
+    TXarTaggedElement* root = record.GetRoot();
+    const int64_t issue = Integer(root, 10);
+    if (issue > 0 && TGRS1TagAdapter::GetString("", 4, 14, -1, false, root).empty()) {
+        std::string display;
+        catalogue.WithDatabase([&](sqlite3* db) {
+            TStatement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'serial_issues'");
+            if (!exists.Step()) return;
+            TStatement find(db, "SELECT display FROM serial_issues WHERE id = ?");
+            find.Bind(1, issue);
+            if (find.Step()) display = find.Text(0);
+        });
+        if (!display.empty()) TGRS1TagAdapter::SetValue(ElementValue(display), 4, 14, -1, false, root);
+    }
+    for (int i = 0; i < root->GetChildCount(); ++i) {
+        const TXarTaggedElement* child = root->GetChild(i);
+        if (child->GetTagType() == 4 && child->GetTagValue().AsInteger() == 27) return *root->GetElementList();
+    }
+    const int64_t holdings = Integer(root, 9);
+    const int64_t title = holdings > 0 ? catalogue.TitleOfHoldings(holdings) : -1;
+    const std::optional<TIsoRecord> bib = title > 0 ? ParseIso(catalogue.GetRecord(title)) : std::nullopt;
+    if (!bib || bib->Subfield("245", 'a').empty()) return *root->GetElementList();
+    auto entry = std::make_unique<TXarTaggedElement>();
+    entry->SetTagType(4);
+    entry->SetTagValue(ElementValue(static_cast<int32_t>(27)));
+    TXarTaggedElement* added = root->AddElement(std::move(entry));
+    for (const auto& [tag, text] : {std::pair{12, bib->Subfield("245", 'a')}, {13, bib->Subfield("100", 'a')},
+                                    {15, bib->Subfield("022", 'a')}})
+        if (!text.empty()) TGRS1TagAdapter::SetValue(ElementValue(text), 4, tag, -1, false, added);
+    return *root->GetElementList();
+}
+
 TBERValue PresentClaim(TCatalogue& catalogue, const std::string& database, int64_t id)
 {
     std::string stored;
@@ -190,6 +230,7 @@ TBERValue PresentClaim(TCatalogue& catalogue, const std::string& database, int64
     TBERValue record = TBERValue::Sequence(bt::T68);
     TBERValue list = ListOf(stored);
     if (database == kAcqClaimsDatabase) list = WithClaimedLines(catalogue, list);
+    if (database == kSerialClaimsDatabase) list = WithClaimedIssue(catalogue, list);
     record[0] = TBERValue::ExternalValue(kGRS1Oid, std::move(list));
     return TBERValue::Choice(1, std::move(record));
 }
