@@ -35,11 +35,16 @@ public:
 
     // The refusal text of a record another user holds.
     static std::string LockedText(int64_t id, const std::string& holder);
+    // The additional information of the lock diagnostic (1026) for a record
+    // another session holds: the record as the user knows it, its record
+    // type, the holder and since when ("yyyymmddhhnnss"), a line each.
+    std::string LockInfo(TKind kind, int64_t id, const std::string& shown, int recordType);
 
 private:
     struct THolder {
         const void* Owner;
         std::string User;
+        double Since = 0;  // the day count when it was taken
     };
     std::mutex mutex_;
     std::map<std::pair<TKind, int64_t>, THolder> held_;

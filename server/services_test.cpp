@@ -653,8 +653,11 @@ TEST_F(ServerServices, AnOrderHeldElsewhereIsRefusedByItsNumber)
     TClient bob(server_->Port(), "bob", "builder");
     ASSERT_EQ(Find(alice, "DEFAULT-ORDERS", 5012, "5001", true).Hits, 1);
     const TSearchOutcome refused = Find(bob, "DEFAULT-ORDERS", 5012, "5001", true);
-    EXPECT_EQ(refused.Condition, 2);
-    EXPECT_EQ(refused.AddInfo, "order AB/100 is locked by alice");
+    // The lock's own diagnostic: the order's number, record type 207
+    // (purchase order), the holder and since when.
+    EXPECT_EQ(refused.Condition, 1026);
+    EXPECT_EQ(refused.AddInfo.rfind("AB/100\n207\nalice\n", 0), 0u) << refused.AddInfo;
+    EXPECT_EQ(refused.AddInfo.size(), std::string("AB/100\n207\nalice\n").size() + 14) << refused.AddInfo;
 }
 
 // ------------------------------------------------------------ yaz-client

@@ -151,10 +151,17 @@ void TServerSession::LockFound(int use, const TTermQuery& query, const TRecordId
         // A receipt is its order's: it takes the order's lock.
         const auto kind =
             route_ == FindDatabaseRoute(kInvoicesDatabase) ? TRecordLocks::TKind::Invoice : TRecordLocks::TKind::Order;
-        if (!catalogue_.GetLocks().Lock(kind, found.front(), this, user_, holder))
-            throw ESearchError(2, kind == TRecordLocks::TKind::Order
-                                      ? OrderLockedText(catalogue_, found.front(), holder)
-                                      : TRecordLocks::LockedText(found.front(), holder));
+        // Refused with the lock diagnostic: the order by its number, an
+        // invoice by its id.
+        if (!catalogue_.GetLocks().Lock(kind, found.front(), this, user_, holder)) {
+            constexpr int kDiagRecordLocked = 1026, kPurchaseOrderRecord = 207, kInvoiceRecord = 204;
+            const bool order = kind == TRecordLocks::TKind::Order;
+            std::string shown = std::to_string(found.front());
+            if (order) catalogue_.WithDatabase([&](sqlite3* db) { shown = OrderNumberOf(db, found.front()); });
+            throw ESearchError(kDiagRecordLocked,
+                               catalogue_.GetLocks().LockInfo(kind, found.front(), shown,
+                                                              order ? kPurchaseOrderRecord : kInvoiceRecord));
+        }
         return;
     }
     if (route_ == FindDatabaseRoute(kVouchersDatabase) || route_ == FindDatabaseRoute(kCreditsDatabase)) {

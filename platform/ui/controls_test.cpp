@@ -168,6 +168,31 @@ TEST_F(ControlsTest, StringTreeFetchesTextsWhenNodesAreMadeNotWhenPainted) {
     EXPECT_EQ(tree->GetFirst(), nullptr);
 }
 
+// A click moves the focus before it selects: OnChange comes once the
+// selection is known, also for a change by the program.
+TEST_F(ControlsTest, StringTreeOnChangeComesWithTheSelectionKnown) {
+    auto* tree = Add<TStringTree>();
+    tree->AddColumn("Title");
+    tree->OnGetText = [](TObject*, TVirtualNode* node, int, std::string& text) {
+        text = "Row " + std::to_string(node->Index());
+    };
+    tree->SetRootNodeCount(3);
+    form->Show();
+    ProcessEvents();
+    std::vector<std::pair<int, bool>> changes;  // the focused row and whether it was selected
+    tree->OnChange = [&](TObject*, TVirtualNode* node) {
+        changes.push_back({node ? int(node->Index()) : -1, node && tree->GetSelected(node)});
+    };
+    const TRect cell = tree->GetDisplayRect(tree->GetRoot(2), 0);
+    ClickAt(tree, (cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.back(), (std::pair<int, bool>{2, true}));
+    changes.clear();
+    tree->SetSelected(tree->GetRoot(2), false);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_FALSE(changes.back().second);
+}
+
 // The longest horizontal run of strongly red pixels in the picture (an
 // underline makes one as long as its text; glyph strokes stay short).
 int LongestRedRunInStringTreeShot(const TBitmap& shot, int& redPixels) {

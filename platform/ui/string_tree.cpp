@@ -260,6 +260,10 @@ TStringTree::TStringTree(TComponent* owner) : TControl(owner) {
                          if (now.internalPointer() == before.internalPointer() && now.isValid() == before.isValid()) return;
                          if (OnFocusChanged) OnFocusChanged(this, detail::StringTreeModel::NodeOf(now));
                      });
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view,
+                     detail::Guarded([this](const QItemSelection&, const QItemSelection&) {
+                         if (OnChange) OnChange(this, GetFocusedNode());
+                     }));
     QObject::connect(view, &QTreeView::clicked, view, detail::Guarded([this](const QModelIndex& index) {
         Click();
         if (TVirtualNode* node = detail::StringTreeModel::NodeOf(index); node && OnCellClick)

@@ -169,6 +169,9 @@ public:
     std::function<int(TObject* sender, TVirtualNode* a, TVirtualNode* b, int column)> OnCompareNodes;
     std::function<void(TObject* sender, TVirtualNode* node)> OnFreeNode;
     std::function<void(TObject* sender, TVirtualNode* node)> OnFocusChanged;
+    // The selection changed, by the mouse, the keys or the program; node is
+    // the focused node once the selection is known.
+    std::function<void(TObject* sender, TVirtualNode* node)> OnChange;
     std::function<void(TObject* sender, TVirtualNode* node)> OnChecked;
     std::function<void(TObject* sender, TVirtualNode* node, bool& allow)> OnExpanding;
     std::function<void(TObject* sender, int column)> OnHeaderClick;

@@ -5,7 +5,10 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <algorithm>
 #include <charconv>
+#include <map>
+#include <optional>
 #include <regex>
 
 #include "client/protocol/ber/ber_tag.h"
@@ -14,6 +17,7 @@
 #include "client/protocol/records/grs1_tag_adapter.h"
 #include "client/protocol/records/schema_factory.h"
 #include "server/circ_wire.h"
+#include "server/iso_record.h"
 #include "server/opac_records.h"
 #include "server/acquisitions/orders.h"
 #include "server/sql_statement.h"
@@ -99,11 +103,30 @@ TRecordIds SearchClaims(TCatalogue& catalogue, const std::string& database, cons
     return found;
 }
 
+// The copies of each line of the order that came and stayed: the received
+// entries less those returned to the vendor (receipt status 7); an entry
+// whose replacement was asked for (9) has not come yet.
+std::map<int64_t, int64_t> ReceivedCopies(TCatalogue& catalogue, int64_t order)
+{
+    std::map<int64_t, int64_t> received;
+    catalogue.WithDatabase([&](sqlite3* db) {
+        TStatement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'receipt_copies'");
+        if (!exists.Step()) return;
+        TStatement rows(db, "SELECT line, SUM(CASE status WHEN 7 THEN -quantity WHEN 9 THEN 0 ELSE quantity END)"
+                            " FROM receipt_copies WHERE order_id = ? GROUP BY line");
+        rows.Bind(1, order);
+        while (rows.Step()) received[rows.Int(0)] = std::max<int64_t>(0, rows.Int(1));
+    });
+    return received;
+}
+
 // An order claim as the desk knows it: the client sends a claim of a whole
 // order without entries and a line claim with the line's number alone; the
-// claim is presented with an entry (4, 27) for each line it claims (line
-// [8], title [12], author [13], ISBN [15], copies [17]), which the claim
-// letter lists.
+// claim is presented with the order's number text (18) and an entry (4, 27)
+// for each line it claims (line [8], title [12], author [13], ISBN [15],
+// copies [17]), which the claim letter lists. A claim of the whole order
+// claims what has not come: the lines with copies outstanding, each with
+// that many copies.
 TBERValue WithClaimedLines(TCatalogue& catalogue, const TBERValue& list)
 {
     TXarGenericRecord record(kGRS1Oid, list);
@@ -112,7 +135,14 @@ TBERValue WithClaimedLines(TCatalogue& catalogue, const TBERValue& list)
     if (order < 1) return list;
     const TOrderSummary summary = OrderSummary(catalogue, order);
     if (summary.Id < 0) return list;
-    const auto fill = [](TXarTaggedElement* entry, const TOrderSummary::TLine& line) {
+    if (!summary.Number.empty() && TGRS1TagAdapter::GetString("", 4, 18, -1, false, root).empty())
+        TGRS1TagAdapter::SetValue(ElementValue(summary.Number), 4, 18, -1, false, root);
+    const std::map<int64_t, int64_t> received = ReceivedCopies(catalogue, order);
+    const auto outstanding = [&](const TOrderSummary::TLine& line) {
+        const auto found = received.find(line.Number);
+        return std::max<int64_t>(0, line.Copies - (found == received.end() ? 0 : found->second));
+    };
+    const auto fill = [](TXarTaggedElement* entry, const TOrderSummary::TLine& line, int64_t copies) {
         const auto text = [&](int32_t tag, const std::string& value) {
             if (!value.empty() && TGRS1TagAdapter::GetString("", 4, tag, -1, false, entry).empty())
                 TGRS1TagAdapter::SetValue(ElementValue(value), 4, tag, -1, false, entry);
@@ -121,7 +151,7 @@ TBERValue WithClaimedLines(TCatalogue& catalogue, const TBERValue& list)
         text(13, line.Author);
         text(15, line.StandardNumber);
         if (Integer(entry, 17) < 1)
-            TGRS1TagAdapter::SetValue(ElementValue(static_cast<int32_t>(line.Copies)), 4, 17, -1, false, entry);
+            TGRS1TagAdapter::SetValue(ElementValue(static_cast<int32_t>(copies)), 4, 17, -1, false, entry);
     };
     std::vector<TXarTaggedElement*> entries;
     for (int i = 0; i < root->GetChildCount(); ++i) {
@@ -130,18 +160,60 @@ TBERValue WithClaimedLines(TCatalogue& catalogue, const TBERValue& list)
     }
     if (entries.empty()) {
         for (const TOrderSummary::TLine& line : summary.Lines) {
+            const int64_t copies = outstanding(line);
+            if (copies < 1) continue;
             auto entry = std::make_unique<TXarTaggedElement>();
             entry->SetTagType(4);
             entry->SetTagValue(ElementValue(static_cast<int32_t>(27)));
             TXarTaggedElement* added = root->AddElement(std::move(entry));
             TGRS1TagAdapter::SetValue(ElementValue(static_cast<int32_t>(line.Number)), 4, 8, -1, false, added);
-            fill(added, line);
+            fill(added, line, copies);
         }
     } else {
+        // A line claim names its line even when nothing of it is outstanding.
         for (TXarTaggedElement* entry : entries)
             for (const TOrderSummary::TLine& line : summary.Lines)
-                if (line.Number == Integer(entry, 8)) fill(entry, line);
+                if (line.Number == Integer(entry, 8))
+                    fill(entry, line, outstanding(line) > 0 ? outstanding(line) : line.Copies);
     }
+    return *root->GetElementList();
+}
+
+// A serial claim as the Claims window makes it names its holdings record and
+// issue by id alone; it is presented with the issue's description (14) and an
+// entry (4, 27) of its title (title [12], author [13], ISSN [15]), which the
+// claim letter writes. What the claim carries itself stays.
+TBERValue WithClaimedIssue(TCatalogue& catalogue, const TBERValue& list)
+{
+    TXarGenericRecord record(kGRS1Oid, list);
+    TXarTaggedElement* root = record.GetRoot();
+    const int64_t issue = Integer(root, 10);
+    if (issue > 0 && TGRS1TagAdapter::GetString("", 4, 14, -1, false, root).empty()) {
+        std::string display;
+        catalogue.WithDatabase([&](sqlite3* db) {
+            TStatement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'serial_issues'");
+            if (!exists.Step()) return;
+            TStatement find(db, "SELECT display FROM serial_issues WHERE id = ?");
+            find.Bind(1, issue);
+            if (find.Step()) display = find.Text(0);
+        });
+        if (!display.empty()) TGRS1TagAdapter::SetValue(ElementValue(display), 4, 14, -1, false, root);
+    }
+    for (int i = 0; i < root->GetChildCount(); ++i) {
+        const TXarTaggedElement* child = root->GetChild(i);
+        if (child->GetTagType() == 4 && child->GetTagValue().AsInteger() == 27) return *root->GetElementList();
+    }
+    const int64_t holdings = Integer(root, 9);
+    const int64_t title = holdings > 0 ? catalogue.TitleOfHoldings(holdings) : -1;
+    const std::optional<TIsoRecord> bib = title > 0 ? ParseIso(catalogue.GetRecord(title)) : std::nullopt;
+    if (!bib || bib->Subfield("245", 'a').empty()) return *root->GetElementList();
+    auto entry = std::make_unique<TXarTaggedElement>();
+    entry->SetTagType(4);
+    entry->SetTagValue(ElementValue(static_cast<int32_t>(27)));
+    TXarTaggedElement* added = root->AddElement(std::move(entry));
+    for (const auto& [tag, text] : {std::pair{12, bib->Subfield("245", 'a')}, {13, bib->Subfield("100", 'a')},
+                                    {15, bib->Subfield("022", 'a')}})
+        if (!text.empty()) TGRS1TagAdapter::SetValue(ElementValue(text), 4, tag, -1, false, added);
     return *root->GetElementList();
 }
 
@@ -158,6 +230,7 @@ TBERValue PresentClaim(TCatalogue& catalogue, const std::string& database, int64
     TBERValue record = TBERValue::Sequence(bt::T68);
     TBERValue list = ListOf(stored);
     if (database == kAcqClaimsDatabase) list = WithClaimedLines(catalogue, list);
+    if (database == kSerialClaimsDatabase) list = WithClaimedIssue(catalogue, list);
     record[0] = TBERValue::ExternalValue(kGRS1Oid, std::move(list));
     return TBERValue::Choice(1, std::move(record));
 }

@@ -682,6 +682,8 @@ TBERValue AddOrder(sqlite3* db, TCatalogue& catalogue, const TOrderDeskCaller& c
     order.Id = reservation;
     order.Number = number;
     order.CreatedBy = caller.User;
+    // "Ordered By": whoever adds the order, unless the client names someone.
+    if (TextOf(header, bt::T273, 17).empty()) SetText(header, bt::T273, 17, caller.User);
     order.Header = StoredHeader(header);
     order.Lines = SentLines(request);
     order.States = StatesOfStatus(TypeOfStatus(statuses, IntOf(header, bt::T273, 8, -1)));
@@ -697,16 +699,20 @@ TBERValue AddOrder(sqlite3* db, TCatalogue& catalogue, const TOrderDeskCaller& c
 // Update (1) and limited update (7) of a stored order.
 TBERValue UpdateOrder(sqlite3* db, TOrder order, const TBERValue& request, bool limited, bool confirmed,
                       const std::vector<TOrderStatus>& statuses, const TParameterTable* parameters,
-                      int64_t operatorNumber)
+                      int64_t operatorNumber, const std::string& user)
 {
     const TBERValue& header = Get(request, bt::T277, 1);
     if (header.IsPresent() && limited) Put(order.Header, bt::T273, 7) = Get(header, bt::T273, 7);
     if (header.IsPresent() && !limited) {
-        // The number stays what was reserved for the order.
+        // The number stays what was reserved for the order, and who ordered
+        // it stays too; an order that names no one is ordered by who saves it.
         const TBERValue prefix = Get(order.Header, bt::T273, 28);
+        std::string orderedBy = TextOf(order.Header, bt::T273, 17);
+        if (orderedBy.empty()) orderedBy = order.CreatedBy.empty() ? user : order.CreatedBy;
         order.Header = StoredHeader(header);
         SetText(order.Header, bt::T273, 11, order.Number);
         Put(order.Header, bt::T273, 28) = prefix;
+        if (TextOf(order.Header, bt::T273, 17).empty()) SetText(order.Header, bt::T273, 17, orderedBy);
     }
     const TBERValue& sent = Get(request, bt::T277, 2);
     if (sent.IsPresent()) {
@@ -857,7 +863,7 @@ TBERValue Modify(sqlite3* db, TCatalogue& catalogue, const TOrderDeskCaller& cal
     case kUpdate:
     case kLimitedUpdate:
         body = UpdateOrder(db, std::move(*order), request, action == kLimitedUpdate, confirmed, statuses,
-                           caller.Parameters, OperatorNumberOf(caller.User));
+                           caller.Parameters, OperatorNumberOf(caller.User), caller.User);
         break;
     case kCancel:
         body = CancelOrder(db, std::move(*order), request, caller, statuses);

@@ -405,6 +405,34 @@ TEST_F(OrderDesk, UpdateMatchesLinesByPosition)
     EXPECT_EQ(Condition(Ask(kModify, Modify(5001, 1, &header, &misplaced))), 224);
 }
 
+TEST_F(OrderDesk, ASavedOrderNamesWhoOrderedIt)
+{
+    // Added by bob without a name: ordered by bob.
+    ASSERT_GT(Reserve("OB-1"), 0);
+    const TOrderDeskCaller bob = Caller(nullptr, "bob");
+    TBERValue header = Header(5002);
+    F(header, bt::T273, 11) = TBERValue::Text("AB/OB-1");
+    F(header, bt::T273, 28) = TBERValue::Integer(1);
+    F(header, bt::T273, 17) = TBERValue::Text("");
+    TBERValue line = Lines(5002)[0];
+    F(line, bt::T276, 1) = TBERValue::Integer(0);
+    const std::vector<TBERValue> lines = {line};
+    const TBERValue added = Ask(kModify, Modify(-1, 0, &header, &lines), &bob);
+    ASSERT_EQ(Status(added), 0) << Condition(added);
+    EXPECT_EQ(R(Header(added[1].GetInt()), bt::T273, 17).GetText(), "bob");
+
+    // A stored order that names no one, saved with an empty name: ordered by
+    // the one who made it; saved again by another, it stays so.
+    TBERValue stored = Header(5001);
+    F(stored, bt::T273, 17) = TBERValue::Text("");
+    const std::vector<TBERValue> storedLines = Lines(5001);
+    ASSERT_EQ(Status(Ask(kModify, Modify(5001, 1, &stored, &storedLines), &bob)), 0);
+    const std::string orderedBy = R(Header(5001), bt::T273, 17).GetText();
+    EXPECT_FALSE(orderedBy.empty());
+    ASSERT_EQ(Status(Ask(kModify, Modify(5001, 1, &stored, &storedLines))), 0);
+    EXPECT_EQ(R(Header(5001), bt::T273, 17).GetText(), orderedBy);
+}
+
 TEST_F(OrderDesk, LimitedUpdateTakesOnlyWhatMayChange)
 {
     std::vector<TBERValue> lines = Lines(5003);

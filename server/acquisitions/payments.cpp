@@ -636,8 +636,29 @@ TBERValue WithInvoiceQuantities(sqlite3* db, TBERValue body, TPresentReads& read
     return body;
 }
 
+// The fee (T289) or tax (T290) entries of a list, their amounts [2] in hundredths.
+std::vector<int64_t> ChargeAmounts(const TBERValue& list)
+{
+    std::vector<int64_t> amounts;
+    if (!list.IsPresent()) return amounts;
+    for (const TBERValue& entry : list.Items()) amounts.push_back(Hundredths(circ_wire::R(entry, bt::T289, 2)));
+    return amounts;
+}
+
+// One account entry (T296) of a payable amount.
+TBERValue PayableEntry(int64_t account, int64_t amount, const std::string& currency)
+{
+    TBERValue entry = TBERValue::Sequence(bt::T296);
+    entry[0] = TBERValue::Integer(account);
+    entry[1] = TBERValue::Integer(1);
+    entry[2] = VoucherMoney(amount, currency);
+    return entry;
+}
+
+// charges: the invoice's own fees and taxes, in hundredths, which the lines'
+// amounts with their own fees and taxes must make up the total with.
 std::optional<TBERValue> PayableLines(sqlite3* db, const std::string& number, const std::vector<TBERValue>& lines,
-                                      int64_t total, const std::string& currency)
+                                      int64_t total, const std::string& currency, int64_t charges = 0)
 {
     if (lines.empty()) return std::nullopt;
     TStatement whole(db, "SELECT COUNT(*) FROM voucher_payments WHERE invoice = ? AND order_id = -1");
@@ -667,6 +688,18 @@ std::optional<TBERValue> PayableLines(sqlite3* db, const std::string& number, co
         detail[1] = TBERValue::Integer(lineNumber);
         detail[2] = TBERValue::Integer(0);
         detail[4] = TBERValue::SequenceOf({std::move(entry)});
+        // The line's own fees [3] and taxes [5], on the line's account; a
+        // line that was paid on before keeps them out (what was paid stays
+        // on its items).
+        if (before == 0 && charges >= 0)
+            for (const auto& [tag, slot] : {std::pair{10, size_t(3)}, std::pair{14, size_t(5)}}) {
+                std::vector<TBERValue> entries;
+                for (const int64_t charge : ChargeAmounts(circ_wire::R(line, bt::T291, tag))) {
+                    entries.push_back(PayableEntry(account, charge, currency));
+                    sum += charge;
+                }
+                if (!entries.empty()) detail[slot] = TBERValue::SequenceOf(std::move(entries));
+            }
         detail[9] = TBERValue::Text(circ_wire::Text(line, bt::T291, 5));
         detail[10] = TBERValue::Integer(0);
         if (before > 0) detail[11] = VoucherMoney(before, currency);
@@ -677,7 +710,7 @@ std::optional<TBERValue> PayableLines(sqlite3* db, const std::string& number, co
             detail[17] = TBERValue::Text(shipment);
         details.push_back(std::move(detail));
     }
-    if (sum != total) return std::nullopt;
+    if (sum + std::max<int64_t>(charges, 0) != total) return std::nullopt;
     return TBERValue::SequenceOf(std::move(details));
 }
 
@@ -719,8 +752,26 @@ TBERValue PresentInvoicesForPaymentImpl(TCatalogue& catalogue, int64_t vendor)
             }
             TBERValue invoice = TBERValue::Sequence(bt::T298);
             invoice[0] = TBERValue::Text(rows.Text(1));
-            if (std::optional<TBERValue> details = PayableLines(db, rows.Text(1), lines, total, currency)) {
+            // The invoice's own fees [1] and taxes [3] apart from its lines,
+            // on the first line's account, when nothing was paid on it yet.
+            const std::vector<int64_t> fees = ChargeAmounts(circ_wire::R(header, bt::T292, 5));
+            const std::vector<int64_t> taxes = ChargeAmounts(circ_wire::R(header, bt::T292, 10));
+            int64_t charges = 0;
+            for (const int64_t amount : fees) charges += amount;
+            for (const int64_t amount : taxes) charges += amount;
+            std::optional<TBERValue> details;
+            if (paid == 0) details = PayableLines(db, rows.Text(1), lines, total, currency, charges);
+            if (details) {
                 invoice[2] = std::move(*details);
+                const auto entries = [&](const std::vector<int64_t>& amounts) {
+                    std::vector<TBERValue> list;
+                    for (const int64_t amount : amounts) list.push_back(PayableEntry(account, amount, currency));
+                    return TBERValue::SequenceOf(std::move(list));
+                };
+                if (!fees.empty()) invoice[1] = entries(fees);
+                if (!taxes.empty()) invoice[3] = entries(taxes);
+            } else if (std::optional<TBERValue> plain = PayableLines(db, rows.Text(1), lines, total, currency, -1)) {
+                invoice[2] = std::move(*plain);
             } else {
                 TBERValue entry = TBERValue::Sequence(bt::T296);
                 entry[0] = TBERValue::Integer(account);

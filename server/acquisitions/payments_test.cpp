@@ -374,6 +374,53 @@ TEST_F(PaymentDesk, PossiblePaymentsLeaveOutWhatVouchersPaidInFull)
     EXPECT_EQ(CentsOf(record[1].Items()[1][8]), 5000);
 }
 
+// An invoice's own fee and tax are offered as its fee and tax entries
+// beside its lines, not as one fee of its total.
+TEST_F(PaymentDesk, AnInvoicesOwnFeeAndTaxAreOfferedApartFromItsLines)
+{
+    // INV-7001 (two copies at 24.95, a fee and a tax) with its fee in its
+    // own currency and nothing paid on it yet.
+    const TTagEntry headerEntry{16, BER_UNIVERSAL, false, TTagKind::TTbSeq, false, &bt::T292, nullptr, 0, 0};
+    TTermQuery byVendor;
+    byVendor.Use = 5057;
+    byVendor.Term = "101";
+    ASSERT_FALSE(SearchInvoices(server_.Catalogue(), byVendor).empty());
+    (void)PresentInvoicesForPayment(server_.Catalogue(), 101, "", "B");  // the payment tables
+    server_.Catalogue().WithDatabase([&](sqlite3* db) {
+        TStatement read(db, "SELECT header FROM invoices WHERE number = 'INV-7001'");
+        ASSERT_TRUE(read.Step());
+        TBERValue header = DecodeValue(read.Text(0), headerEntry);
+        header[4].Items().at(0)[1] = Usd(435);
+        TStatement(db, "UPDATE invoices SET header = ? WHERE number = 'INV-7001'")
+            .BindBlob(1, EncodeValue(header, headerEntry))
+            .Run();
+        TStatement(db, "DELETE FROM voucher_payments WHERE invoice = 'INV-7001'").Run();
+    });
+    TTermQuery query;
+    query.Use = 5057;
+    query.Term = "101";
+    ASSERT_EQ(SearchInvoicesForPayment(server_.Catalogue(), query), TRecordIds{101});
+    const TBERValue presented = PresentInvoicesForPayment(server_.Catalogue(), 101, "", "B");
+    ASSERT_EQ(presented.GetChoice(), 1);
+    const TBERValue& record = presented.GetAlternative()[0].GetAlternative();
+    ASSERT_TRUE(record[1].IsPresent());
+    const TBERValue* invoice = nullptr;
+    for (const TBERValue& offered : record[1].Items())
+        if (offered[0].GetText() == "INV-7001") invoice = &offered;
+    ASSERT_NE(invoice, nullptr);
+    const auto amounts = [](const TBERValue& list) {
+        std::vector<int64_t> cents;
+        if (list.IsPresent())
+            for (const TBERValue& entry : list.Items()) cents.push_back(CentsOf(entry[2]));
+        return cents;
+    };
+    EXPECT_EQ(amounts((*invoice)[1]), std::vector<int64_t>{435});
+    EXPECT_EQ(amounts((*invoice)[3]), std::vector<int64_t>{399});
+    ASSERT_TRUE((*invoice)[2].IsPresent());
+    ASSERT_EQ((*invoice)[2].Items().size(), 1u);
+    EXPECT_EQ(amounts((*invoice)[2].Items()[0][4]), std::vector<int64_t>{4990});
+}
+
 TEST_F(PaymentDesk, AnInvoiceEntryCarriesTheCopiesItsLinesBill)
 {
     // Shipper 5's INV-7530 offered for payment: two shipments, one copy each.

@@ -2,7 +2,8 @@
 // over the real connection to the stand-in server: a letter per run of one
 // vendor's claims, the claim id for a single claim, the rows by order type,
 // the entries left out, the signature of every letter, and where the
-// letter count goes.
+// letter count goes; and the letter of a serial claim as the stand-in
+// presents one the Claims window stored.
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,16 @@
 #include "client/acqz/claims/claim_records.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/opac/search/titles_search_test_support.h"
+#include "client/protocol/cat/extended_services.h"
+#include "client/protocol/management/management_test_support.h"
+#include "client/protocol/management/record_commands.h"
+#include "client/protocol/present_messages.h"
+#include "client/protocol/query.h"
+#include "client/protocol/search_messages.h"
 #include "client/output/letters/claim_letters.h"
 #include "client/output/generators/letter_test_support.h"
 #include "platform/ui/ui_testing.h"
+#include "server/claim_demo.h"
 #include "server/server_test_support.h"
 
 namespace halvex {
@@ -178,6 +186,42 @@ TEST_F(ClaimLettersLoopbackTest, ASerialClaimPrintsItsIssueAndCopy)
     EXPECT_TRUE(Contains(lines, "Title"));
     EXPECT_EQ(window_.Letters, 1);
     EXPECT_EQ(Count(lines, "Sincerely,"), 1);
+}
+
+TEST_F(ClaimLettersLoopbackTest, ASerialClaimStoredByIdsIsPresentedWithTheTitleAndIssueItsLetterNames)
+{
+    // As the Claims window stores a claim of an issue: ids, no texts.
+    const server::TDemoClaimHoldings demo = server::AddDemoClaims(server_->Catalogue());
+    ASSERT_GT(demo.UnclaimedIssue, 0);
+    RegisterExtendedServicesClasses();
+    TSerialClaimRecord claim;
+    claim.SetHoldingsId(static_cast<int32_t>(demo.Claimed));
+    claim.SetIssueClaim(true);
+    claim.SetIssueId(static_cast<int32_t>(demo.UnclaimedIssue));
+    claim.SetVendorId(1);
+    auto messages = std::make_shared<test::TMessageLines>();
+    ISearchConnectionPtr connection = SearchConnectionOf(Connection());
+    TSimpleRecordManager manager(connection, kSerialClaimDatabase, messages);
+    ASSERT_TRUE(manager.InsertRecord(&claim)) << messages->Text();
+    TAPISearchPtr search = TAPISearch::CreateTermSearch(connection, kSerialClaimDatabase, 100, 5100,
+                                                        std::to_string(manager.GetLastRecordId()));
+    search->GetSearchRequest().SetString(5, GRS1RecordSyntax);
+    search->GetPresentRequest().SetPreferredRecordSyntax(GRS1RecordSyntax);
+    search->Execute();
+    auto* presented = dynamic_cast<TSerialClaimRecord*>(search->FindRecord(1));
+    ASSERT_NE(presented, nullptr);
+    EXPECT_EQ(presented->GetIssue(), "no. 42 (April 2026)");
+    // A copy of the listed claim goes to the letter, as the window sends it.
+    std::vector<std::unique_ptr<TObject>> claims;
+    claims.push_back(
+        std::make_unique<TSerialClaimRecord>(GRS1RecordSyntax, *presented->GetRoot()->GetElementList(), nullptr));
+    TExportSerialClaimRecords data(std::move(claims), &Connection());
+    data.SetLetterCountTarget(&window_);
+    TSerialClaimGenerator generator;
+    const Lines lines = letter_test::Generate(generator, data);
+    EXPECT_TRUE(Contains(lines, "Claims monthly.")) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(Contains(lines, "no. 42 (April 2026)"));
+    EXPECT_EQ(window_.Letters, 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Claims and the claim job's schedule saved on the stand-in server through
-// Update and found again by the uses the claim windows search with; the
-// schedule store takes only the job programs with a job's command line.
+// Update and found again by the uses the claim windows search with; an order
+// claim comes back with the order's number and what is still outstanding;
+// the schedule store takes only the job programs with a job's command line.
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,11 @@
 #include "client/protocol/query.h"
 #include "client/protocol/search_messages.h"
 #include "platform/ui/ui_testing.h"
+#include "server/acquisitions/acq_demo_orders.h"
 #include "server/acquisitions/claim_store.h"
+#include "server/acquisitions/receipts.h"
 #include "server/server_test_support.h"
+#include "server/sql_statement.h"
 
 namespace halvex {
 namespace {
@@ -135,6 +139,60 @@ TEST_F(ClaimStoreLoopbackTest, AReplacedClaimIsFoundByItsNewStatusAndADeletedOne
 
     ASSERT_TRUE(manager.DeleteRecord(&claim)) << messages_->Text();
     EXPECT_TRUE(Found(kAcqzClaimDatabase, 5001, "42").empty());
+}
+
+TEST_F(ClaimStoreLoopbackTest, AnOrderClaimNamesTheOrdersNumberAndClaimsOnlyWhatIsOutstanding)
+{
+    // Two lines: the first's one copy received, one of the second's three
+    // received and one more received and sent back.
+    server::TDemoDeskOrder order;
+    order.Number = "CLM-7";
+    order.Prefix = 1;
+    order.Source = 5003;
+    order.Free = true;
+    order.SourceStates = true;
+    order.Lines = {{-1, "Came in full", 1}, {-1, "Came in part", 3}};
+    const int64_t orderId = server::AddDemoDeskOrder(server_->Catalogue(), order);
+    ASSERT_GT(orderId, 0);
+    server::EnsureReceiptDesk(server_->Catalogue());
+    server_->Catalogue().WithDatabase([&](sqlite3* db) {
+        for (const auto& [line, quantity, status] : {std::tuple{1, 1, 1}, {2, 2, 1}, {2, 1, 7}})
+            server::TStatement(db, "INSERT INTO receipt_copies(order_id, line, quantity, status, new_book_list, "
+                                   "condition, order_quantity, direct) VALUES(?, ?, ?, ?, 0, 1, 0, 0)")
+                .Bind(1, orderId)
+                .Bind(2, int64_t{line})
+                .Bind(3, int64_t{quantity})
+                .Bind(4, int64_t{status})
+                .Run();
+    });
+    const auto presented = [&](bool lineClaim) {
+        TAcqzClaimRecord claim;
+        claim.SetOrderId(static_cast<int32_t>(orderId));
+        if (lineClaim) {
+            claim.SetLineClaim(true);
+            auto entries = claim.GetClaimInformation();
+            entries->Append();
+            entries->GetCurrent()->SetOrderLineNumber(1);
+        }
+        TSimpleRecordManager manager(connection_, kAcqzClaimDatabase, messages_);
+        EXPECT_TRUE(manager.InsertRecord(&claim)) << messages_->Text();
+        TAPISearchPtr search = TAPISearch::CreateTermSearch(connection_, kAcqzClaimDatabase, 100, 5100,
+                                                            std::to_string(manager.GetLastRecordId()));
+        search->GetSearchRequest().SetString(5, GRS1RecordSyntax);
+        search->GetPresentRequest().SetPreferredRecordSyntax(GRS1RecordSyntax);
+        search->Execute();
+        std::vector<std::string> seen;
+        auto* found = dynamic_cast<TAcqzClaimRecord*>(search->FindRecord(1));
+        if (!found) return seen;
+        seen.push_back(found->GetOrderNumber());
+        for (IClaimInfo* entry : found->GetClaimEntries())
+            seen.push_back(std::to_string(entry->GetOrderLineNumber()) + " " + entry->GetTitle() + " x" +
+                           std::to_string(entry->GetCopyNumber()));
+        return seen;
+    };
+    EXPECT_EQ(presented(false), (std::vector<std::string>{"AB/CLM-7", "2 Came in part x2"}));
+    // A claim of one line names it, outstanding or not.
+    EXPECT_EQ(presented(true), (std::vector<std::string>{"AB/CLM-7", "1 Came in full x1"}));
 }
 
 TEST_F(ClaimStoreLoopbackTest, TheScheduleStoreTakesOnlyTheJobsCommandLines)

@@ -46,6 +46,7 @@ namespace {
 constexpr const char* kClaimAttributeSet = "1.2.840.10003.3.1000.24.1";
 constexpr const char* kClaimsUnit = "TClaimsForm";
 constexpr int kClaimsPresentCount = 10000;
+constexpr unsigned kUpdateClaimButtons = ui::WM_USER + 42;
 constexpr int kUseClaimHoldings = 5104, kUseClaimHoldingsOfIssue = 12104, kUseClaimIssue = 5103;
 constexpr int kUseClaimOrder = 5001, kUseClaimOrderOfLine = 5105, kUseClaimLine = 5106;
 constexpr int kUseClaimVendorId = 12, kUseClaimOrderId = 5012, kUseClaimHoldingsRecord = 12104;
@@ -190,7 +191,14 @@ TClaimsForm::TClaimsForm(ui::TComponent* owner) : THalvexForm(owner)
     ClaimRecordTree->OnInitNode = [this](ui::TObject*, ui::TVirtualNode*, ui::TVirtualNode* node, bool&) {
         FetchNode(node->Index());
     };
+    // The buttons follow the selection, which a click sets after the focus;
+    // once the change is whole (a new selection clears the old one first).
     ClaimRecordTree->OnFocusChanged = [this](ui::TObject*, ui::TVirtualNode*) { UpdateButtons(); };
+    ClaimRecordTree->OnChange = [this](ui::TObject*, ui::TVirtualNode*) {
+        if (buttonsPending_) return;
+        buttonsPending_ = true;
+        PostMessage(kUpdateClaimButtons);
+    };
     ClaimRecordTree->OnEditing = [this](ui::TObject*, ui::TVirtualNode* node, int column, bool& allowed) {
         allowed = MayEdit(node, column);
     };
@@ -550,6 +558,16 @@ void TClaimsForm::NodeEdited(ui::TVirtualNode* node, int column, const std::stri
     UpdateButtons();
 }
 
+void TClaimsForm::MessageHandler(ui::TMessage& message)
+{
+    if (message.Msg == kUpdateClaimButtons) {
+        buttonsPending_ = false;
+        UpdateButtons();
+        return;
+    }
+    THalvexForm::MessageHandler(message);
+}
+
 void TClaimsForm::UpdateButtons()
 {
     CloseBtn->SetEnabled(true);
@@ -771,10 +789,28 @@ void TClaimsForm::SaveClaim(bool markSent)
                                  kind_ == kKindSerial ? kSerialClaimDatabase : kAcqzClaimDatabase,
                                  messages->GetReporter());
     if (kind_ == kKindAcquisitions) SetEnabled(false);
+    const int32_t id = claim->GetClaimId();
     const bool saved = manager.UpdateRecord(claim);
-    if (saved) SearchAgain();
+    if (saved) {
+        SearchAgain();
+        SelectClaimOfId(id);
+    }
     SetEnabled(true);
     ShowMessages(messages);
+}
+
+void TClaimsForm::SelectClaimOfId(int32_t id)
+{
+    for (int row = 0; row < GetClaimCount(); ++row) {
+        TClaimRecordBase* listed = GetClaim(row);
+        ui::TVirtualNode* node = ClaimRecordTree->GetRoot(row);
+        if (!listed || !node || listed->GetClaimId() != id) continue;
+        ClaimRecordTree->ClearSelection();
+        ClaimRecordTree->SetFocusedNode(node);
+        ClaimRecordTree->SetSelected(node, true);
+        break;
+    }
+    UpdateButtons();
 }
 
 void TClaimsForm::DeleteBtnClick()

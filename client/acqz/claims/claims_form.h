@@ -82,7 +82,10 @@ public:
     void SaveBtnClick();
     void RemindersBtnClick();
     void UpdateButtons();
+    void MessageHandler(ui::TMessage& message) override;
     void RefreshSelection();
+    // The listed claim of that id selected (after a save lists them again).
+    void SelectClaimOfId(int32_t id);
     void ResetTree();
 
     int GetKind() const { return kind_; }
@@ -120,6 +123,7 @@ protected:
     bool CloseQuery() override;
 
 private:
+    bool buttonsPending_ = false;  // an update of the buttons is posted
     std::string Message(const TMessageString* message) const;
     void FetchHoldings();
     void SearchClaims(const std::string& key, const std::string& secondKey, int use, int secondUse);

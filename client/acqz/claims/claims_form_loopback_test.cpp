@@ -276,6 +276,39 @@ TEST_F(ClaimsFormLoopbackTest, AnIssueClaimFromCheckInIsCountedAndStoredReadyToS
     EXPECT_EQ(Stored().size(), before + 1);
 }
 
+// The buttons follow the row a click selects, and the claim just saved
+// stays selected with its buttons.
+TEST_F(ClaimsFormLoopbackTest, TheButtonsFollowAClickedRowAndASavedClaim)
+{
+    WithClaims(demo_.Claimed, [&](TClaimsForm& window) {
+        const int created = RowOfStatus(window, csCreated), sent = RowOfStatus(window, csSent);
+        ASSERT_GE(created, 0);
+        ASSERT_GE(sent, 0);
+        const auto click = [&](int row) {
+            const ui::TRect cell = window.ClaimRecordTree->GetDisplayRect(window.ClaimRecordTree->GetRoot(row), 1);
+            ui::testing::ClickAt(window.ClaimRecordTree, (cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
+            ASSERT_TRUE(window.ClaimRecordTree->GetSelected(window.ClaimRecordTree->GetRoot(row))) << row;
+        };
+        click(created);
+        EXPECT_TRUE(window.TransmitBtn->GetEnabled());
+        EXPECT_TRUE(window.SaveBtn->GetEnabled());
+        EXPECT_TRUE(window.DeleteBtn->GetEnabled());
+        EXPECT_FALSE(window.NewClaimBtn->GetEnabled());
+        click(sent);
+        EXPECT_FALSE(window.TransmitBtn->GetEnabled());
+        EXPECT_TRUE(window.ResendBtn->GetEnabled());
+        click(created);
+        const int32_t id = window.GetClaim(created)->GetClaimId();
+        window.SaveBtnClick();
+        ui::TVirtualNode* focused = window.ClaimRecordTree->GetFocusedNode();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(window.ClaimRecordTree->GetSelected(focused));
+        EXPECT_EQ(window.GetClaim(static_cast<int>(focused->Index()))->GetClaimId(), id);
+        EXPECT_TRUE(window.TransmitBtn->GetEnabled());
+        EXPECT_FALSE(window.NewClaimBtn->GetEnabled());
+    });
+}
+
 // The first listed claim is not the highest: the new one takes highest + 1.
 TEST_F(ClaimsFormLoopbackTest, ANewClaimTakesTheNextSequenceNumberAfterTheHighest)
 {

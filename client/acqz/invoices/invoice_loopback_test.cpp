@@ -233,7 +233,7 @@ TEST_F(InvoiceDeskLoopbackTest, AnInvoiceIsAddedLockedChangedDeletedAndReleased)
     TAPISearchPtr refused = Find(bob->Connection(), "INV-7100", 101, -1, true);
     ASSERT_TRUE(refused->Failed());
     ASSERT_GE(refused->GetDiagnosticCount(), 1);
-    EXPECT_EQ(refused->GetDiagnostic(0)->GetCondition(), 2);
+    EXPECT_EQ(refused->GetDiagnostic(0)->GetCondition(), 1026);
     EXPECT_NE(refused->GetDiagnostic(0)->GetMessage().find("alice"), std::string::npos);
 
     // A changed line: one copy of the two now; the save gives the lock free.

@@ -16,6 +16,7 @@
 #include "client/acqz/orders/po_record.h"
 #include "client/acqz/orders/po_requests.h"
 #include "client/acqz/orders/po_send_orders.h"
+#include "client/protocol/diagnostic_formatter.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/protocol/add_response.h"
 #include "client/protocol/diag_rec.h"
@@ -205,8 +206,13 @@ TEST_F(PODeskLoopbackTest, ALockHeldByAnotherSessionIsFreedWhenThatSessionEnds)
     TAPISearchPtr refused = Search(bob->Connection(), server::kUseOrderId, "5003", kLock);
     ASSERT_TRUE(refused->Failed());
     ASSERT_GE(refused->GetDiagnosticCount(), 1);
-    EXPECT_EQ(refused->GetDiagnostic(0)->GetCondition(), 2);
+    // The lock's own diagnostic, read as the lock it is.
+    EXPECT_EQ(refused->GetDiagnostic(0)->GetCondition(), 1026);
     EXPECT_NE(refused->GetDiagnostic(0)->GetMessage().find("alice"), std::string::npos);
+    const std::string line = FormatDiagnostic(*refused->GetDiagnostic(0));
+    EXPECT_EQ(line.rfind("Record locked: purchase order ", 0), 0u) << line;
+    EXPECT_NE(line.find(" - alice "), std::string::npos) << line;
+    EXPECT_EQ(line.find("Temporary system error"), std::string::npos) << line;
     // Reading without a lock is not refused.
     EXPECT_NE(Order(5003, kRead, &bob->Connection()), nullptr);
     // An order with a line at the Rare Books Room, which the clerk may not use.

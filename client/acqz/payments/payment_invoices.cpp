@@ -417,7 +417,11 @@ std::string TXarAcqzPaymentInvoiceRecord::GetCurrencyCode() const
         std::string code = details_->GetCurrencyCode();
         if (!code.empty()) return code;
     }
-    if (taxAccounts_) return taxAccounts_->GetCurrencyCode();
+    // A list without entries names no currency: the next one may.
+    if (taxAccounts_) {
+        std::string code = taxAccounts_->GetCurrencyCode();
+        if (!code.empty()) return code;
+    }
     if (feeAccounts_) return feeAccounts_->GetCurrencyCode();
     return std::string();
 }

@@ -142,6 +142,14 @@ TEST(PaymentInvoices, WithoutDetailsTheFeesAndTaxesCount)
     EXPECT_EQ(withFees.GetNewBalance(), Dec("0"));
     EXPECT_EQ(withFees.GetValue11(), -1);
     EXPECT_THROW(TXarAcqzPaymentInvoiceRecord(nullptr, nullptr), ERangeError);
+
+    // A tax list without entries names no currency: the fees' is the
+    // invoice's, which its voucher letter formats the amount in.
+    TBERValue emptyTaxes = Invoice({.Fees = {AccountEntry(1, "1782", "EUR")}});
+    emptyTaxes[3] = List({});
+    TXarAcqzPaymentInvoiceRecord feesWithEmptyTaxes(&emptyTaxes, nullptr);
+    ASSERT_NE(feesWithEmptyTaxes.GetTaxAccounts(), nullptr);
+    EXPECT_EQ(feesWithEmptyTaxes.GetCurrencyCode(), "EUR");
 }
 
 TEST(PaymentInvoices, BalancesOfFeesTaxesAndLinesPaidBeforeAndNow)

@@ -7,7 +7,8 @@
 // The whole day on an order of two lines (one copy, two copies) of a paper
 // vendor: priced and saved, opened again with its quantities, sent as a
 // single order and printed (the letter read back from the user's PDF), the
-// first line received by Express Receive, a claim added for the rest, the
+// first line received by Express Receive, a claim added for the rest and
+// its letter printed (the order's number and only the line still to come), the
 // received line invoiced with an invoice fee typed as "5.00", the invoice
 // approved, and a voucher paying it printed; fund 2 Books' encumbrance and
 // expenditure after each step to the cent.
@@ -305,6 +306,24 @@ TEST(AcquisitionsDayRoad, AnOrderIsSentReceivedClaimedInvoicedApprovedAndPaidWit
     const std::string claims = "SELECT count(*) FROM grs1_records WHERE database = ? AND order_id = 5302";
     ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>&) {
         return ServerScalar(road, claims, "DEFAULT-ACLAIM") == 1;
+    })) << Shown(road);
+    // Its letter, printed: the order by its number and only the line still
+    // to come, with its two copies.
+    ASSERT_TRUE(TabUntilFocus(road, "TransmitBtn")) << Shown(road);
+    road.Keys("space");
+    ASSERT_TRUE(road.WaitForShown("Print", "Number of copies:")) << road.Why() << Shown(road);
+    road.Keys("Return");
+    const std::string claimLetter = PrintedHolding(road, pdftotext, pdf, "have not reached us", lines);
+    EXPECT_NE(LineHolding(lines, kSecondTitle).find("PO: " + kDayNumber + ","), std::string::npos) << claimLetter;
+    EXPECT_NE(claimLetter.find("Line: 2"), std::string::npos) << claimLetter;
+    EXPECT_NE(LineHolding(lines, kSecondTitle).find(" 2"), std::string::npos) << claimLetter;
+    EXPECT_EQ(claimLetter.find(kFirstTitle), std::string::npos) << claimLetter;
+    EXPECT_EQ(claimLetter.find("PO: 5302"), std::string::npos) << claimLetter;
+    ASSERT_TRUE(road.WaitForShown("", "Did it print OK?")) << road.Why() << Shown(road);
+    road.Keys("alt+y");
+    ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>&) {
+        return ServerScalar(road, "SELECT status FROM grs1_records WHERE database = ? AND order_id = 5302",
+                            "DEFAULT-ACLAIM") == 3;
     })) << Shown(road);
     ASSERT_TRUE(TabUntilFocus(road, "CloseBtn")) << Shown(road);
     road.Keys("space");

@@ -134,6 +134,8 @@ TAcqzPO_DtlForm::TAcqzPO_DtlForm(TComponent* owner) : THalvexForm(owner), bibSea
     BibInfoSheet->SetColumnLayout().Add(BibInfoListBox, 1);
 
     TitleLabel = acq_controls::Label(this, "TitleLabel", "");
+    // A long title wraps instead of widening the window.
+    TitleLabel->SetWordWrap(true);
     LineItemPageControl = new TPageControl(this);
     LineItemPageControl->SetName("LineItemPageControl");
     LineItemPageControl->OnChange = [this](TObject*) { LineItemPageControlChange(); };

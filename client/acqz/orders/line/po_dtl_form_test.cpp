@@ -154,6 +154,29 @@ TEST_F(AcqzPODtlFormTest, ALoadThatFailsClosesTheWindowUnseen)
     EXPECT_TRUE(form_->GetVisible());
 }
 
+// A long title wraps in its label: the window keeps the width it has for a
+// short one instead of widening to the whole screen.
+TEST_F(AcqzPODtlFormTest, ALongTitleKeepsTheWindowsWidth)
+{
+    int widths[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        order_ = po_hdr_test::FetchOrder(session_->Connection(), 5001);
+        ASSERT_NE(order_, nullptr);
+        std::string title = "A title";
+        if (i == 1)
+            for (int word = 0; word < 60; ++word) title += " of many long words";
+        Line(0).Title = title;
+        TAcqzPO_DtlForm* form = Open(5001, 0, TAcqzPO_DtlForm::kUpdate);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->TitleLabel->GetCaption(), title);
+        widths[i] = form->GetWidth();
+        ui::TComponent::Free(form);
+        form_ = nullptr;
+        ui::testing::ProcessEvents();
+    }
+    EXPECT_EQ(widths[1], widths[0]);
+}
+
 TEST_F(AcqzPODtlFormTest, SaveWithoutAChangeStaysOpen)
 {
     for (const int mode : {TAcqzPO_DtlForm::kAdd, TAcqzPO_DtlForm::kUpdate, TAcqzPO_DtlForm::kRenew}) {

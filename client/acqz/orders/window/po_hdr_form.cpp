@@ -166,10 +166,24 @@ std::string TAcqzPO_HdrForm::UnitText(const std::string& key)
 
 TAcqzPO_HdrForm::~TAcqzPO_HdrForm() = default;
 
+// The vendor's alerts wait for the order window to be on screen.
+constexpr unsigned kShowOrderAlerts = ui::WM_USER + 41;
+
 void TAcqzPO_HdrForm::BeforeShow()
 {
     THalvexForm::BeforeShow();
     if (LineItemsTree->GetEnabled() && LineItemsTree->GetVisible()) SetActiveControl(LineItemsTree);
+    if (alertsWaiting_) PostMessage(kShowOrderAlerts);
+}
+
+void TAcqzPO_HdrForm::MessageHandler(ui::TMessage& message)
+{
+    if (message.Msg == kShowOrderAlerts) {
+        alertsWaiting_ = false;
+        ShowOrderAlerts();
+        return;
+    }
+    THalvexForm::MessageHandler(message);
 }
 
 bool TAcqzPO_HdrForm::IsContinuation() const
@@ -753,6 +767,11 @@ void TAcqzPO_HdrForm::SetMode(uint8_t mode)
 void TAcqzPO_HdrForm::ShowOrderAlerts()
 {
     if (alertsShown_) return;
+    // Shown before the order window, the alert would go behind it.
+    if (!GetVisible()) {
+        alertsWaiting_ = true;
+        return;
+    }
     alertsShown_ = true;
     const std::string text =
         ph::OrderAlertText(order_->GetVendorRecord(), *order_, UnitText("NotesMessage"), UnitText("OrdersNote"));

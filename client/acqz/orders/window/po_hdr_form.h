@@ -273,6 +273,7 @@ public:
 
 protected:
     void BeforeShow() override;
+    void MessageHandler(ui::TMessage& message) override;
     void LanguageChanged() override;
 
 private:
@@ -360,6 +361,7 @@ private:
     bool closing_ = false;
     bool awaitingReopen_ = false;
     bool alertsShown_ = false;
+    bool alertsWaiting_ = false;  // until the window shows
     bool sapApplies_ = false;
     bool descriptionFocused_ = false;
     std::shared_ptr<TTitlesSearchManager> bibManager_;

@@ -17,6 +17,7 @@
 #include "client/acqz/orders/po_record.h"
 #include "client/acqz/orders/po_send_orders.h"
 #include "client/protocol/add_response.h"
+#include "client/shell/msg_disp_form.h"
 #include "client/opac/search/result_set_form.h"
 #include "client/opac/search/titles_search_test_support.h"
 #include "client/organisation/acq_addresses.h"
@@ -268,6 +269,32 @@ TEST_F(AcqzPOHdrFormTest, DeletingDropsANewLineKeepsAServerLineHiddenAndRenumber
     EXPECT_FALSE(server_->Catalogue().GetLocks().IsLocked(server::TRecordLocks::TKind::Order, 5001));
     form_ = nullptr;
     ui::testing::ProcessEvents();
+}
+
+// The vendor's alert comes once the order window is on screen, above it,
+// not before the window that would then cover it.
+TEST_F(AcqzPOHdrFormTest, TheVendorsOrdersNoteComesOnceTheOrderWindowShows)
+{
+    const auto alerts = [] {
+        std::vector<std::string> texts;
+        for (ui::TForm* form : ui::Screen().GetForms())
+            if (auto* messages = dynamic_cast<TMsgDispForm*>(form); messages && messages->GetVisible())
+                for (const std::string& line : messages->GetMessages()) texts.push_back(line);
+        return texts;
+    };
+    TAcqzPO_HdrForm* form = Open(5021, pmUpdateOrder);
+    ASSERT_NE(form, nullptr);
+    ui::testing::ProcessEvents();
+    EXPECT_TRUE(alerts().empty()) << ::testing::PrintToString(alerts());
+    form->Show();
+    ui::testing::ProcessEvents();
+    const std::vector<std::string> shown = alerts();
+    ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
+    EXPECT_NE(shown[0].find("Orders Note:  Contract prices until the end of the year."), std::string::npos) << shown[0];
+    std::vector<ui::TForm*> messages;
+    for (ui::TForm* other : ui::Screen().GetForms())
+        if (dynamic_cast<TMsgDispForm*>(other)) messages.push_back(other);
+    for (ui::TForm* other : messages) ui::TComponent::Free(other);
 }
 
 // An order window cancelled without saving is gone: "Add to Purchase Order"
