@@ -60,6 +60,7 @@ const TMessageEntry kOCLCImportMessages[] = {
     {"ConverterFailedMessageString", "The record converter failed for this record with the exit status"},
     {"ConverterTimedOutMessageString", "The record converter did not finish this record in time and was stopped."},
     {"ConverterNoOutputMessageString", "The record converter wrote no record for this record."},
+    {"DamagedRecordMessageString", "The record is damaged:"},
 };
 
 constexpr const char* kBibOperation = "Cataloging system bib operation";
@@ -175,6 +176,9 @@ void TOCLCImportForm::StartBtnClick()
         StopBtnClick();
         return;
     }
+    // Started again before the stopped look has come back: the stopped run
+    // ends here.
+    if (finishPending_) FinishRun();
     const TCatalogingRegistryInterface settings;
     TConnectionHandler* handler = GetConnectionHandler();
     TConnection* current = handler ? handler->GetCurrentConnection() : nullptr;
@@ -216,6 +220,18 @@ void TOCLCImportForm::StopBtnClick()
     StartBtn->SetHelpContext(kStartHelpContext);
     ConfigureBtn->SetEnabled(true);
     ResetBtn->SetEnabled(true);
+    // Stopped in the middle of a look: the record in hand is counted first,
+    // so that the report gives the counts the window shows.
+    if (looking_) {
+        finishPending_ = true;
+        return;
+    }
+    FinishRun();
+}
+
+void TOCLCImportForm::FinishRun()
+{
+    finishPending_ = false;
     try {
         TImportStatistics::WriteReport(IsISSNRegister(), successes_, false, duplicates_, errorStates_);
     } catch (const EAssertionFailed&) {
@@ -245,11 +261,9 @@ void TOCLCImportForm::WatchExportFile()
         const std::int64_t size = TExportFileReader::GetFileSize(path);
         if (settings.GetOCLCImportSourceFileSize() < size) {
             const std::int64_t count = reader_->CountRecords(path);
-            if (settings.GetOCLCImportRecordCount() < count) {
-                const int handled = ImportRecords(path, settings.GetOCLCImportRecordCount(), static_cast<int>(count));
-                settings.SetOCLCImportRecordCount(settings.GetOCLCImportRecordCount() + handled);
-                ShowCounters();
-            }
+            // Each record handled is counted as it is (ImportRecords).
+            if (settings.GetOCLCImportRecordCount() < count)
+                ImportRecords(path, settings.GetOCLCImportRecordCount(), static_cast<int>(count));
             if (!Stopped && run == run_) {
                 if (settings.GetOCLCImportRecordCount() == count) {
                     settings.SetOCLCImportSourceFileSize(static_cast<std::int32_t>(size));
@@ -267,6 +281,7 @@ void TOCLCImportForm::WatchExportFile()
         if (!Stopped) StopBtnClick();
     }
     looking_ = false;
+    if (finishPending_) FinishRun();
 }
 
 int TOCLCImportForm::CharacterSetCode() const
@@ -282,9 +297,16 @@ int TOCLCImportForm::ImportRecords(const std::string& path, int first, int end)
     int index = first;
     std::int64_t position = reader_->FindRecordPosition(path, index);
     int handled = 0;
-    const TCatalogingRegistryInterface settings;
+    TCatalogingRegistryInterface settings;
     const std::string fileName = BaseName(path);
     const bool issnRegister = IsISSNRegister();
+    // The stored count is the read position: it follows each record handled,
+    // so a Stop at any moment reports what the window shows.
+    const auto counted = [&] {
+        ++handled;
+        settings.SetOCLCImportRecordCount(first + handled);
+        ShowCounters();
+    };
     while (position != -1 && !Stopped && run == run_) {
         TExportRecord read = reader_->ReadRecord(path, position, settings.GetImportRecordFormat());
         if (read.Outcome == TReadOutcome::roStopped) {
@@ -297,7 +319,7 @@ int TOCLCImportForm::ImportRecords(const std::string& path, int first, int end)
         if (read.Outcome == TReadOutcome::roSkipped) {
             // Passed over for good: the next look starts after it.
             ReportSkippedRecord(read.Reason);
-            ++handled;
+            counted();
         } else {
             TPartialPtr<TMARCRec> record = std::move(read.Record);
             reader_->ConvertCharacterSet(*record, CharacterSetCode());
@@ -309,14 +331,13 @@ int TOCLCImportForm::ImportRecords(const std::string& path, int first, int end)
                 if (IEditorManager* editors = GetEditorManager()) editors->EditRecord(std::move(record), Connection, true);
                 Application().BringToFront();
                 TCatalogingRegistryInterface().SetOCLCImportSuccessCount(settings.GetOCLCImportSuccessCount() + 1);
-                ShowCounters();
+                counted();
                 Application().ProcessMessages();
-                ++handled;
             } else if (Connection) {
                 ValidateAndSend(std::move(record), fileName, index);
                 WaitWhilePending();
                 if ((Stopped || run != run_) && PendingRecord) PendingRecord.reset();
-                ++handled;
+                counted();
             }
         }
         // Stop and the window's other events are heard between records.
@@ -524,9 +545,17 @@ void TOCLCImportForm::APIErrorHandler(TXarError& notice)
 void TOCLCImportForm::ConfigureBtnClick()
 {
     if (!Stopped) return;
+    const std::string before = TCatalogingRegistryInterface().GetOCLCImportExportFile();
     auto* dialog = Create<TOCLCImportConfigurationForm>(this);
     dialog->ShowModal();
     TComponent::Free(dialog);
+    // The read position belongs to the file it was read in: another file is
+    // read from its first record (the counts of the runs stay until Reset).
+    TCatalogingRegistryInterface settings;
+    if (settings.GetOCLCImportExportFile() == before) return;
+    settings.SetOCLCImportRecordCount(0);
+    settings.SetOCLCImportSourceFileSize(0);
+    ShowCounters();
 }
 
 void TOCLCImportForm::ResetBtnClick()

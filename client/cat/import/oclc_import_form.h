@@ -13,8 +13,11 @@
 // The watch looks at the file once a second on a timer of the window loop
 // (first at Start) and reads only when the file has grown past the size
 // stored when all its records had been taken. A record that cannot be read
-// or converted is reported once with its number and the reason, counted as
-// read and passed over; a missing converter or rule file stops the run.
+// or converted (a damaged one too) is reported once with its number and the
+// reason, counted as read and passed over; a missing converter or rule file
+// stops the run. The read position is stored as each record is handled, so
+// the report that Stop writes counts what the window shows; choosing another
+// file in Configure starts at that file's first record.
 //
 // One window exists at most (ShowOCLCImport). Keys: the window opens on
 // "Start" (Space starts, and as "Stop" stops); Configure, Reset and Close
@@ -98,6 +101,8 @@ public:
 
 private:
     void StartImport();
+    // The end of a run once stopped: the statistics report, the error log.
+    void FinishRun();
     void ShowCounters();
     // The run's message window: the open one when it is the first message
     // window, else a new one.
@@ -111,6 +116,8 @@ private:
 
     bool Stopped = true;
     bool looking_ = false;
+    // Stopped during a look: the run ends when the look comes back.
+    bool finishPending_ = false;
     int run_ = 0;
     int RecordNumber = 0;
     TPartialPtr<TMARCRec> PendingRecord;
