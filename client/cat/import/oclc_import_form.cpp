@@ -21,6 +21,7 @@
 #include "client/shell/msg_disp_form.h"
 #include "platform/ui/busy_indicator.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/show_without_activating.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/text_fit.h"
 #include "utilities/charset_table.h"
@@ -328,7 +329,10 @@ int TOCLCImportForm::ImportRecords(const std::string& path, int first, int end)
                 if (THalvexTag* tag = FindHalvexTag(*record)) tag->SetMarkerText(" i");
             if (settings.GetOCLCImportOpenRecordsInMARCEditor()) {
                 if (Connection) record->SetOwner(Connection);
-                if (IEditorManager* editors = GetEditorManager()) editors->EditRecord(std::move(record), Connection, true);
+                if (IEditorManager* editors = GetEditorManager()) {
+                    const TShowWithoutActivating behind;
+                    editors->EditRecord(std::move(record), Connection, true);
+                }
                 Application().BringToFront();
                 TCatalogingRegistryInterface().SetOCLCImportSuccessCount(settings.GetOCLCImportSuccessCount() + 1);
                 counted();
@@ -350,6 +354,7 @@ int TOCLCImportForm::ImportRecords(const std::string& path, int first, int end)
 
 void TOCLCImportForm::ReportSkippedRecord(const std::string& reason)
 {
+    const TShowWithoutActivating behind;
     TMsgDispForm& messages = RunMessages();
     messages.AddMessage("Record Number: " + std::to_string(RecordNumber) + ": " + reason);
     messages.KeepOnClose();
@@ -367,14 +372,20 @@ void TOCLCImportForm::ValidateAndSend(TPartialPtr<TMARCRec> record, const std::s
 {
     TCatalogingRegistryInterface settings;
     bool ok = true;
+    // The validator's window and the editors come up behind the window the
+    // user is typing in, and are not tiled in front of it: the run opens
+    // them between the user's keys.
     if (settings.GetValidateAtSaveToDatabaseTime()) {
+        const TShowWithoutActivating behind;
         TMARCValidationInterface* validator = TMARCValidationInterface::Instance(Application().GetMainForm());
         ok = validator->ValidateRecord(*record);
         if (ok) validator->Release();
     }
     if (!ok) {
-        if (IEditorManager* editors = GetEditorManager()) editors->EditRecord(std::move(record), nullptr, false);
-        TileCatalogingWindows();
+        if (IEditorManager* editors = GetEditorManager()) {
+            const TShowWithoutActivating behind;
+            editors->EditRecord(std::move(record), nullptr, false);
+        }
         settings.SetOCLCImportFailedValidationCount(settings.GetOCLCImportFailedValidationCount() + 1);
         ShowCounters();
         return;
@@ -470,6 +481,7 @@ void TOCLCImportForm::HandleServerMessage(TXarPDU& pdu)
 {
     if (Stopped) return;
     if (!PendingRecord) return;
+    const TShowWithoutActivating behind;
     try {
         const TMARCRec* record = PendingRecord.get();
         const TExtendedServicesValidator validator(&pdu);
