@@ -19,6 +19,7 @@
 #include "client/protocol/xar_message.h"
 #include "client/shell/connection_configuration.h"
 #include "client/shell/msg_disp_form.h"
+#include "platform/registry/registry.h"
 #include "platform/ui/busy_indicator.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/show_without_activating.h"
@@ -155,9 +156,42 @@ TOCLCImportForm* TOCLCImportForm::GetInstance() { return gInstance; }
 
 std::string TOCLCImportForm::Text(const char* message) const { return GetComponentMessage(this, message); }
 
+TCatalogingRegistryInterface& TOCLCImportForm::Settings()
+{
+    if (!settings_) settings_ = std::make_unique<TCatalogingRegistryInterface>();
+    return *settings_;
+}
+
+void TOCLCImportForm::StoreCounts(int recordCount)
+{
+    // One commit for all of a record's counts: each commit waits for the
+    // disk, and a record's counts written one by one took most of its time.
+    TCatalogingRegistryInterface& settings = Settings();
+    TRegistryTransaction transaction(settings.GetRegistry());
+    if (recordCount >= 0) settings.SetOCLCImportRecordCount(recordCount);
+    const auto add = [](int& delta, auto get, auto set) {
+        if (delta != 0) set(get() + delta);
+        delta = 0;
+    };
+    add(unsaved_.Failed, [&] { return settings.GetOCLCImportFailedValidationCount(); },
+        [&](int v) { settings.SetOCLCImportFailedValidationCount(v); });
+    add(unsaved_.Errors, [&] { return settings.GetOCLCImportDatabaseErrorsCount(); },
+        [&](int v) { settings.SetOCLCImportDatabaseErrorsCount(v); });
+    add(unsaved_.Successes, [&] { return settings.GetOCLCImportSuccessCount(); },
+        [&](int v) { settings.SetOCLCImportSuccessCount(v); });
+    add(unsaved_.Warnings, [&] { return settings.GetOCLCImportSuccessWarningCount(); },
+        [&](int v) { settings.SetOCLCImportSuccessWarningCount(v); });
+    add(unsaved_.WithoutDiagnostics, [&] { return settings.GetImportSaveWithoutDiagnosticsCount(); },
+        [&](int v) { settings.SetImportSaveWithoutDiagnosticsCount(v); });
+    add(unsaved_.Suppressed, [&] { return settings.GetISSNImportDBErrorsSuppressed(); },
+        [&](int v) { settings.SetISSNImportDBErrorsSuppressed(v); });
+    transaction.Commit();
+    ShowCounters();
+}
+
 void TOCLCImportForm::ShowCounters()
 {
-    const TCatalogingRegistryInterface settings;
+    const TCatalogingRegistryInterface& settings = Settings();
     Counters.Show(settings.GetOCLCImportRecordCount(), settings.GetOCLCImportFailedValidationCount(),
                   settings.GetOCLCImportDatabaseErrorsCount(), settings.GetOCLCImportSuccessCount());
 }
@@ -233,6 +267,10 @@ void TOCLCImportForm::StopBtnClick()
 void TOCLCImportForm::FinishRun()
 {
     finishPending_ = false;
+    StoreCounts(-1);
+    // The validator's window goes with the run unless it shows a refusal.
+    if (TMARCValidationInterface* validator = TMARCValidationInterface::GetInstance(); validator && !validator->GetVisible())
+        validator->Release();
     try {
         TImportStatistics::WriteReport(IsISSNRegister(), successes_, false, duplicates_, errorStates_);
     } catch (const EAssertionFailed&) {
@@ -285,9 +323,9 @@ void TOCLCImportForm::WatchExportFile()
     if (finishPending_) FinishRun();
 }
 
-int TOCLCImportForm::CharacterSetCode() const
+int TOCLCImportForm::CharacterSetCode()
 {
-    const std::string charset = TCatalogingRegistryInterface().GetOCLCImportCharacterSetByIndex();
+    const std::string charset = Settings().GetOCLCImportCharacterSetByIndex();
     if (!charset.empty() && TStringWizard::IsNumeric(charset)) return std::stoi(charset);
     return TCharSetConverter::GetCharacterSetNumber(charset);
 }
@@ -305,8 +343,7 @@ int TOCLCImportForm::ImportRecords(const std::string& path, int first, int end)
     // so a Stop at any moment reports what the window shows.
     const auto counted = [&] {
         ++handled;
-        settings.SetOCLCImportRecordCount(first + handled);
-        ShowCounters();
+        StoreCounts(first + handled);
     };
     while (position != -1 && !Stopped && run == run_) {
         TExportRecord read = reader_->ReadRecord(path, position, settings.GetImportRecordFormat());
@@ -334,7 +371,7 @@ int TOCLCImportForm::ImportRecords(const std::string& path, int first, int end)
                     editors->EditRecord(std::move(record), Connection, true);
                 }
                 Application().BringToFront();
-                TCatalogingRegistryInterface().SetOCLCImportSuccessCount(settings.GetOCLCImportSuccessCount() + 1);
+                ++unsaved_.Successes;
                 counted();
                 Application().ProcessMessages();
             } else if (Connection) {
@@ -370,24 +407,24 @@ void TOCLCImportForm::ReportSkippedRecord(const std::string& reason)
 
 void TOCLCImportForm::ValidateAndSend(TPartialPtr<TMARCRec> record, const std::string& fileName, int index)
 {
-    TCatalogingRegistryInterface settings;
+    TCatalogingRegistryInterface& settings = Settings();
     bool ok = true;
     // The validator's window and the editors come up behind the window the
     // user is typing in, and are not tiled in front of it: the run opens
     // them between the user's keys.
     if (settings.GetValidateAtSaveToDatabaseTime()) {
         const TShowWithoutActivating behind;
+        // The validator's window serves the whole run: made anew for each
+        // record it cost as much as the validation.
         TMARCValidationInterface* validator = TMARCValidationInterface::Instance(Application().GetMainForm());
         ok = validator->ValidateRecord(*record);
-        if (ok) validator->Release();
     }
     if (!ok) {
         if (IEditorManager* editors = GetEditorManager()) {
             const TShowWithoutActivating behind;
             editors->EditRecord(std::move(record), nullptr, false);
         }
-        settings.SetOCLCImportFailedValidationCount(settings.GetOCLCImportFailedValidationCount() + 1);
-        ShowCounters();
+        ++unsaved_.Failed;
         return;
     }
     if (!Connection) {
@@ -417,7 +454,7 @@ void TOCLCImportForm::SendRecord(TPartialPtr<TMARCRec> record, const std::string
     WaitWhilePending();
     TConnection* connection = GetObjectConnection(record.get());
     if (!connection) return;
-    const TCatalogingRegistryInterface settings;
+    const TCatalogingRegistryInterface& settings = Settings();
     PendingRecord = std::move(record);
     TMARCRec* pending = PendingRecord.get();
     try {
@@ -457,9 +494,8 @@ void TOCLCImportForm::DropPendingRecord(const TMARCRec* pending)
 {
     if (!PendingRecord || PendingRecord.get() != pending) return;
     PendingRecord.reset();
-    TCatalogingRegistryInterface counts;
-    counts.SetOCLCImportDatabaseErrorsCount(counts.GetOCLCImportDatabaseErrorsCount() + 1);
-    ShowCounters();
+    ++unsaved_.Errors;
+    StoreCounts(-1);
 }
 
 TMsgDispForm* TOCLCImportForm::GetRunMessages() const { return IsFormOpen(messages_) ? messages_ : nullptr; }
@@ -487,7 +523,6 @@ void TOCLCImportForm::HandleServerMessage(TXarPDU& pdu)
         const TExtendedServicesValidator validator(&pdu);
         std::string key;
         const int result = GetUpdateResultKey(validator, key);
-        TCatalogingRegistryInterface settings;
         const bool hasMessages = !validator.GetMessages().empty();
         bool errorState = false;
         if (hasMessages) {
@@ -511,7 +546,7 @@ void TOCLCImportForm::HandleServerMessage(TXarPDU& pdu)
         if (!errorState && result == 0) successes_.push_back(validator.GetRecordId());
         const std::string leader = record->GetLeader();
         if (result != 0 && leader.size() > 5 && leader[5] == 'd')
-            settings.SetISSNImportDBErrorsSuppressed(settings.GetISSNImportDBErrorsSuppressed() + 1);
+            ++unsaved_.Suppressed;
         if (result == 2) {
             // The editor takes the record for correction.
             if (IEditorManager* editors = GetEditorManager()) editors->EditRecord(std::move(PendingRecord), nullptr, false);
@@ -519,16 +554,14 @@ void TOCLCImportForm::HandleServerMessage(TXarPDU& pdu)
         PendingRecord.reset();
         if (result != 0) {
             Application().BringToFront();
-            settings.SetOCLCImportDatabaseErrorsCount(settings.GetOCLCImportDatabaseErrorsCount() + 1);
+            ++unsaved_.Errors;
             if (!Connection) Stopped = true;
         } else {
-            settings.SetOCLCImportSuccessCount(settings.GetOCLCImportSuccessCount() + 1);
-            if (hasMessages)
-                settings.SetOCLCImportSuccessWarningCount(settings.GetOCLCImportSuccessWarningCount() + 1);
-            else
-                settings.SetImportSaveWithoutDiagnosticsCount(settings.GetImportSaveWithoutDiagnosticsCount() + 1);
+            ++unsaved_.Successes;
+            ++(hasMessages ? unsaved_.Warnings : unsaved_.WithoutDiagnostics);
         }
-        ShowCounters();
+        // Within a look the record's counts are stored with its read position.
+        if (!looking_) StoreCounts(-1);
         TMsgDispForm& messages = RunMessages();
         messages.AddMessages(validator.GetMessages());
         messages.KeepOnClose();

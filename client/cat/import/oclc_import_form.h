@@ -33,6 +33,7 @@
 
 namespace halvex {
 
+class TCatalogingRegistryInterface;
 class TExportFileReader;
 class TImportErrorLog;
 class TMARCRec;
@@ -103,7 +104,13 @@ private:
     void StartImport();
     // The end of a run once stopped: the statistics report, the error log.
     void FinishRun();
+    // The counts of the records handled since the last store, and the read
+    // position when recordCount is not -1, written in one commit; shown.
+    void StoreCounts(int recordCount);
     void ShowCounters();
+    // One settings store open for the window's reads and writes: opening
+    // one for each read cost more than the read.
+    TCatalogingRegistryInterface& Settings();
     // The run's message window: the open one when it is the first message
     // window, else a new one.
     TMsgDispForm& RunMessages();
@@ -111,9 +118,19 @@ private:
     void ReportSkippedRecord(const std::string& reason);
     // The pending record got no answer: counted as a database error.
     void DropPendingRecord(const TMARCRec* pending);
-    int CharacterSetCode() const;
+    int CharacterSetCode();
     bool IsISSNRegister() const;
 
+    struct TUnsavedCounts {
+        int Failed = 0;
+        int Errors = 0;
+        int Successes = 0;
+        int Warnings = 0;
+        int WithoutDiagnostics = 0;
+        int Suppressed = 0;
+    };
+    TUnsavedCounts unsaved_;
+    std::unique_ptr<TCatalogingRegistryInterface> settings_;
     bool Stopped = true;
     bool looking_ = false;
     // Stopped during a look: the run ends when the look comes back.
