@@ -156,6 +156,12 @@ public:
         chmod(path.c_str(), 0600);
         sqlite3_busy_timeout(db_, BusyTimeoutMs);
         sqlite3_exec(db_, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+        // With write-ahead logging a commit need not wait for the disk: a
+        // crash of the program loses nothing, a power cut at most the last
+        // writes (as the system's registry flushes lazily), and a run that
+        // writes its counters for every record no longer waits a disk sync
+        // for each.
+        sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
         if (!EnsureSchema()) Close();
     }
     ~TImpl() { Close(); }

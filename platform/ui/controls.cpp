@@ -22,6 +22,7 @@
 #include "platform/ui/actions.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/menus.h"
+#include "platform/ui/show_without_activating.h"
 #include "platform/ui/qt/canvas_p.h"
 #include "platform/ui/qt/text_fit_p.h"
 #include "platform/ui/text_fit.h"
@@ -678,7 +679,7 @@ void TControl::SetFocus() {
     TForm* form = GetParentForm();
     if (form && form != this) form->NoteFocusRequest(this);
     QWidget* window = impl_->focus->window();
-    if (window && window->isVisible() && !window->isActiveWindow()) {
+    if (window && window->isVisible() && !window->isActiveWindow() && !TShowWithoutActivating::IsOn()) {
         window->activateWindow();
         if (form) detail::NoteActivationAsked(form);
     }

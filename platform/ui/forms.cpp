@@ -1,5 +1,6 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/form_placement.h"
+#include "platform/ui/show_without_activating.h"
 
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QEventLoop>
@@ -42,7 +43,13 @@ using detail::S;
 namespace {
 // The form last asked for the keyboard (detail::NoteActivationAsked).
 TForm* lastAskedActive = nullptr;
+// The TShowWithoutActivating scopes alive.
+int withoutActivating = 0;
 }  // namespace
+
+TShowWithoutActivating::TShowWithoutActivating() { ++withoutActivating; }
+TShowWithoutActivating::~TShowWithoutActivating() { --withoutActivating; }
+bool TShowWithoutActivating::IsOn() { return withoutActivating > 0; }
 
 namespace detail {
 
@@ -418,7 +425,15 @@ void TForm::DoShow() {
     impl_->visible = true;
     FormImpl()->focusPending = true;
     if (!modal_) UnblockUnderModal(w);
+    const bool behind = withoutActivating > 0 && !modal_;
+    if (behind) w->setAttribute(Qt::WA_ShowWithoutActivating, true);
     w->show();
+    if (behind) {
+        w->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        // The window with the keyboard stays in front of it.
+        if (TForm* active = Screen().GetActiveForm(); active && active != this) active->impl_->widget->raise();
+        return;
+    }
     w->raise();
     detail::ActivateForm(this);
     if (TControl* c = FormImpl()->activeControl; c && c->CanFocus()) c->SetFocus();

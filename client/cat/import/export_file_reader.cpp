@@ -56,11 +56,72 @@ std::int64_t TExportFileReader::GetFileSize(const std::string& path)
     return static_cast<std::int64_t>(info.st_size);
 }
 
+namespace {
+
+// The number that count digits at offset give; -1 when they are not all
+// digits or the bytes end first.
+std::int64_t Digits(const std::string& bytes, size_t offset, size_t count)
+{
+    if (offset + count > bytes.size()) return -1;
+    std::int64_t number = 0;
+    for (size_t i = offset; i < offset + count; ++i) {
+        if (bytes[i] < '0' || bytes[i] > '9') return -1;
+        number = number * 10 + (bytes[i] - '0');
+    }
+    return number;
+}
+
+// The record length that a leader at offset gives.
+std::int64_t LeaderLength(const std::string& bytes, size_t offset) { return Digits(bytes, offset, 5); }
+
+// A whole record begins at offset and ends with the chunk's terminator: its
+// leader gives that length and its directory ends where its base address
+// says.
+bool IsRecordToTheEnd(const std::string& chunk, size_t offset)
+{
+    const std::int64_t length = LeaderLength(chunk, offset);
+    if (length < 25 || offset + static_cast<size_t>(length) != chunk.size()) return false;
+    const std::int64_t base = Digits(chunk, offset + 12, 5);
+    return base > 24 && base < length && chunk[offset + static_cast<size_t>(base) - 1] == '\x1E';
+}
+
+size_t LeadingFill(const std::string& bytes)
+{
+    size_t skip = 0;
+    while (skip < bytes.size() && static_cast<unsigned char>(bytes[skip]) < '!') ++skip;
+    return skip;
+}
+
+}  // namespace
+
+void TExportFileReader::EndChunk()
+{
+    // A record cut short loses its terminator, so its chunk runs on through
+    // the next record: that record is found by its own leader, whose length
+    // ends exactly at the terminator, and the cut one ends where it begins.
+    const size_t skip = LeadingFill(chunk_);
+    if (!IsRecordToTheEnd(chunk_, skip))
+        for (size_t p = skip + 1; p + 25 <= chunk_.size(); ++p)
+            if (chunk_[p] >= '0' && chunk_[p] <= '9' && IsRecordToTheEnd(chunk_, p)) {
+                starts_.push_back(chunkStart_);
+                ends_.push_back(chunkStart_ + static_cast<std::int64_t>(p));
+                chunkStart_ += static_cast<std::int64_t>(p);
+                break;
+            }
+    starts_.push_back(chunkStart_);
+    ends_.push_back(scanned_);
+    chunkStart_ = scanned_;
+    chunk_.clear();
+}
+
 void TExportFileReader::ScanTo(const std::string& path, std::int64_t n, std::int64_t size)
 {
     if (path != path_ || size < scanned_) {
         path_ = path;
+        starts_.clear();
         ends_.clear();
+        chunk_.clear();
+        chunkStart_ = 0;
         scanned_ = 0;
     }
     if (static_cast<std::int64_t>(ends_.size()) >= n || scanned_ >= size) return;
@@ -72,9 +133,16 @@ void TExportFileReader::ScanTo(const std::string& path, std::int64_t n, std::int
         in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
         const std::streamsize got = in.gcount();
         if (got <= 0) break;
-        for (std::streamsize i = 0; i < got; ++i)
-            if (buffer[static_cast<size_t>(i)] == kRecordTerminator) ends_.push_back(scanned_ + i + 1);
-        scanned_ += got;
+        const char* from = buffer.data();
+        const char* const last = buffer.data() + got;
+        while (from < last) {
+            const void* found = std::memchr(from, kRecordTerminator, static_cast<size_t>(last - from));
+            const char* to = found ? static_cast<const char*>(found) + 1 : last;
+            chunk_.append(from, to);
+            scanned_ += to - from;
+            if (found) EndChunk();
+            from = to;
+        }
     }
 }
 
@@ -83,10 +151,51 @@ std::int64_t TExportFileReader::FindRecordPosition(const std::string& path, std:
     const std::int64_t size = GetFileSize(path);
     if (size < 0 || n < 0) return -1;
     ScanTo(path, n, size);
-    if (static_cast<std::int64_t>(ends_.size()) < n) return -1;
-    const std::int64_t position = n == 0 ? 0 : ends_[static_cast<size_t>(n - 1)];
-    // Nothing after the n-th terminator: no record n.
-    return position < std::max(size, scanned_) ? position : -1;
+    const auto known = static_cast<std::int64_t>(ends_.size());
+    if (n < known) return starts_[static_cast<size_t>(n)];
+    if (n > known) return -1;
+    // Nothing after the last terminator: no record n.
+    return chunkStart_ < std::max(size, scanned_) ? chunkStart_ : -1;
+}
+
+std::string TExportFileReader::DescribeDamage(const std::string& path, std::int64_t position)
+{
+    const std::int64_t size = GetFileSize(path);
+    if (size < 0) return "";
+    if (path != path_ || ends_.empty() || ends_.back() <= position) ScanTo(path, std::numeric_limits<std::int64_t>::max(), size);
+    const auto at = std::lower_bound(starts_.begin(), starts_.end(), position);
+    // The record after the last terminator is still being written.
+    if (at == starts_.end() || *at != position) return "";
+    const std::int64_t end = ends_[static_cast<size_t>(at - starts_.begin())];
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(static_cast<size_t>(end - position), '\0');
+    in.seekg(position);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    const size_t skip = LeadingFill(bytes);
+    const std::int64_t length = LeaderLength(bytes, skip);
+    // The record's own bytes: what fills the gap to the next record (line
+    // breaks, a terminator) is not the record's.
+    size_t own = bytes.size();
+    while (own > skip && static_cast<unsigned char>(bytes[own - 1]) < '!') --own;
+    const auto held = static_cast<std::int64_t>(own - skip);
+    // A leader that is no number is the record reader's to describe; a
+    // record shorter than the bytes held is read by its own length.
+    if (length <= static_cast<std::int64_t>(bytes.size() - skip)) return "";
+    std::string reason = text_("DamagedRecordMessageString") + " its leader gives " + std::to_string(length) +
+                         " bytes, " + std::to_string(held) + " come before the next record";
+    // Where the directory's entries point: past the bytes held, or the
+    // directory itself cut short.
+    const std::int64_t base = Digits(bytes, skip + 12, 5);
+    bool pastData = base > held;
+    for (size_t entry = skip + 24; !pastData && base > 0; entry += 12) {
+        if (entry < own && bytes[entry] == '\x1E') break;
+        const std::int64_t fieldLength = Digits(bytes, entry + 3, 4);
+        const std::int64_t fieldStart = Digits(bytes, entry + 7, 5);
+        pastData = entry + 12 > own || fieldLength < 0 || fieldStart < 0 || base + fieldStart + fieldLength > held;
+    }
+    if (pastData) reason += "; its directory points past its data";
+    return reason + ".";
 }
 
 std::int64_t TExportFileReader::CountRecords(const std::string& path)
@@ -143,6 +252,8 @@ TExportRecord TExportFileReader::ReadRecord(const std::string& path, std::int64_
 {
     TExportRecord result;
     try {
+        const std::string damage = DescribeDamage(path, position);
+        if (!damage.empty()) return Outcome(TReadOutcome::roSkipped, damage);
         if (format == kImportFormatMARC21) {
             result.Record = TMARCRecFactory::LoadRecordFromFile(path, position);
         } else {

@@ -7,7 +7,10 @@
 // Record positions are kept from one look to the next: the file is read as
 // bytes from where the last look ended, the offset after each record
 // terminator (0x1D) noted; a file shorter than what was read (cleared or
-// replaced) is read again from its start.
+// replaced) is read again from its start. A record cut short (its leader
+// gives more bytes than come before the next terminator) is a record of its
+// own when a whole record follows it before that terminator: the cut one is
+// reported as damaged and the next one read, not lost with it.
 //
 // The converter is the program of the setting "USEMARCONLocation", else the
 // halvex-convert installed with the client, started as CONVERTER RULES
@@ -69,10 +72,10 @@ public:
     TExportFileReader& operator=(const TExportFileReader&) = delete;
 
     // The byte position where record n begins; -1 when the file is missing,
-    // ends before n terminators or right after the n-th (there is no record
-    // n).
+    // ends before n records or right after the n-th (there is no record n).
     std::int64_t FindRecordPosition(const std::string& path, std::int64_t n);
-    // The terminators in the file (0 when it is missing).
+    // The records in the file that have their terminator, a cut one
+    // counted on its own (0 when it is missing).
     std::int64_t CountRecords(const std::string& path);
     // Its size in bytes; -1 when it is missing.
     static std::int64_t GetFileSize(const std::string& path);
@@ -104,12 +107,21 @@ public:
     void SetTimeLimit(int milliseconds) { timeLimitMs_ = milliseconds; }
 
 private:
-    // Reads on until n terminators are known or the file ends.
+    // Reads on until n records are known or the file ends.
     void ScanTo(const std::string& path, std::int64_t n, std::int64_t size);
+    // The bytes up to a terminator are read: their records are known.
+    void EndChunk();
+    // Why the record at position cannot be read as it stands: its leader
+    // gives more bytes than come before the next record. Empty when it can.
+    std::string DescribeDamage(const std::string& path, std::int64_t position);
 
     TMessageText text_;
     std::string path_;
-    std::vector<std::int64_t> ends_;  // the offset after each terminator
+    // Where each record whose end is known begins and ends.
+    std::vector<std::int64_t> starts_;
+    std::vector<std::int64_t> ends_;
+    std::string chunk_;  // the bytes read since the last terminator
+    std::int64_t chunkStart_ = 0;
     std::int64_t scanned_ = 0;
     std::unique_ptr<TPrivateFolder> folder_;
     std::unique_ptr<TUTF8Converter> converter_;

@@ -246,5 +246,48 @@ TEST_F(ExportFileReaderTest, ABrokenRecordIsSkippedWithTheReadersReason)
               TReadOutcome::roRead);
 }
 
+// A record cut to half its length: with no terminator of its own its bytes
+// run on into the next record, which is found by its own leader; at the end
+// of the file it is cut before its terminator. Either way it is reported
+// with what its leader and directory say, and the records after it read.
+TEST_F(ExportFileReaderTest, ACutRecordIsReportedAsDamagedAndTheNextOneRead)
+{
+    const std::string first = Marc21("Qqfirst"), cut = Marc21("Qqcut in half of its length"),
+                      next = Marc21("Qqnext"), last = Marc21("Qqlast");
+    const std::string half = cut.substr(0, cut.size() / 2);
+    const std::string damage = "<DamagedRecordMessageString> its leader gives " + std::to_string(cut.size()) +
+                               " bytes, %d come before the next record; its directory points past its data.";
+    struct TCase {
+        const char* Name;
+        std::string Bytes;
+        std::vector<std::string> Titles;  // empty where the damaged record is
+        size_t Held;
+    };
+    const TCase cases[] = {
+        {"in the middle", first + half + next + last, {"Qqfirst", "", "Qqnext", "Qqlast"}, half.size()},
+        {"after line breaks", first + "\r\n" + half + "\r\n" + next, {"Qqfirst", "", "Qqnext"}, half.size()},
+        {"at the end", first + next + half + "\x1D", {"Qqfirst", "Qqnext", ""}, half.size()},
+    };
+    for (const TCase& c : cases) {
+        TExportFileReader reader(&ExportFileReaderTest::Text);
+        const std::string path = Write("cut.dat", c.Bytes);
+        ASSERT_EQ(reader.CountRecords(path), static_cast<std::int64_t>(c.Titles.size())) << c.Name;
+        EXPECT_EQ(reader.FindRecordPosition(path, static_cast<std::int64_t>(c.Titles.size())), -1) << c.Name;
+        for (size_t n = 0; n < c.Titles.size(); ++n) {
+            const std::int64_t position = reader.FindRecordPosition(path, static_cast<std::int64_t>(n));
+            const TExportRecord read = reader.ReadRecord(path, position, kImportFormatMARC21);
+            if (c.Titles[n].empty()) {
+                EXPECT_EQ(read.Outcome, TReadOutcome::roSkipped) << c.Name;
+                std::string expected = damage;
+                expected.replace(expected.find("%d"), 2, std::to_string(c.Held));
+                EXPECT_EQ(read.Reason, expected) << c.Name;
+            } else {
+                ASSERT_EQ(read.Outcome, TReadOutcome::roRead) << c.Name << " " << n << ": " << read.Reason;
+                EXPECT_EQ(SubfieldA(*read.Record, "245"), c.Titles[n]) << c.Name;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace halvex::import_test

@@ -19,8 +19,10 @@
 #include "client/protocol/xar_message.h"
 #include "client/shell/connection_configuration.h"
 #include "client/shell/msg_disp_form.h"
+#include "platform/registry/registry.h"
 #include "platform/ui/busy_indicator.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/show_without_activating.h"
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/text_fit.h"
 #include "utilities/charset_table.h"
@@ -60,6 +62,7 @@ const TMessageEntry kOCLCImportMessages[] = {
     {"ConverterFailedMessageString", "The record converter failed for this record with the exit status"},
     {"ConverterTimedOutMessageString", "The record converter did not finish this record in time and was stopped."},
     {"ConverterNoOutputMessageString", "The record converter wrote no record for this record."},
+    {"DamagedRecordMessageString", "The record is damaged:"},
 };
 
 constexpr const char* kBibOperation = "Cataloging system bib operation";
@@ -153,9 +156,42 @@ TOCLCImportForm* TOCLCImportForm::GetInstance() { return gInstance; }
 
 std::string TOCLCImportForm::Text(const char* message) const { return GetComponentMessage(this, message); }
 
+TCatalogingRegistryInterface& TOCLCImportForm::Settings()
+{
+    if (!settings_) settings_ = std::make_unique<TCatalogingRegistryInterface>();
+    return *settings_;
+}
+
+void TOCLCImportForm::StoreCounts(int recordCount)
+{
+    // One commit for all of a record's counts: each commit waits for the
+    // disk, and a record's counts written one by one took most of its time.
+    TCatalogingRegistryInterface& settings = Settings();
+    TRegistryTransaction transaction(settings.GetRegistry());
+    if (recordCount >= 0) settings.SetOCLCImportRecordCount(recordCount);
+    const auto add = [](int& delta, auto get, auto set) {
+        if (delta != 0) set(get() + delta);
+        delta = 0;
+    };
+    add(unsaved_.Failed, [&] { return settings.GetOCLCImportFailedValidationCount(); },
+        [&](int v) { settings.SetOCLCImportFailedValidationCount(v); });
+    add(unsaved_.Errors, [&] { return settings.GetOCLCImportDatabaseErrorsCount(); },
+        [&](int v) { settings.SetOCLCImportDatabaseErrorsCount(v); });
+    add(unsaved_.Successes, [&] { return settings.GetOCLCImportSuccessCount(); },
+        [&](int v) { settings.SetOCLCImportSuccessCount(v); });
+    add(unsaved_.Warnings, [&] { return settings.GetOCLCImportSuccessWarningCount(); },
+        [&](int v) { settings.SetOCLCImportSuccessWarningCount(v); });
+    add(unsaved_.WithoutDiagnostics, [&] { return settings.GetImportSaveWithoutDiagnosticsCount(); },
+        [&](int v) { settings.SetImportSaveWithoutDiagnosticsCount(v); });
+    add(unsaved_.Suppressed, [&] { return settings.GetISSNImportDBErrorsSuppressed(); },
+        [&](int v) { settings.SetISSNImportDBErrorsSuppressed(v); });
+    transaction.Commit();
+    ShowCounters();
+}
+
 void TOCLCImportForm::ShowCounters()
 {
-    const TCatalogingRegistryInterface settings;
+    const TCatalogingRegistryInterface& settings = Settings();
     Counters.Show(settings.GetOCLCImportRecordCount(), settings.GetOCLCImportFailedValidationCount(),
                   settings.GetOCLCImportDatabaseErrorsCount(), settings.GetOCLCImportSuccessCount());
 }
@@ -175,6 +211,9 @@ void TOCLCImportForm::StartBtnClick()
         StopBtnClick();
         return;
     }
+    // Started again before the stopped look has come back: the stopped run
+    // ends here.
+    if (finishPending_) FinishRun();
     const TCatalogingRegistryInterface settings;
     TConnectionHandler* handler = GetConnectionHandler();
     TConnection* current = handler ? handler->GetCurrentConnection() : nullptr;
@@ -216,6 +255,22 @@ void TOCLCImportForm::StopBtnClick()
     StartBtn->SetHelpContext(kStartHelpContext);
     ConfigureBtn->SetEnabled(true);
     ResetBtn->SetEnabled(true);
+    // Stopped in the middle of a look: the record in hand is counted first,
+    // so that the report gives the counts the window shows.
+    if (looking_) {
+        finishPending_ = true;
+        return;
+    }
+    FinishRun();
+}
+
+void TOCLCImportForm::FinishRun()
+{
+    finishPending_ = false;
+    StoreCounts(-1);
+    // The validator's window goes with the run unless it shows a refusal.
+    if (TMARCValidationInterface* validator = TMARCValidationInterface::GetInstance(); validator && !validator->GetVisible())
+        validator->Release();
     try {
         TImportStatistics::WriteReport(IsISSNRegister(), successes_, false, duplicates_, errorStates_);
     } catch (const EAssertionFailed&) {
@@ -245,11 +300,9 @@ void TOCLCImportForm::WatchExportFile()
         const std::int64_t size = TExportFileReader::GetFileSize(path);
         if (settings.GetOCLCImportSourceFileSize() < size) {
             const std::int64_t count = reader_->CountRecords(path);
-            if (settings.GetOCLCImportRecordCount() < count) {
-                const int handled = ImportRecords(path, settings.GetOCLCImportRecordCount(), static_cast<int>(count));
-                settings.SetOCLCImportRecordCount(settings.GetOCLCImportRecordCount() + handled);
-                ShowCounters();
-            }
+            // Each record handled is counted as it is (ImportRecords).
+            if (settings.GetOCLCImportRecordCount() < count)
+                ImportRecords(path, settings.GetOCLCImportRecordCount(), static_cast<int>(count));
             if (!Stopped && run == run_) {
                 if (settings.GetOCLCImportRecordCount() == count) {
                     settings.SetOCLCImportSourceFileSize(static_cast<std::int32_t>(size));
@@ -267,11 +320,12 @@ void TOCLCImportForm::WatchExportFile()
         if (!Stopped) StopBtnClick();
     }
     looking_ = false;
+    if (finishPending_) FinishRun();
 }
 
-int TOCLCImportForm::CharacterSetCode() const
+int TOCLCImportForm::CharacterSetCode()
 {
-    const std::string charset = TCatalogingRegistryInterface().GetOCLCImportCharacterSetByIndex();
+    const std::string charset = Settings().GetOCLCImportCharacterSetByIndex();
     if (!charset.empty() && TStringWizard::IsNumeric(charset)) return std::stoi(charset);
     return TCharSetConverter::GetCharacterSetNumber(charset);
 }
@@ -282,9 +336,15 @@ int TOCLCImportForm::ImportRecords(const std::string& path, int first, int end)
     int index = first;
     std::int64_t position = reader_->FindRecordPosition(path, index);
     int handled = 0;
-    const TCatalogingRegistryInterface settings;
+    TCatalogingRegistryInterface settings;
     const std::string fileName = BaseName(path);
     const bool issnRegister = IsISSNRegister();
+    // The stored count is the read position: it follows each record handled,
+    // so a Stop at any moment reports what the window shows.
+    const auto counted = [&] {
+        ++handled;
+        StoreCounts(first + handled);
+    };
     while (position != -1 && !Stopped && run == run_) {
         TExportRecord read = reader_->ReadRecord(path, position, settings.GetImportRecordFormat());
         if (read.Outcome == TReadOutcome::roStopped) {
@@ -297,7 +357,7 @@ int TOCLCImportForm::ImportRecords(const std::string& path, int first, int end)
         if (read.Outcome == TReadOutcome::roSkipped) {
             // Passed over for good: the next look starts after it.
             ReportSkippedRecord(read.Reason);
-            ++handled;
+            counted();
         } else {
             TPartialPtr<TMARCRec> record = std::move(read.Record);
             reader_->ConvertCharacterSet(*record, CharacterSetCode());
@@ -306,17 +366,19 @@ int TOCLCImportForm::ImportRecords(const std::string& path, int first, int end)
                 if (THalvexTag* tag = FindHalvexTag(*record)) tag->SetMarkerText(" i");
             if (settings.GetOCLCImportOpenRecordsInMARCEditor()) {
                 if (Connection) record->SetOwner(Connection);
-                if (IEditorManager* editors = GetEditorManager()) editors->EditRecord(std::move(record), Connection, true);
+                if (IEditorManager* editors = GetEditorManager()) {
+                    const TShowWithoutActivating behind;
+                    editors->EditRecord(std::move(record), Connection, true);
+                }
                 Application().BringToFront();
-                TCatalogingRegistryInterface().SetOCLCImportSuccessCount(settings.GetOCLCImportSuccessCount() + 1);
-                ShowCounters();
+                ++unsaved_.Successes;
+                counted();
                 Application().ProcessMessages();
-                ++handled;
             } else if (Connection) {
                 ValidateAndSend(std::move(record), fileName, index);
                 WaitWhilePending();
                 if ((Stopped || run != run_) && PendingRecord) PendingRecord.reset();
-                ++handled;
+                counted();
             }
         }
         // Stop and the window's other events are heard between records.
@@ -329,6 +391,7 @@ int TOCLCImportForm::ImportRecords(const std::string& path, int first, int end)
 
 void TOCLCImportForm::ReportSkippedRecord(const std::string& reason)
 {
+    const TShowWithoutActivating behind;
     TMsgDispForm& messages = RunMessages();
     messages.AddMessage("Record Number: " + std::to_string(RecordNumber) + ": " + reason);
     messages.KeepOnClose();
@@ -344,18 +407,24 @@ void TOCLCImportForm::ReportSkippedRecord(const std::string& reason)
 
 void TOCLCImportForm::ValidateAndSend(TPartialPtr<TMARCRec> record, const std::string& fileName, int index)
 {
-    TCatalogingRegistryInterface settings;
+    TCatalogingRegistryInterface& settings = Settings();
     bool ok = true;
+    // The validator's window and the editors come up behind the window the
+    // user is typing in, and are not tiled in front of it: the run opens
+    // them between the user's keys.
     if (settings.GetValidateAtSaveToDatabaseTime()) {
+        const TShowWithoutActivating behind;
+        // The validator's window serves the whole run: made anew for each
+        // record it cost as much as the validation.
         TMARCValidationInterface* validator = TMARCValidationInterface::Instance(Application().GetMainForm());
         ok = validator->ValidateRecord(*record);
-        if (ok) validator->Release();
     }
     if (!ok) {
-        if (IEditorManager* editors = GetEditorManager()) editors->EditRecord(std::move(record), nullptr, false);
-        TileCatalogingWindows();
-        settings.SetOCLCImportFailedValidationCount(settings.GetOCLCImportFailedValidationCount() + 1);
-        ShowCounters();
+        if (IEditorManager* editors = GetEditorManager()) {
+            const TShowWithoutActivating behind;
+            editors->EditRecord(std::move(record), nullptr, false);
+        }
+        ++unsaved_.Failed;
         return;
     }
     if (!Connection) {
@@ -385,7 +454,7 @@ void TOCLCImportForm::SendRecord(TPartialPtr<TMARCRec> record, const std::string
     WaitWhilePending();
     TConnection* connection = GetObjectConnection(record.get());
     if (!connection) return;
-    const TCatalogingRegistryInterface settings;
+    const TCatalogingRegistryInterface& settings = Settings();
     PendingRecord = std::move(record);
     TMARCRec* pending = PendingRecord.get();
     try {
@@ -425,9 +494,8 @@ void TOCLCImportForm::DropPendingRecord(const TMARCRec* pending)
 {
     if (!PendingRecord || PendingRecord.get() != pending) return;
     PendingRecord.reset();
-    TCatalogingRegistryInterface counts;
-    counts.SetOCLCImportDatabaseErrorsCount(counts.GetOCLCImportDatabaseErrorsCount() + 1);
-    ShowCounters();
+    ++unsaved_.Errors;
+    StoreCounts(-1);
 }
 
 TMsgDispForm* TOCLCImportForm::GetRunMessages() const { return IsFormOpen(messages_) ? messages_ : nullptr; }
@@ -449,12 +517,12 @@ void TOCLCImportForm::HandleServerMessage(TXarPDU& pdu)
 {
     if (Stopped) return;
     if (!PendingRecord) return;
+    const TShowWithoutActivating behind;
     try {
         const TMARCRec* record = PendingRecord.get();
         const TExtendedServicesValidator validator(&pdu);
         std::string key;
         const int result = GetUpdateResultKey(validator, key);
-        TCatalogingRegistryInterface settings;
         const bool hasMessages = !validator.GetMessages().empty();
         bool errorState = false;
         if (hasMessages) {
@@ -478,7 +546,7 @@ void TOCLCImportForm::HandleServerMessage(TXarPDU& pdu)
         if (!errorState && result == 0) successes_.push_back(validator.GetRecordId());
         const std::string leader = record->GetLeader();
         if (result != 0 && leader.size() > 5 && leader[5] == 'd')
-            settings.SetISSNImportDBErrorsSuppressed(settings.GetISSNImportDBErrorsSuppressed() + 1);
+            ++unsaved_.Suppressed;
         if (result == 2) {
             // The editor takes the record for correction.
             if (IEditorManager* editors = GetEditorManager()) editors->EditRecord(std::move(PendingRecord), nullptr, false);
@@ -486,16 +554,14 @@ void TOCLCImportForm::HandleServerMessage(TXarPDU& pdu)
         PendingRecord.reset();
         if (result != 0) {
             Application().BringToFront();
-            settings.SetOCLCImportDatabaseErrorsCount(settings.GetOCLCImportDatabaseErrorsCount() + 1);
+            ++unsaved_.Errors;
             if (!Connection) Stopped = true;
         } else {
-            settings.SetOCLCImportSuccessCount(settings.GetOCLCImportSuccessCount() + 1);
-            if (hasMessages)
-                settings.SetOCLCImportSuccessWarningCount(settings.GetOCLCImportSuccessWarningCount() + 1);
-            else
-                settings.SetImportSaveWithoutDiagnosticsCount(settings.GetImportSaveWithoutDiagnosticsCount() + 1);
+            ++unsaved_.Successes;
+            ++(hasMessages ? unsaved_.Warnings : unsaved_.WithoutDiagnostics);
         }
-        ShowCounters();
+        // Within a look the record's counts are stored with its read position.
+        if (!looking_) StoreCounts(-1);
         TMsgDispForm& messages = RunMessages();
         messages.AddMessages(validator.GetMessages());
         messages.KeepOnClose();
@@ -524,9 +590,17 @@ void TOCLCImportForm::APIErrorHandler(TXarError& notice)
 void TOCLCImportForm::ConfigureBtnClick()
 {
     if (!Stopped) return;
+    const std::string before = TCatalogingRegistryInterface().GetOCLCImportExportFile();
     auto* dialog = Create<TOCLCImportConfigurationForm>(this);
     dialog->ShowModal();
     TComponent::Free(dialog);
+    // The read position belongs to the file it was read in: another file is
+    // read from its first record (the counts of the runs stay until Reset).
+    TCatalogingRegistryInterface settings;
+    if (settings.GetOCLCImportExportFile() == before) return;
+    settings.SetOCLCImportRecordCount(0);
+    settings.SetOCLCImportSourceFileSize(0);
+    ShowCounters();
 }
 
 void TOCLCImportForm::ResetBtnClick()

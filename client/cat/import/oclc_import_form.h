@@ -13,8 +13,11 @@
 // The watch looks at the file once a second on a timer of the window loop
 // (first at Start) and reads only when the file has grown past the size
 // stored when all its records had been taken. A record that cannot be read
-// or converted is reported once with its number and the reason, counted as
-// read and passed over; a missing converter or rule file stops the run.
+// or converted (a damaged one too) is reported once with its number and the
+// reason, counted as read and passed over; a missing converter or rule file
+// stops the run. The read position is stored as each record is handled, so
+// the report that Stop writes counts what the window shows; choosing another
+// file in Configure starts at that file's first record.
 //
 // One window exists at most (ShowOCLCImport). Keys: the window opens on
 // "Start" (Space starts, and as "Stop" stops); Configure, Reset and Close
@@ -30,6 +33,7 @@
 
 namespace halvex {
 
+class TCatalogingRegistryInterface;
 class TExportFileReader;
 class TImportErrorLog;
 class TMARCRec;
@@ -98,7 +102,15 @@ public:
 
 private:
     void StartImport();
+    // The end of a run once stopped: the statistics report, the error log.
+    void FinishRun();
+    // The counts of the records handled since the last store, and the read
+    // position when recordCount is not -1, written in one commit; shown.
+    void StoreCounts(int recordCount);
     void ShowCounters();
+    // One settings store open for the window's reads and writes: opening
+    // one for each read cost more than the read.
+    TCatalogingRegistryInterface& Settings();
     // The run's message window: the open one when it is the first message
     // window, else a new one.
     TMsgDispForm& RunMessages();
@@ -106,11 +118,23 @@ private:
     void ReportSkippedRecord(const std::string& reason);
     // The pending record got no answer: counted as a database error.
     void DropPendingRecord(const TMARCRec* pending);
-    int CharacterSetCode() const;
+    int CharacterSetCode();
     bool IsISSNRegister() const;
 
+    struct TUnsavedCounts {
+        int Failed = 0;
+        int Errors = 0;
+        int Successes = 0;
+        int Warnings = 0;
+        int WithoutDiagnostics = 0;
+        int Suppressed = 0;
+    };
+    TUnsavedCounts unsaved_;
+    std::unique_ptr<TCatalogingRegistryInterface> settings_;
     bool Stopped = true;
     bool looking_ = false;
+    // Stopped during a look: the run ends when the look comes back.
+    bool finishPending_ = false;
     int run_ = 0;
     int RecordNumber = 0;
     TPartialPtr<TMARCRec> PendingRecord;

@@ -11,10 +11,12 @@
 #include "client/cat/editor/editor_services.h"
 #include "client/cat/editor/record_validation.h"
 #include "client/cat/import/import_test_support.h"
+#include "client/cat/import/oclc_import_configuration_form.h"
 #include "client/cat/import/oclc_import_form.h"
 #include "client/cat/load_options.h"
 #include "client/parameters/current_connection.h"
 #include "client/protocol/records/marc_rec.h"
+#include "client/protocol/records/marc_tag.h"
 #include "client/shell/msg_disp_form.h"
 #include "platform/ui/std_ctrls.h"
 #include "server/iso_record.h"
@@ -28,6 +30,13 @@ namespace halvex::import_test {
 namespace {
 
 using namespace ui;
+
+std::string SubfieldA(const TMARCRec& record, int tag)
+{
+    for (int i = 0; i < record.GetTagCount(); ++i)
+        if (record.GetTag(i)->GetTagNumber() == tag) return record.GetTag(i)->GetSubfield('a', 0);
+    return "";
+}
 
 std::string Title(const std::string& title, const std::string& isbn = "", const char* indicators = "10",
                   bool fixedField = false)
@@ -357,6 +366,29 @@ TEST_F(OCLCImportLoopbackTest, AnUnreadableRecordIsReportedOnceAndPassedOver)
     form->StartBtn->Click();
 }
 
+// A record cut to half its length, so that its terminator is gone: it is
+// reported as damaged and the whole record after it is stored.
+TEST_F(OCLCImportLoopbackTest, ARecordCutShortIsReportedAsDamagedAndTheNextOneStored)
+{
+    LogIn();
+    const std::string cut = Title("Qqcut short");
+    Append(Title("Qqbefore") + cut.substr(0, cut.size() / 2) + Title("Qqnext") + Title("Qqlast"));
+    TOCLCImportForm* form = Start();
+    EXPECT_EQ(Counters(*form), "4 0 0 3");
+    EXPECT_EQ(StoredCount(), 3u);
+    const TCatalogingRegistryInterface settings;
+    EXPECT_EQ(settings.GetOCLCImportRecordCount(), 4);
+    EXPECT_EQ(settings.GetOCLCImportSourceFileSize(), static_cast<std::int32_t>(std::filesystem::file_size(export_)));
+    TMsgDispForm* messages = form->GetRunMessages();
+    ASSERT_NE(messages, nullptr);
+    const std::vector<std::string> lines = messages->GetMessages();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "Record Number: 2: The record is damaged: its leader gives " + std::to_string(cut.size()) +
+                            " bytes, " + std::to_string(cut.size() / 2) +
+                            " come before the next record; its directory points past its data.");
+    form->StartBtn->Click();
+}
+
 TEST_F(OCLCImportLoopbackTest, ALostConnectionCountsTheRecordOutAndStopsTheRun)
 {
     LogIn();
@@ -442,6 +474,116 @@ TEST_F(OCLCImportFormTest, ClosingDuringARunIsRefusedAndManyEditorsAreAskedFor)
     EXPECT_FALSE(form->ResetBtn->GetEnabled());
     form->StartBtn->Click();
     EXPECT_TRUE(form->ResetBtn->GetEnabled());
+}
+
+// Editors that stop the run when the record numbered stopAt comes.
+class TStoppingEditors : public TRecordingEditors {
+public:
+    explicit TStoppingEditors(size_t stopAt) : stopAt_(stopAt) {}
+    void EditRecord(TPartialPtr<TMARCRec> record, TConnection* connection, bool imported) override
+    {
+        TRecordingEditors::EditRecord(std::move(record), connection, imported);
+        if (Opened.size() == stopAt_) TOCLCImportForm::GetInstance()->StartBtn->Click();
+    }
+
+private:
+    size_t stopAt_;
+};
+
+class OCLCImportToEditorsTest : public OCLCImportFormTest {
+protected:
+    void SetUp() override
+    {
+        OCLCImportFormTest::SetUp();
+        folder_ = folders_->MakeDataFolder("export");
+        TCatalogingRegistryInterface settings;
+        settings.SetOCLCImportSaveRecordsToDatabase(false);
+        settings.SetOCLCImportOpenRecordsInMARCEditor(true);
+        settings.SetOCLCImportCharacterSetByIndex("6");
+        settings.SetOCLCImportExportFile(File("export.dat", 5));
+    }
+    // A file of count titles, each with a note of pad letters.
+    std::string File(const std::string& name, int count, size_t pad = 0)
+    {
+        const std::string path = folder_ + "/" + name;
+        std::ofstream out(path, std::ios::binary);
+        for (int i = 0; i < count; ++i) {
+            server::TIsoRecord record;
+            record.Leader = "00000nam a2200000 a 4500";
+            record.Fields.push_back({"245", server::DataField("10", {{'a', "Qq" + name + " title number " + std::to_string(i)}})});
+            if (pad > 0) record.Fields.push_back({"500", server::DataField("  ", {{'a', std::string(pad, 'x')}})});
+            out << server::BuildIso(record);
+        }
+        return path;
+    }
+    std::string folder_;
+};
+
+// The window's first counter and the report's records processed are one
+// count, whenever Stop comes.
+TEST_F(OCLCImportToEditorsTest, AStopInTheMiddleOfALookReportsWhatTheWindowShows)
+{
+    auto editors = std::make_shared<TStoppingEditors>(3);
+    SetEditorManager(editors);
+    TOCLCImportForm* form = TOCLCImportForm::ShowOCLCImport();
+    form->StartBtn->Click();
+    EXPECT_TRUE(form->IsStopped());
+    EXPECT_EQ(editors->Opened.size(), 3u);
+    EXPECT_EQ(form->Counters.TotalLabel->GetCaption(), "3");
+    EXPECT_EQ(TCatalogingRegistryInterface().GetOCLCImportRecordCount(), 3);
+    const std::string report = ReadWhole(folder_ + "/export.log");
+    EXPECT_NE(report.find("Number of Records Processed: 3\r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("Number of Records Successfully Saved to/Validated in DB: 3\r\n"), std::string::npos)
+        << report;
+    // The next run goes on with the fourth.
+    form->StartBtn->Click();
+    EXPECT_EQ(editors->Opened.size(), 5u);
+    EXPECT_EQ(form->Counters.TotalLabel->GetCaption(), "5");
+    form->StartBtn->Click();
+}
+
+// Another file chosen in Configure is read from its first record, whether it
+// is longer than the one before or shorter.
+TEST_F(OCLCImportToEditorsTest, AnotherFileStartsAtItsFirstRecord)
+{
+    auto editors = std::make_shared<TRecordingEditors>();
+    SetEditorManager(editors);
+    TOCLCImportForm* form = TOCLCImportForm::ShowOCLCImport();
+    form->StartBtn->Click();
+    form->StartBtn->Click();
+    ASSERT_EQ(editors->Opened.size(), 5u);
+    struct TFile {
+        std::string Name;
+        int Count;
+        size_t Pad;
+    };
+    const TFile files[] = {{"longer-but-fewer.dat", 3, 400}, {"short.dat", 1, 0}};
+    size_t opened = 5;
+    for (const auto& [name, count, pad] : files) {
+        const std::string path = File(name, count, pad);
+        Responder().ExpectForm("TOCLCImportConfigurationForm", [&path](TForm& dialog) {
+            auto& configuration = dynamic_cast<TOCLCImportConfigurationForm&>(dialog);
+            configuration.FileNameEdit->SetText(path);
+            configuration.OkBtn->Click();
+        });
+        form->ConfigureBtn->Click();
+        Responder().VerifyAndClear();
+        EXPECT_EQ(form->Counters.TotalLabel->GetCaption(), "0") << name;
+        form->StartBtn->Click();
+        opened += static_cast<size_t>(count);
+        ASSERT_EQ(editors->Opened.size(), opened) << name;
+        EXPECT_EQ(SubfieldA(*editors->Opened[opened - static_cast<size_t>(count)].Record, 245),
+                  "Qq" + name + " title number 0");
+        EXPECT_EQ(form->Counters.TotalLabel->GetCaption(), std::to_string(count)) << name;
+        form->StartBtn->Click();
+    }
+    // The same file chosen again keeps its place.
+    Responder().ExpectForm("TOCLCImportConfigurationForm", [](TForm& dialog) {
+        dynamic_cast<TOCLCImportConfigurationForm&>(dialog).OkBtn->Click();
+    });
+    form->ConfigureBtn->Click();
+    Responder().VerifyAndClear();
+    EXPECT_EQ(form->Counters.TotalLabel->GetCaption(), "1");
 }
 
 }  // namespace

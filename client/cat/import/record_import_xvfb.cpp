@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "client/cat/editor/editor_loopback_support.h"
+#include "client/cat/editor/editor_services.h"
 #include "client/cat/import/edi_marc_import_form.h"
 #include "client/cat/import/oclc_import_configuration_form.h"
 #include "client/cat/import/oclc_import_form.h"
@@ -17,7 +18,9 @@
 #include "client/parameters/current_connection.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/diagnostic_formatter.h"
+#include "client/protocol/records/marc_rec.h"
 #include "client/protocol/validation_diagnostic_formatter.h"
+#include "client/shell/msg_disp_form.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/real_display.h"
 #include "platform/ui/std_ctrls.h"
@@ -238,6 +241,82 @@ TEST_F(RecordImportKeyboard, TheSelectionListIsImportedFromTheVendorListWithEnte
     EXPECT_EQ(kept.ReadVendor(), "Acme Library Supply");
     EXPECT_TRUE(kept.ReadIsNew());
     EXPECT_FALSE(kept.ReadIsDiscarded());
+}
+
+// Editors that come up as the program's do: a window shown and the
+// keyboard asked for its record's text. The second waits until all of the
+// word has been typed, so that every key arrives while the run goes on.
+class TKeyedEditors : public IEditorManager {
+public:
+    explicit TKeyedEditors(std::function<bool()> typed) : typed_(std::move(typed)) {}
+    ~TKeyedEditors() override
+    {
+        for (ui::TForm* window : Windows) ui::TComponent::Free(window);
+    }
+    void CancelModLock(TMARCRec&) override {}
+    void EditRecord(TPartialPtr<TMARCRec>, TConnection*, bool) override
+    {
+        auto* window = ui::Create<ui::TForm>(&ui::Application());
+        window->SetCaption("MARC Editor");
+        auto* text = new ui::TEdit(window);
+        text->SetName("RecordEdit");
+        window->SetColumnLayout().Add(text);
+        window->Show();
+        text->SetFocus();
+        Windows.push_back(window);
+        Texts.push_back(text);
+        if (Windows.size() == 2) ui::testing::WaitUntil(typed_);
+    }
+    std::vector<ui::TForm*> Windows;
+    std::vector<ui::TEdit*> Texts;
+
+private:
+    std::function<bool()> typed_;
+};
+
+// The librarian types in another window while the run opens editors and
+// its message window: every key stays in the window it was typed in.
+TEST_F(RecordImportKeyboard, KeysTypedElsewhereStayThereWhileTheRunOpensWindows)
+{
+    auto* search = ui::Create<ui::TForm>(&ui::Application());
+    search->SetCaption("Search");
+    auto* term = new ui::TEdit(search);
+    term->SetName("TermEdit");
+    search->SetColumnLayout().Add(term);
+    const std::string word = "qqtypedword";
+    auto editors = std::make_shared<TKeyedEditors>([&] { return term->GetText().size() >= word.size(); });
+    SetEditorManager(editors);
+    TCatalogingRegistryInterface settings;
+    settings.SetOCLCImportSaveRecordsToDatabase(false);
+    settings.SetOCLCImportOpenRecordsInMARCEditor(true);
+    settings.SetOCLCImportCharacterSetByIndex("6");
+    const std::string cut = KeyedTitle("Qqcut short");
+    settings.SetOCLCImportExportFile(File("export.dat", KeyedTitle("Qqone") + KeyedTitle("Qqtwo") +
+                                                          cut.substr(0, cut.size() / 2) + KeyedTitle("Qqthree") +
+                                                          KeyedTitle("Qqfour")));
+    TOCLCImportForm* form = TOCLCImportForm::ShowOCLCImport();
+    ASSERT_TRUE(ui::testing::ShowAndWait(*form));
+    ASSERT_TRUE(ui::testing::ShowAndWait(*search));
+    TKeyScript script;
+    script.WaitForWindow("Search")
+        .ExpectFocus("TermEdit")
+        .Type(word.substr(0, 4))
+        .WaitFor("the first editor open", [&] { return !editors->Windows.empty(); })
+        .Type(word.substr(4));
+    script.Start();
+    ASSERT_TRUE(ui::testing::WaitUntil([&] { return term->GetText().size() >= 4; }));
+    form->StartBtnClick();
+    EXPECT_TRUE(script.Finish());
+    ui::testing::PumpFor(200);
+    EXPECT_EQ(term->GetText(), word);
+    ASSERT_EQ(editors->Texts.size(), 4u);
+    for (ui::TEdit* text : editors->Texts) EXPECT_EQ(text->GetText(), "");
+    EXPECT_EQ(ui::Screen().GetActiveForm(), search);
+    ASSERT_NE(form->GetRunMessages(), nullptr);
+    EXPECT_TRUE(form->GetRunMessages()->GetVisible());
+    form->StopBtnClick();
+    SetEditorManager(nullptr);
+    ui::TComponent::Free(search);
 }
 
 }  // namespace
