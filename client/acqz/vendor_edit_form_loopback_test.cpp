@@ -192,16 +192,16 @@ TEST_F(VendorEditFormTest, ItsMessagesWindowClosedOrFreedTakesTheNextMessages)
     ASSERT_NE(first, nullptr);
     first->AddMessage("A note");
     first->ShowIfNotEmpty();
-    ProcessEvents();
+    ui::testing::ProcessEvents();
     first->Close();
-    ProcessEvents();
+    ui::testing::ProcessEvents();
     EXPECT_EQ(form->GetMessageWindow(), first);
     EXPECT_FALSE(first->GetVisible());
 
     first->ShowIfNotEmpty();
-    ProcessEvents();
+    ui::testing::ProcessEvents();
     TWindowManager::CloseAllMessageWindows();
-    ProcessEvents();
+    ui::testing::ProcessEvents();
     EXPECT_EQ(form->GetMessageWindow(), nullptr);
     form->EditButton->Click();
     EXPECT_TRUE(form->IsEditable());

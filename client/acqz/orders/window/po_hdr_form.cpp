@@ -183,6 +183,7 @@ void TAcqzPO_HdrForm::MessageHandler(ui::TMessage& message)
         ShowOrderAlerts();
         return;
     }
+    if (HandleLostConnectionMessage(message)) return;
     THalvexForm::MessageHandler(message);
 }
 

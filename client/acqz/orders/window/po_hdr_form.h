@@ -155,7 +155,8 @@ public:
     // and says it was not saved (after the loss has gone round the windows);
     // one without closes without a question.
     void APIErrorHandler(TXarError& notice) override;
-    void MessageHandler(ui::TMessage& message) override;
+    // The posted not-saved notice; false for any other message.
+    bool HandleLostConnectionMessage(ui::TMessage& message);
     // Whether a save met a lost connection and the order is still to be saved.
     bool IsSaveLost() const { return saveLost_; }
     // The line window asked for its line to be cancelled: OK saves in mode 6.

@@ -76,13 +76,11 @@ void TAcqzPO_HdrForm::APIErrorHandler(TXarError& notice)
     saveLost_ = true;
 }
 
-void TAcqzPO_HdrForm::MessageHandler(TMessage& message)
+bool TAcqzPO_HdrForm::HandleLostConnectionMessage(TMessage& message)
 {
-    if (message.Msg == kLostNoticeMessage) {
-        if (!IsReleased()) MessageDlg(OrderNotSavedText(), TMsgDlgType::mtError, mbOK);
-        return;
-    }
-    THalvexForm::MessageHandler(message);
+    if (message.Msg != kLostNoticeMessage) return false;
+    if (!IsReleased()) MessageDlg(OrderNotSavedText(), TMsgDlgType::mtError, mbOK);
+    return true;
 }
 
 bool TAcqzPO_HdrForm::RebindAfterLoss()
