@@ -154,11 +154,11 @@ TEST_F(CatalogueRoad, SearchViewEditAddANoteSaveAndSeeItAgain)
 
 TEST_F(CatalogueRoad, CreateRecordFromTheWorkformSaveAndFindItAgain)
 {
-    const std::string workform = std::string(HALVEX_SOURCE_DIR) + "/data/catalog/book.wfm";
     STEP(MenuEntry(road_, "g", "&Create Record..."));
-    // A new user has no default workform: the open dialog asks for one.
-    ASSERT_TRUE(road_.WaitForShown("Create Record")) << road_.Why() << Shown(road_);
-    road_.Type(workform);
+    // A new user has no default workform: the open dialog asks for one, in
+    // the user's Catalog folder, which holds the shipped workforms.
+    ASSERT_TRUE(road_.WaitForShown("Create Record", "book.wfm")) << road_.Why() << Shown(road_);
+    road_.Type("book.wfm");
     road_.Keys("Return");
     ASSERT_TRUE(road_.WaitForWindow("MARC Editor")) << road_.Why() << Shown(road_);
     // A new record, not the workform file itself.
@@ -238,10 +238,9 @@ TEST_F(CatalogueRoad, ALoadOptionGoesWithTheNextSavedRecord)
     })) << road_.Why() << Shown(road_);
 
     // A record from the workform, saved with F11.
-    const std::string workform = std::string(HALVEX_SOURCE_DIR) + "/data/catalog/book.wfm";
     STEP(MenuEntry(road_, "g", "&Create Record..."));
-    ASSERT_TRUE(road_.WaitForShown("Create Record")) << road_.Why() << Shown(road_);
-    road_.Type(workform);
+    ASSERT_TRUE(road_.WaitForShown("Create Record", "book.wfm")) << road_.Why() << Shown(road_);
+    road_.Type("book.wfm");
     road_.Keys("Return");
     ASSERT_TRUE(road_.WaitForShown("MARC Editor", "Untitled1")) << road_.Why() << Shown(road_);
     road_.Keys("alt+e a");
