@@ -392,6 +392,9 @@ TBERValue ListRecord(sqlite3* db, int64_t id)
             TStatement charge(db, "SELECT correction FROM binding_copy_charges WHERE copy = ?");
             charge.Bind(1, copies.Int(0));
             if (charge.Step()) c.push_back(Money(30, charge.Int(0), currency));
+            TStatement key(db, "SELECT copy_key FROM binding_copy_keys WHERE copy = ?");
+            key.Bind(1, copies.Int(0));
+            if (key.Step()) c.push_back(Number(38, key.Int(0)));
             c.push_back(Number(42, copies.Int(0)));
             c.push_back(Text(48, copies.Text(5)));
             t.push_back(Value(25, GrsSubtree(std::move(c))));
@@ -497,10 +500,15 @@ std::vector<TBERValue> ProposedInvoice(sqlite3* db, const std::vector<TTermQuery
     if (!list.Step()) return {};
     const std::string currency = list.Text(1);
     std::vector<TInvoiceLine> lines;
-    TStatement copies(db, "SELECT t.order_id, t.line_number, t.title, c.location, t.qel_type, t.participant_type,"
-                          " t.size, t.colour, c.note_sheets, c.note_cost, t.country, t.qel_attributes,"
-                          " t.participant_attributes FROM binding_bound_copies c JOIN binding_list_titles t"
-                          " ON t.id = c.title WHERE t.list = ? AND c.status = 4 ORDER BY t.id, c.id");
+    // A copy of a title bound from several order lines is billed under the
+    // order line of its ordered copy; without one, under the title's first.
+    TStatement copies(db, "SELECT COALESCE(o.order_id, t.order_id), COALESCE(o.line_number, t.line_number), t.title,"
+                          " c.location, t.qel_type, t.participant_type, t.size, t.colour, c.note_sheets, c.note_cost,"
+                          " t.country, t.qel_attributes, t.participant_attributes FROM binding_bound_copies c"
+                          " JOIN binding_list_titles t ON t.id = c.title LEFT JOIN binding_copy_keys k ON k.copy = c.id"
+                          " LEFT JOIN binding_candidate_groups g ON g.copy_key = k.copy_key"
+                          " LEFT JOIN binding_candidates o ON o.id = g.candidate"
+                          " WHERE t.list = ? AND c.status = 4 GROUP BY c.id ORDER BY t.id, c.id");
     copies.Bind(1, list.Int(0));
     while (copies.Step()) {
         TInvoiceLine line;
@@ -693,6 +701,9 @@ void EnsureBindingTables(sqlite3* db)
         .Run();
     TStatement(db, "CREATE TABLE IF NOT EXISTS binding_copy_charges(copy INTEGER PRIMARY KEY,"
                    " correction INTEGER NOT NULL)")
+        .Run();
+    // A saved copy's ordered copy (its copy key), whose order line it is billed under.
+    TStatement(db, "CREATE TABLE IF NOT EXISTS binding_copy_keys(copy INTEGER PRIMARY KEY, copy_key INTEGER NOT NULL)")
         .Run();
     TStatement(db, "CREATE TABLE IF NOT EXISTS binding_copy_issues(copy INTEGER NOT NULL, position INTEGER NOT NULL,"
                    " issue_id INTEGER NOT NULL, PRIMARY KEY(copy, position))")

@@ -32,7 +32,7 @@ namespace binding_detail {
 // --- saves -------------------------------------------------------------------
 
 struct TSavedCopy {
-    int64_t Id = 0, Location = 0, Status = 0, NoteSheets = 0, NoteCost = 0;
+    int64_t Id = 0, Location = 0, Status = 0, NoteSheets = 0, NoteCost = 0, CopyKey = 0;
     std::optional<int64_t> Correction;
     std::string Volume, Issues, Barcode;
     std::vector<int64_t> IssueIds;
@@ -105,6 +105,7 @@ TSavedCopy ReadSavedCopy(const TBERValue::TItems& elements)
             copy.Notes.push_back(SavedText(e));
             break;
         case 32: copy.NoteCost = SavedMoney(e); break;
+        case 38: copy.CopyKey = SavedInt(e); break;
         case 42: copy.Id = SavedInt(e); break;
         case 48: copy.Barcode = SavedText(e); break;
         default: break;
@@ -206,6 +207,10 @@ void WriteSavedList(sqlite3* db, const TSavedList& saved, int64_t row)
                    " JOIN binding_list_titles t ON c.title = t.id WHERE t.list = ?)")
         .Bind(1, row)
         .Run();
+    TStatement(db, "DELETE FROM binding_copy_keys WHERE copy IN (SELECT c.id FROM binding_bound_copies c"
+                   " JOIN binding_list_titles t ON c.title = t.id WHERE t.list = ?)")
+        .Bind(1, row)
+        .Run();
     TStatement(db, "DELETE FROM binding_bound_copies WHERE title IN (SELECT id FROM binding_list_titles WHERE list = ?)")
         .Bind(1, row)
         .Run();
@@ -279,6 +284,9 @@ void WriteSavedList(sqlite3* db, const TSavedList& saved, int64_t row)
                 .Bind(8, c.NoteSheets)
                 .Bind(9, c.NoteCost)
                 .Run();
+            // The ordered copy names the order line the binder bills the copy under.
+            if (c.CopyKey > 0)
+                TStatement(db, "INSERT INTO binding_copy_keys VALUES(?, ?)").Bind(1, copyRow).Bind(2, c.CopyKey).Run();
             if (c.Correction)
                 TStatement(db, "INSERT INTO binding_copy_charges VALUES(?, ?)").Bind(1, copyRow).Bind(2, *c.Correction).Run();
             for (size_t i = 0; i < c.IssueIds.size(); ++i)

@@ -18,6 +18,7 @@
 #include "client/acqz/binding/binding_list_request_form.h"
 #include "client/acqz/binding/binding_list_ui.h"
 #include "client/acqz/binding/binding_parameters.h"
+#include "client/acqz/binding/binding_searches.h"
 #include "client/acqz/binding/binding_window_links.h"
 #include "client/acqz/shared/vendor_record.h"
 #include "client/opac/search/titles_search_test_support.h"
@@ -338,6 +339,45 @@ TEST_F(BindingListWindowLoopbackTest, ATitlesOrderLinesAreAllKeptBySave)
         ASSERT_FALSE(titles->IsDone());
         EXPECT_EQ(titles->Current()->GetOrderLines(), lines == "5590-2" ? "5590 - 2" : lines);
     }
+}
+
+// The binder bills a copy under the order line of its ordered copy: a title
+// bound from two order lines is invoiced line by line, and the copy keeps
+// its ordered copy through a save.
+TEST_F(BindingListWindowLoopbackTest, TheProposedInvoiceBillsEachCopyUnderItsOwnOrderLine)
+{
+    TBindingListForm* form = Open("BL-2026-0005");
+    ASSERT_NE(form, nullptr);
+    SelectTitle(*form, 0);
+    TQelBindingTitleRecord* title = form->GetCurrentTitle();
+    ASSERT_NE(title, nullptr);
+    ASSERT_EQ(title->GetTitle(), "Atlas of the Oceans");
+    title->SetOrderLines("5594-1; 5590-2");
+    auto copies = title->GetBoundCopies();
+    ASSERT_FALSE(copies->IsDone());
+    copies->Next();
+    ASSERT_FALSE(copies->IsDone());
+    copies->Current()->SetCopyKey(7012);  // an ordered copy of order line 5590-2
+    form->SaveButtonClick();
+    ui::testing::ProcessEvents();
+    ASSERT_EQ(OpenWindow(), nullptr);
+    TQelBindingInvoiceSearchManager search(Connection());
+    search.SearchNewInvoice("OT-2026-70", 4, "BL-2026-0005");
+    ASSERT_TRUE(search.HasRecord());
+    TPartialPtr<TQelBindingInvoiceRecord> invoice = search.GetRecord();
+    Strings billed;
+    for (const auto& line : invoice->GetLines())
+        if (line->GetTitle() == "Atlas of the Oceans")
+            billed.push_back(line->GetOrderId() + "-" + std::to_string(line->GetLineNumber()));
+    EXPECT_EQ(billed, (Strings{"5594-1", "5590-2"}));
+    TPartialPtr<TQelBindingListRecord> stored = Stored("BL-2026-0005");
+    ASSERT_NE(stored, nullptr);
+    auto kept = stored->GetTitles()->Current()->GetBoundCopies();
+    ASSERT_FALSE(kept->IsDone());
+    EXPECT_EQ(kept->Current()->GetCopyKey(), 0);
+    kept->Next();
+    ASSERT_FALSE(kept->IsDone());
+    EXPECT_EQ(kept->Current()->GetCopyKey(), 7012);
 }
 
 TEST_F(BindingListWindowLoopbackTest, RepeatOpensANewListForTheSameBinder)
