@@ -214,6 +214,32 @@ TEST_F(ViewFactoryTest, TheFullDisplayShowsTheEditionAndTheLastNotes) {
                                                "v:Note: v:Qqzthird note.", "v:Note: v:Qqzsecond note."}));
 }
 
+// The Full display names a record's language in words, a Chinese or a
+// Russian one too, not by its code.
+TEST_F(ViewFactoryTest, TheFullDisplayNamesTheLanguageInWords) {
+    TConnection* own = Connect("own", StartOwnServer());
+    ASSERT_NE(own, nullptr);
+    auto view = TViewFactory::CreateView(own, 20003, 'a', 'm');
+    for (const auto& [code, name] : {std::pair<const char*, const char*>{"chi", "Chinese"}, {"rus", "Russian"},
+                                     {"eng", "English"}}) {
+        SCOPED_TRACE(code);
+        auto record = MakePartial<TMARCRec>(kMARC21RecordSyntax);
+        record->SetSubfieldDelimiter('\\');
+        record->SetLeader("00000nam a2200000 a 4500");
+        std::string fixed = "910710s1991    cc ";
+        fixed.resize(35, ' ');  // the language at 35-37
+        record->AppendTag("008", "", fixed + code + " d");
+        record->AppendTag("245", "10", "\\a Qqzlanguage /");
+        auto recording = std::make_shared<view_testing::TRecordingPresentation>();
+        TListViewMARCCombiner(view->GetFields(kMARC21RecordSyntax), recording, *record).Write(0);
+        std::string language;
+        for (std::size_t i = 0; i + 1 < recording->Writes.size(); ++i)
+            if (recording->Writes[i] == "v:Language:") language = recording->Writes[i + 1];
+        while (!language.empty() && language.back() == ' ') language.pop_back();
+        EXPECT_EQ(language, std::string("v:") + name);
+    }
+}
+
 // Every record the demo catalogue holds lays out with a title in the list of
 // titles: the types and levels of the shared records it loads and of the
 // records the stand-in adds (collections, the ISSN register's category
