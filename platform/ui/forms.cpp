@@ -135,7 +135,11 @@ bool Usable(TControl* c) { return c && c->GetVisible() && c->GetEnabled(); }
 // goes into a scroll area, so that no control is out of reach (the scroll
 // area follows the keyboard focus). Answers the size the window shows at.
 QSize FitIntoArea(QWidget* w, detail::FormImpl* impl, QSize size, const QRect& area, bool fixed) {
-    const QSize frame = w->frameGeometry().size() - w->geometry().size();
+    QSize frame = w->frameGeometry().size() - w->geometry().size();
+    // Before its first show a window's frame is not known yet: its title bar
+    // is counted all the same, or a window just short of the area would put
+    // its bottom buttons below the screen's edge once the frame is added.
+    if (frame.isEmpty() && w->isWindow()) frame.setHeight(w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w));
     const QSize room(std::max(1, area.width() - frame.width()), std::max(1, area.height() - frame.height()));
     if (size.width() <= room.width() && size.height() <= room.height()) return size;
     // The client keeps the room the window's own smallest size gave it.

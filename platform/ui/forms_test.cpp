@@ -516,6 +516,15 @@ public:
 TEST_F(FormsTest, AWindowLargerThanTheWorkAreaIsBroughtWithinItAndItsControlsScrollIntoView) {
     const TRect area = Screen().GetWorkArea();
     constexpr int kFrame = 16;  // what a window frame may add
+    // What the window adds to its content's height, to make one whose
+    // content leaves the area a few pixels only.
+    int chrome = 0;
+    {
+        auto* probe = new TLargeForm(&Application(), 100, 100);
+        probe->SetBorderStyle(TFormBorderStyle::bsDialog);
+        chrome = probe->GetShowSize().cy - 100;
+        TComponent::Free(probe);
+    }
     struct Case {
         const char* what;
         int width, height;
@@ -526,6 +535,8 @@ TEST_F(FormsTest, AWindowLargerThanTheWorkAreaIsBroughtWithinItAndItsControlsScr
         {"one that fits keeps its size", area.Width() / 2, area.Height() / 2, TFormBorderStyle::bsSizeable, false},
         {"too wide", area.Width() * 2, 50, TFormBorderStyle::bsSingle, true},
         {"too tall", 50, area.Height() * 2, TFormBorderStyle::bsSizeable, true},
+        // Its title bar, not known before the first show, would push it off.
+        {"just short of the area", 300, area.Height() - chrome - 6, TFormBorderStyle::bsDialog, true},
         {"too wide and tall, fixed border", area.Width() + 400, area.Height() + 300, TFormBorderStyle::bsSingle, true},
     };
     for (const Case& c : cases) {
