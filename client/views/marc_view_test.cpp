@@ -87,7 +87,7 @@ TEST_F(MARCViewTest, RealRecordsThroughTheDemoFullDisplay) {
     const std::vector<std::string> expected = {
         "Type of Record: Language material",
         "Control Number:    73209622 //r823",
-        "Language: grc",
+        "Language: Greek (ancient)",
         "Title: The Computer Bible / J. Arthur Baird, David Noel Freedman, editors.",
         "Publication: [Wooster, Ohio] : Biblical Research Associates, <1973-c1980   >",
         "Description: v. <2-4, 7-10, 13, 15-18, 20-24   > ; 28 cm.",

@@ -327,6 +327,22 @@ TEST(ClosedWindowsRoad, AnImportRefusedTwiceShowsOneMessagesWindowForEachRun)
         })) << "refused " << refused() << "\n" << Shown(road);
         EXPECT_EQ(WindowsCaptioned(road.Windows(), "Messages"), 1) << Shown(road);
         EXPECT_EQ(LiveMessageWindows(road), 1);
+        // The run's messages come up behind Import Records, which keeps the
+        // keyboard: the Window menu brings them to the front.
+        road.Keys("alt+w");
+        bool raised = false;
+        for (int i = 0; i < 20 && !raised; ++i) {
+            for (const std::string& entry : CurrentMenuEntries(road.Windows()))
+                if (entry.find(" Messages") != std::string::npos) raised = true;
+            if (raised) {
+                road.Keys("Return");
+                break;
+            }
+            const std::vector<std::string> current = CurrentMenuEntries(road.Windows());
+            road.Keys("Down");
+            road.WaitUntil([&](const std::vector<TShownWindow>& w) { return CurrentMenuEntries(w) != current; }, 2000);
+        }
+        ASSERT_TRUE(raised) << Shown(road);
         ASSERT_TRUE(WaitForFocus(road, "Messages", "CloseBtn")) << road.Why() << Shown(road);
         road.Keys("Return");
         ASSERT_TRUE(road.WaitUntil([](const std::vector<TShownWindow>& windows) {

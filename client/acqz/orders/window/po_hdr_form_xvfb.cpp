@@ -247,7 +247,11 @@ TEST_F(AcqzPOHdrKeyboard, TheLastLineDeletedAndSavedDeletesTheOrder)
     TAcqzPO_HdrForm* form = Make(po_hdr_test::FetchOrder(*connection_, 5002, 1), pmUpdateOrder);
     form->GetOrder()->ChangeState = kPOActionUnchanged;
     TKeyScript script;
-    script.WaitForWindow("Update Order")
+    // The vendor's Orders Note comes once the order window is on screen, above
+    // it; Return closes it and the order window has the keyboard again.
+    script.WaitForWindow("Messages")
+        .Keys("Return")
+        .WaitForWindow("Update Order")
         .ExpectFocus("LineItemsTree")
         .Keys("Down")
         .WaitFor("the line focused", [form] { return form->LineItemsTree->GetFocusedNode() != nullptr; })
