@@ -92,16 +92,18 @@ inline TLabel* NewLabel(TComponent* owner, const std::string& name, const std::s
 // currency's layout ("12,50 €"), so the Batch Item Editor and this window
 // give one amount one form; without the server's currencies, plainly
 // ("12.50").
-inline const TCurrencyFormat* ItemPriceFormat()
+// Showing a price loads the server's currencies when due, as a currency edit
+// joining the controller does; reading one takes what was loaded.
+inline const TCurrencyFormat* ItemPriceFormat(bool load)
 {
-    EnsureCurrencyFormatsLoaded();
+    if (load) EnsureCurrencyFormatsLoaded();
     const TCurrencyController* controller = GetSharedCurrencyController();
     return controller ? controller->FindFormat("") : nullptr;
 }
 
 inline std::string ItemPriceText(const TDecimalAmount& price)
 {
-    const TCurrencyFormat* format = ItemPriceFormat();
+    const TCurrencyFormat* format = ItemPriceFormat(true);
     if (!format) return price.Rescaled(2).ToString();
     return format->FormatValue(format->GetCurrencyCode(), price.Rescaled(CurrencyAmountScale).Digits);
 }
@@ -115,7 +117,7 @@ inline bool ReadItemPrice(const std::string& text, TDecimalAmount& price)
         return true;
     }
     TCurrencyAmount amount = 0;
-    if (!amount_text::ReadAmount(text, ItemPriceFormat(), amount)) return false;
+    if (!amount_text::ReadAmount(text, ItemPriceFormat(false), amount)) return false;
     price = TDecimalAmount{amount, CurrencyAmountScale};
     return true;
 }
