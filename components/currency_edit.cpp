@@ -110,6 +110,67 @@ size_t WithoutSymbol(const std::u32string& text, const std::u32string& symbol, s
 
 }  // namespace
 
+namespace amount_text {
+
+bool ReadAmount(const std::string& shown, const TCurrencyFormat* format, TCurrencyAmount& amount)
+{
+    std::u32string text = Chars(shown);
+    if (format) {
+        const std::u32string thousands = Chars(format->GetThousandSeparator());
+        const std::u32string separator = Chars(format->GetDecimalSeparator());
+        // A point with at most the currency's decimals after it is the
+        // decimal point in every format: "5.00" in euros is five, not 500.
+        if (!separator.empty() && separator != U"." && text.find(separator) == std::u32string::npos) {
+            const size_t point = text.rfind(U'.');
+            if (point != std::u32string::npos) {
+                const auto after = std::count_if(text.begin() + static_cast<std::ptrdiff_t>(point) + 1, text.end(), IsDigit);
+                if (after <= format->GetDecimalDigits()) text.replace(point, 1, separator);
+            }
+        }
+        if (!thousands.empty()) {
+            for (size_t at = text.find(thousands); at != std::u32string::npos; at = text.find(thousands)) {
+                if (thousands == separator) {
+                    const auto digits = std::count_if(text.begin() + static_cast<std::ptrdiff_t>(at + thousands.size()),
+                                                      text.end(), IsDigit);
+                    if (digits < format->GetGroupingSize()) break;  // the decimal separator
+                }
+                text.erase(at, thousands.size());
+            }
+        }
+        // Both found before either changes.
+        const std::u32string symbol = Chars(format->GetCurrencySymbol());
+        const size_t separatorAt = separator.empty() ? std::u32string::npos : text.find(separator);
+        const size_t symbolAt = symbol.empty() ? std::u32string::npos : text.find(symbol);
+        auto replaceSeparator = [&] {
+            if (separatorAt != std::u32string::npos) text.replace(separatorAt, separator.size(), U".");
+        };
+        auto removeSymbol = [&] {
+            if (symbolAt != std::u32string::npos) text.erase(symbolAt, symbol.size());
+        };
+        if (separatorAt != std::u32string::npos && symbolAt != std::u32string::npos && symbolAt > separatorAt) {
+            removeSymbol();
+            replaceSeparator();
+        } else {
+            replaceSeparator();
+            removeSymbol();
+        }
+    }
+    // The layout's own negative forms read back: a minus anywhere or
+    // parentheses make the amount negative.
+    bool negative = false;
+    std::u32string number;
+    for (char32_t c : text) {
+        if (c == U'-' || c == U'(' || c == U')') negative = true;
+        else if (!IsBlank(c)) number += c;
+    }
+    std::int64_t value = 0;
+    if (!amount_text::ParseFixed(number, CurrencyAmountScale, value)) return false;
+    amount = negative ? -value : value;
+    return true;
+}
+
+}  // namespace amount_text
+
 // --- TOvelCurrencyEdit --------------------------------------------------------
 
 TOvelCurrencyEdit::TOvelCurrencyEdit(ui::TComponent* owner) : ui::TEdit(owner)
@@ -243,58 +304,8 @@ void TOvelCurrencyEdit::Redisplay()
 
 void TOvelCurrencyEdit::ReadText()
 {
-    std::u32string text = Chars(GetText());
-    if (format_) {
-        const std::u32string thousands = Chars(format_->GetThousandSeparator());
-        const std::u32string separator = Separator();
-        // A point with at most the currency's decimals after it is the
-        // decimal point in every format: "5.00" in euros is five, not 500.
-        if (!separator.empty() && separator != U"." && text.find(separator) == std::u32string::npos) {
-            const size_t point = text.rfind(U'.');
-            if (point != std::u32string::npos) {
-                const auto after = std::count_if(text.begin() + static_cast<std::ptrdiff_t>(point) + 1, text.end(), IsDigit);
-                if (after <= DecimalDigits()) text.replace(point, 1, separator);
-            }
-        }
-        if (!thousands.empty()) {
-            for (size_t at = text.find(thousands); at != std::u32string::npos; at = text.find(thousands)) {
-                if (thousands == separator) {
-                    const auto digits = std::count_if(text.begin() + static_cast<std::ptrdiff_t>(at + thousands.size()),
-                                                      text.end(), IsDigit);
-                    if (digits < format_->GetGroupingSize()) break;  // the decimal separator
-                }
-                text.erase(at, thousands.size());
-            }
-        }
-        // Both found before either changes.
-        const std::u32string symbol = Symbol();
-        const size_t separatorAt = separator.empty() ? std::u32string::npos : text.find(separator);
-        const size_t symbolAt = symbol.empty() ? std::u32string::npos : text.find(symbol);
-        auto replaceSeparator = [&] {
-            if (separatorAt != std::u32string::npos) text.replace(separatorAt, separator.size(), U".");
-        };
-        auto removeSymbol = [&] {
-            if (symbolAt != std::u32string::npos) text.erase(symbolAt, symbol.size());
-        };
-        if (separatorAt != std::u32string::npos && symbolAt != std::u32string::npos && symbolAt > separatorAt) {
-            removeSymbol();
-            replaceSeparator();
-        } else {
-            replaceSeparator();
-            removeSymbol();
-        }
-    }
-    // The layout's own negative forms read back: a minus anywhere or
-    // parentheses make the amount negative.
-    bool negative = false;
-    std::u32string number;
-    for (char32_t c : text) {
-        if (c == U'-' || c == U'(' || c == U')') negative = true;
-        else if (!IsBlank(c)) number += c;
-    }
-    std::int64_t value = 0;
-    if (!amount_text::ParseFixed(number, CurrencyAmountScale, value)) value = 0;
-    value_ = negative ? -value : value;
+    // A text that reads as no amount is none.
+    if (!amount_text::ReadAmount(GetText(), format_, value_)) value_ = 0;
     UpdateHint();
 }
 

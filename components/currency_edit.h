@@ -33,6 +33,10 @@ std::string Utf8(const std::u32string& chars);
 bool ParseFixed(const std::u32string& text, int scale, std::int64_t& value);
 // value × factor, rounded half away from zero; false beyond the range.
 bool MultiplyFixed(std::int64_t value, const TDecimalAmount& factor, std::int64_t& result);
+// An amount as a currency edit reads its text in `format`'s layout (nullptr:
+// a plain number): the symbol, blanks and grouping dropped, a typed point
+// taken as the decimal separator. False when no amount is left to read.
+bool ReadAmount(const std::string& text, const TCurrencyFormat* format, TCurrencyAmount& amount);
 }  // namespace amount_text
 
 class TOvelCurrencyEdit : public ui::TEdit, public ICurrencyControllerClient {

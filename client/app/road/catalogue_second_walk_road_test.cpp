@@ -250,10 +250,14 @@ TEST_F(CatalogueSecondWalkRoad, ABatchPriceReadsBackInItemInformationAsTyped)
     road_.Keys("alt+s");
     ASSERT_TRUE(road_.WaitForShown("Batch Item Editor", "1 of 1 records processed")) << road_.Why() << Shown(road_);
     EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
+    // The price saved reads in the layout Item Information shows below.
+    auto editor = road_.ActiveWindow();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->TextsOf("PriceEdit"), std::vector<std::string>{"7,25 €"}) << editor->Dump();
     road_.Keys("Escape");
     ASSERT_TRUE(WaitForClosed(road_, "Batch Item Editor")) << road_.Why() << Shown(road_);
 
-    // The copy's title, its Items tab, View Item: "Price:" reads 7.25.
+    // The copy's title, its Items tab, View Item: "Price:" reads 7,25 €.
     STEP(KeywordSearch("spine labels in practice", "View Bibliographic Record"));
     ASSERT_TRUE(road_.WaitForShown("View Bibliographic Record", "Spine labels in practice")) << road_.Why();
     PressAndWait(road_, "ctrl+Tab");
@@ -266,7 +270,7 @@ TEST_F(CatalogueSecondWalkRoad, ABatchPriceReadsBackInItemInformationAsTyped)
     ASSERT_TRUE(road_.WaitForShown("Item Information", barcode)) << road_.Why() << Shown(road_);
     auto information = road_.ActiveWindow();
     ASSERT_TRUE(information);
-    EXPECT_EQ(information->TextsOf("PriceEdit"), std::vector<std::string>{"7.25"}) << information->Dump();
+    EXPECT_EQ(information->TextsOf("PriceEdit"), std::vector<std::string>{"7,25 €"}) << information->Dump();
 }
 
 TEST_F(CatalogueSecondWalkRoad, ASaveIsConfirmedInTheStatusBarAndTheViewKeepsItsPlaceAndTheFocus)

@@ -211,7 +211,9 @@ void TXMLImportForm::RunImport()
     running_ = false;
     errorLog_->CloseLog();
     errorLog_.reset();
-    FileNameEdit->SetText(FolderOf(fileName));
+    // The file just imported stays named, so the next run or a look at its
+    // report starts from it rather than from its folder.
+    FileNameEdit->SetText(fileName);
     MessageDlg(Text("ImportComplete"), TMsgDlgType::mtInformation, mbOK);
     successes_.clear();
     errorStates_.clear();

@@ -186,7 +186,8 @@ TEST_F(XMLImportLoopbackTest, MARCXMLOfARealServersRecordsIsStoredAsYazReadsIt)
     EXPECT_NE(report.find("Number of Records Successfully Saved to/Validated in DB: 5\r\n"), std::string::npos);
     EXPECT_EQ(report.find("Number of new records saved to DB"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(folder_ + "/served.err"));
-    EXPECT_EQ(form->FileNameEdit->GetText(), folder_ + "/");
+    // The box still names the file imported, not only its folder.
+    EXPECT_EQ(form->FileNameEdit->GetText(), path);
     // Each record went with the user's load options of the XML operation.
     EXPECT_EQ(UpdatesLogged(), 5u);
 }

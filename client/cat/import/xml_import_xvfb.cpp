@@ -104,6 +104,8 @@ TEST_F(XMLImportKeyboard, TheTypedFileIsImported)
     EXPECT_EQ(form->RecordCountLabel->GetCaption(), "1");
     EXPECT_EQ(server_->Catalogue().AllRecords().size(), before + 1);
     EXPECT_TRUE(std::filesystem::exists(folder_ + "/keyed.log"));
+    // The box names the file imported, ready for the next run.
+    EXPECT_EQ(form->FileNameEdit->GetText(), path);
     EXPECT_EQ(TCatalogingRegistryInterface().GetXMLImportRecordElement(), "MARCXML");
     ui::TComponent::Free(form);
 }

@@ -813,6 +813,9 @@ bool TBatchItemEditorForm::CheckPiecesAndPrice()
     PriceEdit->ReadText();
     if (!IsBatchPriceInRange(TDecimalAmount{PriceEdit->GetValue(), CurrencyAmountScale}))
         return refuse(Message("InvalidPrice"), PriceEdit);
+    // The price saved shows in the layout it had before it was typed, as
+    // Item Information shows it.
+    if (format) PriceEdit->Redisplay();
     return true;
 }
 

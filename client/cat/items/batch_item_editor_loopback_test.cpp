@@ -14,6 +14,7 @@
 #include "client/cat/items/item_group_test_support.h"
 #include "client/cat/items/item_status_report.h"
 #include "client/shell/msg_disp_form.h"
+#include "components/currency_controller.h"
 #include "components/currency_edit.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
@@ -349,6 +350,37 @@ TEST_F(BatchEditorLoopback, PiecesAndPricesNoItemCanHoldAreRefusedAndAPriceReads
         EXPECT_EQ(changed->GetPrice().Rescaled(2).ToString(), "7.25") << barcode;
         EXPECT_EQ(changed->GetPieceCount(), 3) << barcode;
     }
+    delete form;
+}
+
+// A saved price shows in the home currency's layout, the form the window
+// opened with and Item Information shows, not as it was typed.
+TEST_F(BatchEditorLoopback, ASavedPriceShowsInTheHomeCurrencysLayout)
+{
+    TCurrencyController controller;
+    TCurrencyFormat* euro = controller.GetFormats().Add();
+    euro->SetCurrencyCode("EUR");
+    euro->SetCurrencySymbol("€");
+    euro->SetDecimalSeparator(",");
+    euro->SetThousandSeparator(".");
+    euro->SetDecimalDigits(2);
+    euro->SetGroupingSize(3);
+    euro->SetLeadingZero(true);
+    euro->SetCurrencyFormat(3);
+    euro->SetNegativeCurrencyFormat(8);
+    controller.SetDefaultCurrency("EUR");
+    InstallSharedCurrencyController(&controller);
+    struct TUninstall {
+        ~TUninstall() { InstallSharedCurrencyController(nullptr); }
+    } uninstall;
+    const auto items = TitleWithItems(1);
+    TBatchItemEditorForm* form = Editor();
+    EXPECT_EQ(form->PriceEdit->GetText(), "0,00 €");
+    Enter(form, {items[0].second});
+    form->PriceEdit->SetText("12.5");
+    form->SaveButtonClick();
+    EXPECT_EQ(form->ProgressLabel->GetCaption(), "1 of 1 records processed");
+    EXPECT_EQ(form->PriceEdit->GetText(), "12,50 €");
     delete form;
 }
 

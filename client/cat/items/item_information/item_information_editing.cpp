@@ -351,12 +351,8 @@ bool TItemInformationForm::CheckBeforeSave()
     }
     // The price must fit the item's price field (hundredths in 32 bits).
     TDecimalAmount price;
-    try {
-        price = TDecimalAmount::Parse(Trimmed(PriceEdit->GetText()).empty() ? "0" : Trimmed(PriceEdit->GetText()));
-        if (price.Digits < 0 || price.Rescaled(2).Digits > 2147483647) throw ERangeError("price");
-    } catch (const std::exception&) {
+    if (!ReadItemPrice(PriceEdit->GetText(), price) || price.Digits < 0 || price.Rescaled(2).Digits > 2147483647)
         return fail(FormText("InvalidPrice", "Please enter a price from 0 to 21474836.47."), PriceEdit);
-    }
     if (!(price == GetItemRecord().GetPrice())) {
         const TDecimalAmount threshold{ReadInteger(Connection, kPriceThreshold, TPriceThreshold::DefaultThreshold), 0};
         if (threshold < price) {
@@ -395,12 +391,8 @@ void TItemInformationForm::StoreItemElements()
         item.SetPieceCount(std::clamp(std::stoi(PiecesEdit->GetText()), 1, 9999));
     } catch (const std::exception&) {
     }
-    try {
-        const std::string price = Trimmed(PriceEdit->GetText());
-        item.SetPrice(TDecimalAmount::Parse(price.empty() ? "0" : price).Rescaled(2));
-    } catch (const std::exception&) {
-        // CheckBeforeSave refused such a price
-    }
+    // CheckBeforeSave refused a text that is no price
+    if (TDecimalAmount price; ReadItemPrice(PriceEdit->GetText(), price)) item.SetPrice(price.Rescaled(2));
     item.SetCirculatesPieces(CirculatePiecesCheckBox->GetChecked());
     item.SetMasked(MaskedCheckBox->GetChecked());
     const std::string copy = CopyEdit->GetText();

@@ -10,6 +10,8 @@
 
 #include "client/cat/items/item_record.h"
 #include "client/cat/items/item_update_services.h"
+#include "components/currency_controller.h"
+#include "components/currency_edit.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/std_ctrls.h"
@@ -84,6 +86,40 @@ inline TLabel* NewLabel(TComponent* owner, const std::string& name, const std::s
     auto* label = NewCaptioned<TLabel>(owner, name, caption);
     if (focus) label->SetFocusControl(focus);
     return label;
+}
+
+// An item's price is shown as the currency edits show money, in the home
+// currency's layout ("12,50 €"), so the Batch Item Editor and this window
+// give one amount one form; without the server's currencies, plainly
+// ("12.50").
+// Showing a price loads the server's currencies when due, as a currency edit
+// joining the controller does; reading one takes what was loaded.
+inline const TCurrencyFormat* ItemPriceFormat(bool load)
+{
+    if (load) EnsureCurrencyFormatsLoaded();
+    const TCurrencyController* controller = GetSharedCurrencyController();
+    return controller ? controller->FindFormat("") : nullptr;
+}
+
+inline std::string ItemPriceText(const TDecimalAmount& price)
+{
+    const TCurrencyFormat* format = ItemPriceFormat(true);
+    if (!format) return price.Rescaled(2).ToString();
+    return format->FormatValue(format->GetCurrencyCode(), price.Rescaled(CurrencyAmountScale).Digits);
+}
+
+// The price as typed, in that layout or with a point ("7,25 €", "7,25",
+// "7.25"); an empty text is no price. False when the text is no amount.
+inline bool ReadItemPrice(const std::string& text, TDecimalAmount& price)
+{
+    if (text.find_first_not_of(" \t") == std::string::npos) {
+        price = TDecimalAmount{0, 2};
+        return true;
+    }
+    TCurrencyAmount amount = 0;
+    if (!amount_text::ReadAmount(text, ItemPriceFormat(false), amount)) return false;
+    price = TDecimalAmount{amount, CurrencyAmountScale};
+    return true;
 }
 
 inline TEdit* NewEdit(TComponent* owner, const std::string& name, int maxLength = 0)

@@ -21,6 +21,7 @@
 #include "client/protocol/management/record_manager.h"
 #include "client/protocol/records/marc_rec_factory.h"
 #include "client/protocol/search/search_test_support.h"
+#include "components/currency_controller.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menus.h"
@@ -506,6 +507,49 @@ TEST_F(ItemInformationLoopback, APriceAboveTheThresholdAsksAndNoKeepsEditing)
     EXPECT_FALSE(form->CheckBeforeSave());
     Responder().ExpectMessage(mrYes, TMsgDlgType::mtConfirmation, "");
     form->Close();
+}
+
+// The price in the home currency's layout, the form the Batch Item Editor's
+// price shows, whichever way it was typed.
+TEST_F(ItemInformationLoopback, ThePriceShowsInTheHomeCurrencysLayoutHoweverItWasTyped)
+{
+    TCurrencyController controller;
+    TCurrencyFormat* euro = controller.GetFormats().Add();
+    euro->SetCurrencyCode("EUR");
+    euro->SetCurrencySymbol("€");
+    euro->SetDecimalSeparator(",");
+    euro->SetThousandSeparator(".");
+    euro->SetDecimalDigits(2);
+    euro->SetGroupingSize(3);
+    euro->SetLeadingZero(true);
+    euro->SetCurrencyFormat(3);
+    euro->SetNegativeCurrencyFormat(8);
+    controller.SetDefaultCurrency("EUR");
+    InstallSharedCurrencyController(&controller);
+    struct TUninstall {
+        ~TUninstall() { InstallSharedCurrencyController(nullptr); }
+    } uninstall;
+    const int64_t title = TitleWithItems(1);
+    const std::string barcode = ItemsOf(title)[0].Barcode;
+    const std::pair<const char*, const char*> cases[] = {
+        {"7.25", "7,25 €"}, {"7,5", "7,50 €"}, {"12,50 €", "12,50 €"}, {" 0,99 ", "0,99 €"}};
+    for (const auto& [typed, shown] : cases) {
+        SCOPED_TRACE(typed);
+        TItemInformationForm* form =
+            TItemInformationForm::ShowItem(barcode, "127", &alice_->Connection(), nullptr, nullptr);
+        ASSERT_NE(form, nullptr);
+        form->EditItem();
+        ASSERT_EQ(form->GetState(), rsLocked);
+        form->PriceEdit->SetText(typed);
+        form->SaveItem();
+        ASSERT_TRUE(form->IsReleased());
+        ProcessEvents();
+        form = TItemInformationForm::ShowItem(barcode, "127", &alice_->Connection(), nullptr, nullptr);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->PriceEdit->GetText(), shown);
+        form->Close();
+        ProcessEvents();
+    }
 }
 
 TEST_F(ItemInformationLoopback, ARefusedSaveKeepsTheUsersValuesAndEditMode)

@@ -164,7 +164,7 @@ void TItemInformationForm::ShowItemElements()
         ShelvingUntilCheckBox->SetChecked(false);
     }
     PiecesEdit->SetText(std::to_string(std::clamp(item.GetPieceCount(), 1, 9999)));
-    PriceEdit->SetText(item.GetPrice().Rescaled(2).ToString());
+    PriceEdit->SetText(ItemPriceText(item.GetPrice()));
     CirculatePiecesCheckBox->SetChecked(TagInteger(item, 62, 0) != 0);
     CopyEdit->SetText(item.GetCopyNumber() > 0 ? std::to_string(item.GetCopyNumber()) : std::string());
 
