@@ -25,28 +25,6 @@ namespace {
 using test_support::TRoad;
 using test_support::TShownWindow;
 
-// soffice converting to the format asked for, keeping the document's text
-// as "<format>.xml" in the log folder; lp logging what it printed.
-std::string BookLetterOffice(const std::string& folder)
-{
-    const std::string bin = folder + "/bin", log = folder + "/log";
-    std::filesystem::create_directories(bin);
-    std::filesystem::create_directories(log);
-    const std::string office = bin + "/soffice";
-    std::ofstream(office) << "#!/bin/sh\n"
-                             "out=; to=; prev=; for a in \"$@\"; do [ \"$prev\" = --outdir ] && out=$a; "
-                             "[ \"$prev\" = --convert-to ] && to=$a; prev=$a; last=$a; done\n"
-                             "name=$(basename \"$last\" .odt)\n"
-                             "unzip -p \"$last\" content.xml > \""
-                          << log
-                          << "/$to.xml\"\n"
-                             "printf '%s of %s' \"$to\" \"$name\" > \"$out/$name.$to\"\n";
-    ::chmod(office.c_str(), 0755);
-    const std::string lp = bin + "/lp";
-    std::ofstream(lp) << "#!/bin/sh\necho \"$@\" > \"" << log << "/lp.args\"\n";
-    ::chmod(lp.c_str(), 0755);
-    return bin;
-}
 
 std::string Slurped(const std::string& path)
 {
@@ -65,7 +43,7 @@ class BookLettersRoad : public ::testing::Test {
 protected:
     void StartAsWren()
     {
-        const std::string bin = BookLetterOffice(road.Folder());
+        const std::string bin = LetterOffice(road.Folder());
         setenv("PATH", (bin + ":" + path_).c_str(), 1);
         ASSERT_TRUE(road.StartServer()) << road.Why();
         WriteLetterMailSettings(road.ConfigFolder());

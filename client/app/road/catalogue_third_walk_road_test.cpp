@@ -99,16 +99,9 @@ protected:
         ASSERT_TRUE(LogIn(road_)) << road_.Why() << "\n" << Shown(road_);
     }
 
-    // F12 and a keyword search: the List of Titles, or the title itself
-    // when it is the only hit.
     void KeywordSearch(const std::string& term, const std::string& shows = "List of Titles")
     {
-        road_.Keys("F12");
-        ASSERT_TRUE(road_.WaitForShown("Search")) << road_.Why();
-        road_.Type(term);
-        road_.Keys("Return");
-        ASSERT_TRUE(road_.WaitForShown(shows)) << road_.Why() << Shown(road_);
-        EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
+        road::KeywordSearch(road_, term, shows);
     }
 
     TRoad road_{Programs()};

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "client/app/road/lost_connection_steps.h"
 #include "client/app/road/road_support.h"
 #include "utilities/testing/yaz_ztest.h"
 
@@ -152,42 +153,11 @@ protected:
     void TakeTheBoxes()
     {
         const std::vector<std::string> expected = {"Send Order: " + kLost, kLost};
-        std::set<std::string> seen;
-        for (int i = 0; i < 6; ++i) {
-            std::string text;
-            bool done = false;
-            ASSERT_TRUE(road_.WaitUntil([&](const std::vector<TShownWindow>& windows) {
-                const TShownWindow* box = nullptr;
-                int modal = 0;
-                for (const TShownWindow& w : windows)
-                    if (w.Modal) {
-                        ++modal;
-                        if (w.Active) box = &w;
-                    }
-                if (modal == 0 && seen.size() == expected.size()) return done = true;
-                if (!box || box->Busy) return false;
-                for (const std::string& t : expected)
-                    if (IsBox(*box, t)) {
-                        text = t;
-                        return true;
-                    }
-                return false;
-            })) << seen.size() << " seen\n" << Shown(road_);
-            if (done) break;
+        CloseEachBox(road_, expected, IsBox, [&](const TShownWindow& box, const std::string& text) {
             if (text == expected[0]) {
-                const auto box = road_.ActiveWindow();
-                ASSERT_TRUE(box);
-                EXPECT_TRUE(box->Shows("The order was not saved.")) << box->Dump();
+                EXPECT_TRUE(box.Shows("The order was not saved.")) << box.Dump();
             }
-            seen.insert(text);
-            road_.Keys("Return");
-            ASSERT_TRUE(road_.WaitUntil([&](const std::vector<TShownWindow>& windows) {
-                for (const auto& w : windows)
-                    if (w.Modal && w.Active && IsBox(w, text)) return false;
-                return true;
-            })) << Shown(road_);
-        }
-        ASSERT_EQ(seen.size(), expected.size()) << Shown(road_) << road_.ClientLog();
+        });
     }
 
     // Window > the order window.

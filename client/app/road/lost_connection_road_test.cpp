@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "client/app/road/lost_connection_steps.h"
 #include "client/app/road/road_support.h"
 #include "utilities/station_files.h"
 #include "utilities/testing/yaz_ztest.h"
@@ -86,41 +87,6 @@ bool LendOne(TRoad& road, const std::string& item) {
     return !noted || CloseTheNoPrinterNote(road);
 }
 
-// Each of the boxes, in whatever order they come, closed by Return; then no
-// box is left.
-void CloseEachBox(TRoad& road, const std::vector<std::string>& expected) {
-    std::set<std::string> seen;
-    for (int i = 0; i < 8; ++i) {
-        std::string text;
-        bool done = false;
-        ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>& windows) {
-            const TShownWindow* box = nullptr;
-            int modal = 0;
-            for (const TShownWindow& w : windows)
-                if (w.Modal) {
-                    ++modal;
-                    if (w.Active) box = &w;
-                }
-            if (modal == 0 && seen.size() == expected.size()) return done = true;
-            if (!box || box->Busy) return false;
-            for (const std::string& t : expected)
-                if (box->Shows(t)) {
-                    text = t;
-                    return true;
-                }
-            return false;
-        })) << seen.size() << " seen\n" << Shown(road);
-        if (done) break;
-        seen.insert(text);
-        road.Keys("Return");
-        ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>& windows) {
-            for (const TShownWindow& w : windows)
-                if (w.Modal && w.Active && w.Shows(text)) return false;
-            return true;
-        })) << Shown(road);
-    }
-    ASSERT_EQ(seen.size(), expected.size()) << Shown(road) << road.ClientLog();
-}
 
 class LostConnectionRoad : public ::testing::Test {
 protected:

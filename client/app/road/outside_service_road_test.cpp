@@ -46,6 +46,18 @@ protected:
         ASSERT_TRUE(LogIn(road_)) << road_.Why() << "\n" << Shown(road_);
     }
 
+    // A search of the outside service that finds one record (yaz-ztest finds
+    // as many records as a numeric term says): its record opens at once.
+    void OpenTheOneHit()
+    {
+        STEP(ConnectToOutsideService(road_));
+        ASSERT_TRUE(road_.WaitForShown("Search - Outside service")) << road_.Why() << Shown(road_);
+        road_.Type("1");
+        road_.Keys("Return");
+        ASSERT_TRUE(road_.WaitForShown("View Bibliographic Record", "How to program a computer"))
+            << road_.Why() << Shown(road_);
+    }
+
     test_support::TYazZtest outside_;
     TRoad road_{Programs()};
 };
@@ -148,15 +160,10 @@ TEST_F(OutsideServiceRoad, ItemBarcodeThenASecondConnectionSearchedForItsHits)
 
 // A search that finds one record opens it at once: the outside service is
 // asked for an element set it knows, and the record is shown, not an empty
-// view. (yaz-ztest finds as many records as a numeric term says.)
+// view.
 TEST_F(OutsideServiceRoad, OneHitOnTheOutsideServiceShowsItsRecord)
 {
-    STEP(ConnectToOutsideService(road_));
-    ASSERT_TRUE(road_.WaitForShown("Search - Outside service")) << road_.Why() << Shown(road_);
-    road_.Type("1");
-    road_.Keys("Return");
-    ASSERT_TRUE(road_.WaitForShown("View Bibliographic Record", "How to program a computer"))
-        << road_.Why() << Shown(road_);
+    STEP(OpenTheOneHit());
     EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
 }
 
@@ -221,12 +228,7 @@ TEST_F(OutsideServiceRoad, ItemInformationsEntriesOpenTheirWindows)
 // same command from the record view does.
 TEST_F(OutsideServiceRoad, SaveCopyFromTheEditorOpensTheCopy)
 {
-    STEP(ConnectToOutsideService(road_));
-    ASSERT_TRUE(road_.WaitForShown("Search - Outside service")) << road_.Why() << Shown(road_);
-    road_.Type("1");
-    road_.Keys("Return");
-    ASSERT_TRUE(road_.WaitForShown("View Bibliographic Record", "How to program a computer"))
-        << road_.Why() << Shown(road_);
+    STEP(OpenTheOneHit());
     STEP(FocusControl(road_, "EditButton"));
     road_.Keys("space");
     // The outside service takes no records back; the editor says so and opens.

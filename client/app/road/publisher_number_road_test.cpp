@@ -27,28 +27,6 @@ namespace {
 using test_support::TRoad;
 using test_support::TShownWindow;
 
-// soffice converting to the format asked for, keeping the document's text
-// as "<format>.xml" in the log folder; lp logging what it printed.
-std::string LetterOffice(const std::string& folder)
-{
-    const std::string bin = folder + "/bin", log = folder + "/log";
-    std::filesystem::create_directories(bin);
-    std::filesystem::create_directories(log);
-    const std::string office = bin + "/soffice";
-    std::ofstream(office) << "#!/bin/sh\n"
-                             "out=; to=; prev=; for a in \"$@\"; do [ \"$prev\" = --outdir ] && out=$a; "
-                             "[ \"$prev\" = --convert-to ] && to=$a; prev=$a; last=$a; done\n"
-                             "name=$(basename \"$last\" .odt)\n"
-                             "unzip -p \"$last\" content.xml > \""
-                          << log
-                          << "/$to.xml\"\n"
-                             "printf '%s of %s' \"$to\" \"$name\" > \"$out/$name.$to\"\n";
-    ::chmod(office.c_str(), 0755);
-    const std::string lp = bin + "/lp";
-    std::ofstream(lp) << "#!/bin/sh\necho \"$@\" > \"" << log << "/lp.args\"\n";
-    ::chmod(lp.c_str(), 0755);
-    return bin;
-}
 
 // The data of a control field of an ISO 2709 record; "" when it has none.
 std::string ControlField(const std::string& iso, const std::string& tag)

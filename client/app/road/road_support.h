@@ -487,6 +487,35 @@ inline void OpenSerialsCheckIn(test_support::TRoad& road, long long holdings) {
     ASSERT_TRUE(WaitForFocus(road, "Serials Check-In", "CheckInBtn")) << road.Why() << Shown(road);
 }
 
+// F12 and a keyword search: the List of Titles, or the title itself when
+// it is the only hit (`shows`).
+inline void KeywordSearch(test_support::TRoad& road, const std::string& term,
+                          const std::string& shows = "List of Titles") {
+    road.Keys("F12");
+    ASSERT_TRUE(road.WaitForShown("Search")) << road.Why();
+    road.Type(term);
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown(shows)) << road.Why() << Shown(road);
+    EXPECT_TRUE(road.ErrorWindows().empty()) << Shown(road);
+}
+
+// From Serials Check-In's buttons: the expected issue whose line shows
+// `issue` selected, then its Claims window.
+inline void OpenClaimsOfIssue(test_support::TRoad& road, const std::string& issue) {
+    road.Keys("shift+Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Serials Check-In", "ExpectedIssueTree")) << Shown(road);
+    road.Keys("Home");
+    ASSERT_TRUE(PressUntil(road, "Down", 4,
+                           [&](const std::vector<test_support::TShownWindow>& windows) {
+                               return CurrentItemIn(windows, issue);
+                           }))
+        << Shown(road);
+    FocusControl(road, "ClaimsBtn");
+    if (::testing::Test::HasFatalFailure()) return;
+    road.Keys("space");
+    ASSERT_TRUE(road.WaitForWindow("Claims")) << road.Why() << Shown(road);
+}
+
 // File > New Connection to the list's last entry, the road's outside
 // service, logged in as anyone (it asks no password of its own).
 inline void ConnectToOutsideService(test_support::TRoad& road) {

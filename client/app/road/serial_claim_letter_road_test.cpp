@@ -39,15 +39,7 @@ TEST(SerialsBindingRegistryRoadClaims, ASerialClaimLetterNamesTheTitleAndTheIssu
 
     STEP(OpenSerialsCheckIn(road, holdings));
     ASSERT_TRUE(road.WaitForShown("Serials Check-In", kIssue)) << Shown(road);
-    road.Keys("shift+Tab");
-    ASSERT_TRUE(WaitForFocus(road, "Serials Check-In", "ExpectedIssueTree")) << Shown(road);
-    road.Keys("Home");
-    ASSERT_TRUE(PressUntil(road, "Down", 4,
-                           [](const std::vector<TShownWindow>& windows) { return CurrentItemIn(windows, "no. 42"); }))
-        << Shown(road);
-    STEP(FocusControl(road, "ClaimsBtn"));
-    road.Keys("space");
-    ASSERT_TRUE(road.WaitForWindow("Claims")) << road.Why() << Shown(road);
+    STEP(OpenClaimsOfIssue(road, "no. 42"));
     STEP(FocusControl(road, "NewClaimBtn"));
     road.Keys("space");
     ASSERT_TRUE(road.WaitUntil([&](const std::vector<TShownWindow>&) { return ServerScalar(road, claims) == 1; }))

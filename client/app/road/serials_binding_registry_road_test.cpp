@@ -85,15 +85,7 @@ TEST(SerialsBindingRegistryRoad, AClaimMadeAtCheckInIsStoredCreatedAndTransmitte
     ASSERT_TRUE(road.WaitForShown("Serials Check-In", "no. 42 (April 2026)")) << Shown(road);
 
     // Down to the April issue, and its Claims.
-    road.Keys("shift+Tab");
-    ASSERT_TRUE(WaitForFocus(road, "Serials Check-In", "ExpectedIssueTree")) << Shown(road);
-    road.Keys("Home");
-    ASSERT_TRUE(PressUntil(road, "Down", 4,
-                           [](const std::vector<TShownWindow>& windows) { return CurrentItemIn(windows, "no. 42"); }))
-        << Shown(road);
-    STEP(FocusControl(road, "ClaimsBtn"));
-    road.Keys("space");
-    ASSERT_TRUE(road.WaitForWindow("Claims")) << road.Why() << Shown(road);
+    STEP(OpenClaimsOfIssue(road, "no. 42"));
 
     // New Claim: stored as Created, so it can be sent.
     STEP(FocusControl(road, "NewClaimBtn"));
