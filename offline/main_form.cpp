@@ -40,6 +40,9 @@ constexpr const char* kColumnTitles[] = {"Number", "Transaction", "Date/Time", "
 // anything.
 ui::TObject* TypeAsRowData(int type) { return reinterpret_cast<ui::TObject*>(static_cast<std::intptr_t>(type)); }
 
+// The type of a row whose line could not be written.
+constexpr int kUnwrittenRow = -1;
+
 }  // namespace
 
 TMainForm::TMainForm(ui::TComponent* owner, TTarvikGlobals& globals) : TForm(owner), globals_(globals) {
@@ -429,8 +432,11 @@ bool TMainForm::LogTransaction(int type, const std::string& display, const std::
     }
     if (written) return true;
     const std::string mark = "Not written to the file";
+    // A row the file lacks is no transaction: no receipt takes it in.
     rows.Put(0, TransactionRow(number, type, now, globals_.GetText(tiLocation), globals_.GetText(tiUserName),
                                display.empty() ? mark : mark + "; " + display));
+    rows.PutObject(0, TypeAsRowData(kUnwrittenRow));
+    UpdateReceiptCommand();
     ui::MessageDlgDefault("The transaction could not be written to " + file + ": " + why + ".",
                           ui::TMsgDlgType::mtError, ui::mbOK, ui::mbOK, true);
     return false;
