@@ -437,8 +437,19 @@ bool TMainForm::LogTransaction(int type, const std::string& display, const std::
                                display.empty() ? mark : mark + "; " + display));
     rows.PutObject(0, TypeAsRowData(kUnwrittenRow));
     UpdateReceiptCommand();
-    ui::MessageDlgDefault("The transaction could not be written to " + file + ": " + why + ".",
-                          ui::TMsgDlgType::mtError, ui::mbOK, ui::mbOK, true);
+    std::vector<std::string> scans;
+    ui::MessageDlgKeepingScans("The transaction could not be written to " + file + ": " + why + ".",
+                               ui::TMsgDlgType::mtError, ui::mbOK, ui::mbOK, scans);
+    // A barcode scanned at the box is refused aloud and in the list: the
+    // field still holds the transaction that was not written.
+    for (const std::string& scan : scans) {
+        ui::Beep();
+        rows.Insert(0, TransactionRow(rows.GetCount(), type, Now(), globals_.GetText(tiLocation),
+                                      globals_.GetText(tiUserName), RefusedScanText(scan)),
+                    TypeAsRowData(kUnwrittenRow));
+        TransactionList->SetItemIndex(0);
+    }
+    UpdateReceiptCommand();
     return false;
 }
 
