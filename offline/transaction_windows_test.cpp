@@ -188,11 +188,13 @@ TEST_F(TransactionWindowsTest, TheAmountFieldTakesOnlyANumber) {
         const char* value;
         const char* refused;  // the key said to be no part of an amount
     } cases[] = {
-        {"12a.5", "12.5", "12.5", "a"}, {"1-2", "12", "12", "-"},  {"-0.5.5", "-0.55", "-0.55", "."},
-        {"--5", "-5", "-5", "-"},       {".5", ".5", "0.5", ""},   {"5.", "5.", "5", ""},
-        {"1;2", "12", "12", ";"},       {"1 000", "1000", "1000", " "},
+        // What follows a refused key replaces the field, which the refusal
+        // left selected.
+        {"12a.5", ".5", "0.5", "a"},    {"1-2", "2", "2", "-"},    {"-0.5.5", "5", "5", "."},
+        {"--5", "5", "5", "-"},         {".5", ".5", "0.5", ""},   {"5.", "5.", "5", ""},
+        {"1;2", "2", "2", ";"},         {"1 000", "000", "0", " "},
         // The comma is no separator here: said, not taken as 1250 unseen.
-        {"12,50", "1250", "1250", ","},
+        {"12,50", "50", "50", ","},
     };
     for (const auto& c : cases) {
         amount->SetText("");
@@ -295,6 +297,22 @@ TEST_F(TransactionWindowsTest, APaymentNotWrittenTakesNoPartInReceipts) {
     const std::vector<TReceiptRow> rows = form->SelectedRows(ttPayment);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].Display.find("Not written"), std::string::npos) << rows[0].Display;
+}
+
+// A refused key leaves the amount as it was, selected: the correction typed
+// after the message replaces it instead of joining it.
+TEST_F(TransactionWindowsTest, ARefusedKeyLeavesTheAmountSelectedForTheCorrection) {
+    TMainForm* form = Start();
+    form->PaymentExecute();
+    TAmountEdit* amount = form->PatPayDlg->AmountEdit;
+    amount->SetText("");
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, "");
+    Type(amount, "12x");
+    Responder().VerifyAndClear();
+    EXPECT_EQ(amount->GetText(), "12");
+    EXPECT_EQ(amount->GetSelLength(), 2);
+    Type(amount, "0.001");
+    EXPECT_EQ(amount->GetText(), "0.001");
 }
 
 TEST_F(TransactionWindowsTest, CustomerModeChecksTheBarcodes) {
