@@ -370,6 +370,25 @@ TEST_F(LendingDesk, AnOverriddenTransactionIsNamedByEveryReplyAndRecordedOnItsLo
     desk.CheckIn(plain[0].Barcode);
 }
 
+// Every demo patron's phone has four digits after the exchange: Hana
+// Hill's record says what her request's slip says.
+TEST_F(LendingDesk, TheDemoPatronsPhonesHaveFourDigits)
+{
+    for (const auto& [patron, phone] : {std::pair{"P0007", "555-0107"}, std::pair{"P0008", "555-0108"},
+                                        std::pair{"P0009", "555-0109"}, std::pair{"P0010", "555-0110"}}) {
+        std::string stored;
+        server_->Catalogue().WithDatabase([&](sqlite3* db) {
+            sqlite3_stmt* statement = nullptr;
+            sqlite3_prepare_v2(db, "SELECT phone FROM patrons WHERE barcode = ?", -1, &statement, nullptr);
+            sqlite3_bind_text(statement, 1, patron, -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(statement) == SQLITE_ROW)
+                stored = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            sqlite3_finalize(statement);
+        });
+        EXPECT_EQ(stored, phone) << patron;
+    }
+}
+
 TEST_F(LendingDesk, ABlockedPatronsSetMemberIsLentByItsConfirmation)
 {
     TDesk desk(server_->Port());
