@@ -389,6 +389,34 @@ TEST_F(LendingDesk, TheDemoPatronsPhonesHaveFourDigits)
     }
 }
 
+// A check-in after a partial one proposes the pieces still out.
+TEST_F(LendingDesk, TheSecondCheckInOfAPartlyReturnedItemProposesWhatIsStillOut)
+{
+    TDesk desk(server_->Port());
+    const std::string item = FreeItems(1, 1)[0].Barcode;
+    Desk().SetItemPieces(item, 3, "1 book, 2 discs");
+    TXarCkOutRequest lend(&desk.Connection());
+    lend.SetPatronBarcode("P0007");
+    lend.SetItem(item);
+    lend.SetPieces(3);
+    lend.SetPiecesText("1 book, 2 discs");
+    ASSERT_TRUE(desk.CheckOut(lend)->IsSuccess());
+    const auto checkIn = [&](int pieces) {
+        TXarCkInRequest request(&desk.Connection());
+        request.SetText(1, item);
+        if (pieces >= 0) request.SetField(4, pieces);
+        return desk.CheckIn(request);
+    };
+    EXPECT_EQ(checkIn(-1)->GetPieces(), 3);
+    ASSERT_TRUE(checkIn(2)->IsSuccess());
+    EXPECT_EQ(Desk().Borrower(item), "P0007");
+    const auto again = checkIn(-1);
+    EXPECT_FALSE(again->IsSuccess());
+    EXPECT_EQ(again->GetPieces(), 1);
+    ASSERT_TRUE(checkIn(1)->IsSuccess());
+    EXPECT_EQ(Desk().Borrower(item), "");
+}
+
 TEST_F(LendingDesk, ABlockedPatronsSetMemberIsLentByItsConfirmation)
 {
     TDesk desk(server_->Port());
