@@ -22,6 +22,7 @@
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menus.h"
+#include "platform/ui/std_ctrls.h"
 #include "utilities/station_files.h"
 
 namespace halvex::tarvik {
@@ -459,9 +460,17 @@ namespace halvex::tarvik {
 
 namespace {
 
+// Ctrl+A in a text field of a window beside the main one selects the text,
+// as in any program, rather than opening Accept Payment.
+void KeepSelectAllInTextFields(ui::TForm& form) {
+    for (int i = 0; i < form.GetComponentCount(); ++i)
+        if (auto* edit = dynamic_cast<ui::TCustomEdit*>(form.GetComponent(i))) edit->SetKeepsSelectAll(true);
+}
+
 // Shows a window made once, in front; one already shown keeps what it
 // holds and gets the keyboard.
 void ShowInFront(ui::TForm& form) {
+    KeepSelectAllInTextFields(form);
     if (!form.GetVisible()) {
         form.Show();
         return;
@@ -474,6 +483,7 @@ void ShowInFront(ui::TForm& form) {
 
 TCkOutForm* TMainForm::OpenCheckOutWindow(TLoanMode mode, const std::string& patron) {
     auto* form = ui::Create<TCkOutForm>(this, *this, mode, patron);
+    KeepSelectAllInTextFields(*form);
     form->Show();
     return form;
 }
