@@ -56,6 +56,9 @@ namespace {
 void Refuse(TAmountEdit& edit, const std::string& why) {
     ui::Beep();
     MessageFromWindow(edit, why, ui::TMsgDlgType::mtError);
+    // What follows the refused key replaces the field: a correction typed
+    // after the message must not join what was there.
+    edit.SelectAll();
 }
 
 std::string NotAnAmount(const std::string& typed) {

@@ -16,6 +16,7 @@
 #include "offline/tarvik_globals.h"
 #include "offline/tarvik_test_support.h"
 #include "offline/transaction_texts.h"
+#include "platform/ui/actions.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
 
@@ -143,6 +144,32 @@ TEST_F(CheckOutTest, AnItemThatCannotBeWrittenOnAFullDiskStaysInTheFieldUncounte
     EXPECT_EQ(window->TotalLabel->GetCaption(), "2");
     ASSERT_EQ(FileLines().size(), 2u);
     EXPECT_NE(FileLines()[1].find(";31234000000002;1"), std::string::npos);
+}
+
+// The next barcode scanned while the full disk's message is up neither
+// closes it nor goes unseen: it is refused with a sound and a row naming it,
+// and the field keeps the item that was not written.
+TEST_F(CheckOutTest, AScanAtTheFullDisksMessageIsRefusedAloudAndListed) {
+    TMainForm* form = Start();
+    TCkOutForm* window = Open(form, "21234000456789");
+    ASSERT_NE(window, nullptr);
+    Scan(window, "31234000000001");
+    const std::string before = FileText(folder_ + "Trans01.DAT");
+    const int beeps = ui::GetBeepCount();
+    {
+        tarvik_testing::TFileSizeLimit full(before.size());
+        Responder().ExpectMessageScannedOver(ui::mrOk, ui::TMsgDlgType::mtError, {"31234000000003"});
+        Scan(window, "31234000000002");
+        Responder().VerifyAndClear();
+    }
+    EXPECT_EQ(window->ItemEdit->GetText(), "31234000000002");
+    EXPECT_EQ(FileText(folder_ + "Trans01.DAT"), before);
+    EXPECT_EQ(ui::GetBeepCount(), beeps + 1);
+    const std::string row = form->TransactionList->GetCell(0, 5);
+    EXPECT_NE(row.find("Not recorded: 31234000000003"), std::string::npos) << row;
+    EXPECT_NE(form->TransactionList->GetCell(1, 5).find("Not written to the file"), std::string::npos);
+    EXPECT_NE(form->RowType(0), ttCheckOut);
+    EXPECT_FALSE(form->PrintReceiptAction->GetEnabled());
 }
 
 TEST_F(CheckOutTest, TheKindsAndTheirTexts) {

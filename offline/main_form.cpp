@@ -22,6 +22,7 @@
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menus.h"
+#include "platform/ui/std_ctrls.h"
 #include "utilities/station_files.h"
 
 namespace halvex::tarvik {
@@ -39,6 +40,9 @@ constexpr const char* kColumnTitles[] = {"Number", "Transaction", "Date/Time", "
 // A row's type travels in its object slot, as a number, never a pointer to
 // anything.
 ui::TObject* TypeAsRowData(int type) { return reinterpret_cast<ui::TObject*>(static_cast<std::intptr_t>(type)); }
+
+// The type of a row whose line could not be written.
+constexpr int kUnwrittenRow = -1;
 
 }  // namespace
 
@@ -429,10 +433,24 @@ bool TMainForm::LogTransaction(int type, const std::string& display, const std::
     }
     if (written) return true;
     const std::string mark = "Not written to the file";
+    // A row the file lacks is no transaction: no receipt takes it in.
     rows.Put(0, TransactionRow(number, type, now, globals_.GetText(tiLocation), globals_.GetText(tiUserName),
                                display.empty() ? mark : mark + "; " + display));
-    ui::MessageDlgDefault("The transaction could not be written to " + file + ": " + why + ".",
-                          ui::TMsgDlgType::mtError, ui::mbOK, ui::mbOK, true);
+    rows.PutObject(0, TypeAsRowData(kUnwrittenRow));
+    UpdateReceiptCommand();
+    std::vector<std::string> scans;
+    ui::MessageDlgKeepingScans("The transaction could not be written to " + file + ": " + why + ".",
+                               ui::TMsgDlgType::mtError, ui::mbOK, ui::mbOK, scans);
+    // A barcode scanned at the box is refused aloud and in the list: the
+    // field still holds the transaction that was not written.
+    for (const std::string& scan : scans) {
+        ui::Beep();
+        rows.Insert(0, TransactionRow(rows.GetCount(), type, Now(), globals_.GetText(tiLocation),
+                                      globals_.GetText(tiUserName), RefusedScanText(scan)),
+                    TypeAsRowData(kUnwrittenRow));
+        TransactionList->SetItemIndex(0);
+    }
+    UpdateReceiptCommand();
     return false;
 }
 
@@ -442,9 +460,17 @@ namespace halvex::tarvik {
 
 namespace {
 
+// Ctrl+A in a text field of a window beside the main one selects the text,
+// as in any program, rather than opening Accept Payment.
+void KeepSelectAllInTextFields(ui::TForm& form) {
+    for (int i = 0; i < form.GetComponentCount(); ++i)
+        if (auto* edit = dynamic_cast<ui::TCustomEdit*>(form.GetComponent(i))) edit->SetKeepsSelectAll(true);
+}
+
 // Shows a window made once, in front; one already shown keeps what it
 // holds and gets the keyboard.
 void ShowInFront(ui::TForm& form) {
+    KeepSelectAllInTextFields(form);
     if (!form.GetVisible()) {
         form.Show();
         return;
@@ -457,6 +483,7 @@ void ShowInFront(ui::TForm& form) {
 
 TCkOutForm* TMainForm::OpenCheckOutWindow(TLoanMode mode, const std::string& patron) {
     auto* form = ui::Create<TCkOutForm>(this, *this, mode, patron);
+    KeepSelectAllInTextFields(*form);
     form->Show();
     return form;
 }

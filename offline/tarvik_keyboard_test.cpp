@@ -64,6 +64,13 @@ protected:
         return lines;
     }
 
+    // The program's main window, whose short cuts work from every window
+    // beside it.
+    struct MainFormAsInTheProgram {
+        explicit MainFormAsInTheProgram(TMainForm* form) { ui::Application().SetMainForm(form); }
+        ~MainFormAsInTheProgram() { ui::Application().SetMainForm(nullptr); }
+    };
+
     std::string folder_;
     std::unique_ptr<TTarvikGlobals> globals_;
     TMainForm* form_ = nullptr;
@@ -85,6 +92,48 @@ TEST_F(TarvikKeyboard, CountingItemsOneAfterTheOther) {
     ASSERT_TRUE(script.Finish());
     EXPECT_EQ(Lines(), (std::vector<std::string>{"7;12;alice;31234000000009", "7;12;alice;31234000000010"}));
     EXPECT_EQ(form_->UsageCntForm->ItemEdit->GetText(), "");
+}
+
+// Ctrl+A in a text field selects its text there, so that what is typed
+// next replaces it; everywhere else it stays Accept Payment's short cut.
+TEST_F(TarvikKeyboard, CtrlASelectsTheTextOfATextField) {
+    MainFormAsInTheProgram main(form_);
+    form_->UsageCountExecute();
+    TKeyScript script;
+    script.WaitForWindow("Usage Counter")
+        .ExpectFocus("ItemEdit")
+        .Type("31234000000009")
+        .Keys("ctrl+a")
+        .WaitFor("the text selected", [&] { return form_->UsageCntForm->ItemEdit->GetSelLength() == 14; })
+        .Type("31234000000010")
+        .WaitFor("the text replaced",
+                 [&] { return form_->UsageCntForm->ItemEdit->GetText() == "31234000000010"; })
+        .ExpectFocus("ItemEdit");
+    script.Start();
+    ASSERT_TRUE(script.Finish());
+    EXPECT_FALSE(form_->PatPayDlg && form_->PatPayDlg->GetVisible());
+}
+
+TEST_F(TarvikKeyboard, CtrlASelectsTheTextOfThePaymentsFields) {
+    MainFormAsInTheProgram main(form_);
+    form_->PaymentExecute();
+    TKeyScript script;
+    script.WaitForWindow("Account Payment")
+        .ExpectFocus("BarcodeEdit")
+        .Type("21234000456789")
+        .Keys("ctrl+a")
+        .WaitFor("the barcode selected", [&] { return form_->PatPayDlg->BarcodeEdit->GetSelLength() == 14; })
+        .Keys("Tab")
+        .ExpectFocus("AmountEdit")
+        .Type("12")
+        .Keys("ctrl+a")
+        .WaitFor("the amount selected", [&] {
+            return form_->PatPayDlg->AmountEdit->GetSelLength() == static_cast<int>(form_->PatPayDlg->AmountEdit->GetText().size());
+        })
+        .Type("3")
+        .WaitFor("the amount replaced", [&] { return form_->PatPayDlg->AmountEdit->GetText() == "3"; });
+    script.Start();
+    ASSERT_TRUE(script.Finish());
 }
 
 TEST_F(TarvikKeyboard, AFeeByCategoryAndAnotherCurrency) {

@@ -316,8 +316,11 @@ TEST_F(TarvikDeskRoad, LendRenewTakeReturnsAndPaymentsThenPrint) {
     road_.Keys("Return");
     ASSERT_TRUE(WaitForLines(7)) << road_.Why();
 
-    // Payments of -5 and 0.125.
+    // Payments of -5 and 0.125. The check-in's item field keeps Ctrl+A for
+    // its text: the menu opens the payment window.
     road_.Keys("ctrl+a");
+    ASSERT_TRUE(WaitForFocus("Check In", "ItemEdit")) << road_.Why() << Shown();
+    road_.Keys("alt+t a");
     ASSERT_TRUE(WaitForFocus("Account Payment", "BarcodeEdit")) << road_.Why() << Shown();
     road_.Type("21234000456789");
     road_.Keys("Tab");

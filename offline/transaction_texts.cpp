@@ -54,6 +54,10 @@ std::string TransactionLine(int type, TDateTime time, std::int32_t location, con
     return line;
 }
 
+std::string RefusedScanText(const std::string& barcode) {
+    return "Not recorded: " + barcode + " was scanned while a message was up; scan it again";
+}
+
 std::string TransactionRow(int number, int type, TDateTime time, const std::string& location,
                            const std::string& user, const std::string& display) {
     return std::to_string(number) + "\t" + TransactionTypeName(type) + "\t" + FormatDateTime("ddddd hh:nn:ss", time) +

@@ -32,6 +32,9 @@ std::string TransactionTypeName(int type);
 
 std::string TransactionLine(int type, TDateTime time, std::int32_t location, const std::string& user,
                             const std::string& data);
+// A list row's data for a barcode scanned while a message was up: not
+// recorded, to be scanned again.
+std::string RefusedScanText(const std::string& barcode);
 std::string TransactionRow(int number, int type, TDateTime time, const std::string& location,
                            const std::string& user, const std::string& display);
 

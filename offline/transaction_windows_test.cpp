@@ -11,11 +11,13 @@
 
 #include "components/multi_column_list_box.h"
 #include "offline/amount_edit.h"
+#include "offline/circ_printouts.h"
 #include "offline/login_dialog.h"
 #include "offline/main_form.h"
 #include "offline/tarvik_globals.h"
 #include "offline/tarvik_test_support.h"
 #include "offline/transaction_texts.h"
+#include "platform/ui/actions.h"
 #include "platform/ui/com_ctrls.h"
 #include "platform/ui/std_ctrls.h"
 
@@ -186,11 +188,13 @@ TEST_F(TransactionWindowsTest, TheAmountFieldTakesOnlyANumber) {
         const char* value;
         const char* refused;  // the key said to be no part of an amount
     } cases[] = {
-        {"12a.5", "12.5", "12.5", "a"}, {"1-2", "12", "12", "-"},  {"-0.5.5", "-0.55", "-0.55", "."},
-        {"--5", "-5", "-5", "-"},       {".5", ".5", "0.5", ""},   {"5.", "5.", "5", ""},
-        {"1;2", "12", "12", ";"},       {"1 000", "1000", "1000", " "},
+        // What follows a refused key replaces the field, which the refusal
+        // left selected.
+        {"12a.5", ".5", "0.5", "a"},    {"1-2", "2", "2", "-"},    {"-0.5.5", "5", "5", "."},
+        {"--5", "5", "5", "-"},         {".5", ".5", "0.5", ""},   {"5.", "5.", "5", ""},
+        {"1;2", "2", "2", ";"},         {"1 000", "000", "0", " "},
         // The comma is no separator here: said, not taken as 1250 unseen.
-        {"12,50", "1250", "1250", ","},
+        {"12,50", "50", "50", ","},
     };
     for (const auto& c : cases) {
         amount->SetText("");
@@ -263,6 +267,52 @@ TEST_F(TransactionWindowsTest, OnAFullDiskCheckInAndPaymentKeepWhatWasEntered) {
     EXPECT_EQ(form->CkInForm->ItemEdit->GetText(), "31234000000001");
     EXPECT_EQ(form->PatPayDlg->BarcodeEdit->GetText(), "21234000456789");
     EXPECT_EQ(form->PatPayDlg->AmountEdit->GetText(), "2.5");
+}
+
+// A payment the full disk kept out of the file is no transaction: its row
+// offers no receipt and takes no part in one of several rows.
+TEST_F(TransactionWindowsTest, APaymentNotWrittenTakesNoPartInReceipts) {
+    TMainForm* form = Start();
+    form->LogTransaction(ttLogIn, "", "");
+    form->PaymentExecute();
+    const std::string before = FileText(folder_ + "Trans01.DAT");
+    {
+        tarvik_testing::TFileSizeLimit full(before.size());
+        Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, "");
+        Type(form->PatPayDlg->BarcodeEdit, "21234000456789");
+        form->PatPayDlg->AmountEdit->SetText("");
+        Type(form->PatPayDlg->AmountEdit, "12.5");
+        PressKey(form->PatPayDlg->AmountEdit, ui::vk::Return);
+        Responder().VerifyAndClear();
+    }
+    EXPECT_NE(form->RowType(0), ttPayment);
+    EXPECT_FALSE(form->PrintReceiptAction->GetEnabled());
+    // Room again: the same payment is written, and a receipt of both rows
+    // has that one alone.
+    PressKey(form->PatPayDlg->AmountEdit, ui::vk::Return);
+    ASSERT_EQ(form->RowType(0), ttPayment);
+    EXPECT_TRUE(form->PrintReceiptAction->GetEnabled());
+    for (int row = 0; row < form->TransactionList->GetItems().GetCount(); ++row)
+        form->TransactionList->SetSelected(row, true);
+    const std::vector<TReceiptRow> rows = form->SelectedRows(ttPayment);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Display.find("Not written"), std::string::npos) << rows[0].Display;
+}
+
+// A refused key leaves the amount as it was, selected: the correction typed
+// after the message replaces it instead of joining it.
+TEST_F(TransactionWindowsTest, ARefusedKeyLeavesTheAmountSelectedForTheCorrection) {
+    TMainForm* form = Start();
+    form->PaymentExecute();
+    TAmountEdit* amount = form->PatPayDlg->AmountEdit;
+    amount->SetText("");
+    Responder().ExpectMessage(ui::mrOk, ui::TMsgDlgType::mtError, "");
+    Type(amount, "12x");
+    Responder().VerifyAndClear();
+    EXPECT_EQ(amount->GetText(), "12");
+    EXPECT_EQ(amount->GetSelLength(), 2);
+    Type(amount, "0.001");
+    EXPECT_EQ(amount->GetText(), "0.001");
 }
 
 TEST_F(TransactionWindowsTest, CustomerModeChecksTheBarcodes) {

@@ -284,8 +284,8 @@ TEST_F(DemoStart, PiecesComeBackWholeOrInPart)
     ASSERT_TRUE(part->IsSuccess());
     EXPECT_GE(part->GetPieces(), 0);  // the partial check-in
     EXPECT_EQ(Desk().Borrower(boxed), "P0007");
-    // The rest: asked again, with the item's pieces.
-    EXPECT_EQ(CheckIn(boxed)->GetPieces(), 3);
+    // The rest: asked again, with the pieces still out.
+    EXPECT_EQ(CheckIn(boxed)->GetPieces(), 2);
     auto rest = CheckIn(boxed, 2);
     ASSERT_TRUE(rest->IsSuccess());
     EXPECT_LT(rest->GetPieces(), 0);

@@ -227,6 +227,18 @@ void TParameterTable::LoadText(const std::string& text, const std::string& sourc
     }
 }
 
+void TParameterTable::ReplaceText(const std::string& text, const std::string& sourceName)
+{
+    TParameterTable lines;
+    lines.LoadText(text, sourceName);
+    for (TEntry& line : lines.entries_) {
+        std::erase_if(entries_, [&](const TEntry& entry) {
+            return entry.Kind == line.Kind && entry.Number == line.Number && entry.Profile == line.Profile;
+        });
+        entries_.push_back(std::move(line));
+    }
+}
+
 TBERValue TParameterTable::Payload(int kind, const std::vector<int>& numbers, const std::string& profile) const
 {
     TBERValue payload = TBERValue::Sequence(bt::T487);

@@ -39,6 +39,9 @@ public:
     void LoadFile(const std::string& path);
     // folder: where record files are found (the current folder when empty).
     void LoadText(const std::string& text, const std::string& sourceName, const std::string& folder = "");
+    // As LoadText, each line taking the place of the one of its kind, number
+    // and profile already loaded.
+    void ReplaceText(const std::string& text, const std::string& sourceName);
 
     // The payload record of a kind for a user's profile: the numbers asked
     // for (all when empty).

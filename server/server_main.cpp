@@ -44,6 +44,7 @@
 #include "server/catalogue/item_groups_demo.h"
 #include "server/circulation/lost_damaged.h"
 #include "server/circulation/item_bookings.h"
+#include "server/circulation/reserves.h"
 #include "utilities/date_time.h"
 #include "server/catalogue/dup_barcode.h"
 #include "server/catalogue/item_units.h"
@@ -307,6 +308,7 @@ int Serve(const std::vector<std::string>& args)
     if (!usersFile.empty()) LoadUsers(catalogue, usersFile);
     TParameterTable parameters;
     for (const std::string& file : parameterFiles) parameters.LoadFile(file);
+    if (!demo.empty()) SetReserveDefaultPeriod(parameters, catalogue.Circulation().Now());
     TCannedReplies canned;
     if (!cannedFile.empty()) canned.LoadFile(cannedFile);
 

@@ -105,6 +105,7 @@ TEST_F(DiagnosticFormatterTest, TheLendingDesksCodesReadAsSentences)
         {4001, "P9999", "Patron not found: P9999"},
         {4002, "39500001099", "Item not found: 39500001099"},
         {4024, "", "Transaction canceled "},
+        {4041, "Renewal limit reached", "Renewal blocked: Renewal limit reached"},
         {4103, "39500001021", "The item is checked out: 39500001021"},
         {4107, "2 of 2", "The item has used up its renewals: 2 of 2"},
         {24012, "", "The item was not checked out. "},

@@ -161,6 +161,7 @@ const TConditionText kConditions[] = {
     {4004, "Patron is blocked for the following reason - "},
     {4020, "The item was checked out at another desk meanwhile:"},
     {4024, "Transaction canceled"},
+    {4041, "Renewal blocked:"},
     {4047, "Reserve record not found"},
     {4048, "A current reserve list exists already for this course and section:"},
     {4050, "The reserve request cannot be carried out:"},

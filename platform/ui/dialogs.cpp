@@ -103,24 +103,38 @@ namespace {
 class TScanKeysFilter : public QObject {
 public:
     using QObject::QObject;
+    // Where the barcodes typed go (none: they are dropped).
+    std::vector<std::string>* scans = nullptr;
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
             auto* key = static_cast<QKeyEvent*>(event);
             const bool plain = !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier));
-            const bool typed = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
-                               (!key->text().isEmpty() && key->text()[0].isPrint() && key->key() != Qt::Key_Space);
+            const bool end = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            const bool typed = end || (!key->text().isEmpty() && key->text()[0].isPrint() && key->key() != Qt::Key_Space);
             if (plain && typed) {
-                if (event->type() == QEvent::KeyPress) return true;
+                if (event->type() == QEvent::KeyPress) {
+                    if (end) EndScan();
+                    else typed_ += key->text();
+                    return true;
+                }
                 event->accept();  // no shortcut either
                 return true;
             }
         }
         return QObject::eventFilter(watched, event);
     }
+    void EndScan() {
+        if (scans && !typed_.isEmpty()) scans->push_back(typed_.toStdString());
+        typed_.clear();
+    }
+
+private:
+    QString typed_;
 };
 
 TModalResult ShowMessageBox(const std::string& caption, const std::string& text, TMsgDlgType type,
-                            TMsgDlgButtons buttons, int helpContext, TMsgDlgButtons defaultButton, bool scanProof);
+                            TMsgDlgButtons buttons, int helpContext, TMsgDlgButtons defaultButton, bool scanProof,
+                            std::vector<std::string>* scans = nullptr);
 }  // namespace
 
 TModalResult MessageDlgCaption(const std::string& caption, const std::string& text, TMsgDlgType type,
@@ -135,9 +149,17 @@ TModalResult MessageDlgDefault(const std::string& text, TMsgDlgType type, TMsgDl
     return ShowMessageBox(caption, text, type, buttons, 0, defaultButton, scanProof);
 }
 
+TModalResult MessageDlgKeepingScans(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
+                                    TMsgDlgButtons defaultButton, std::vector<std::string>& scans) {
+    std::string caption = DialogTypeName(type);
+    if (caption.empty()) caption = Application().GetTitle();
+    return ShowMessageBox(caption, text, type, buttons, 0, defaultButton, true, &scans);
+}
+
 namespace {
 TModalResult ShowMessageBox(const std::string& caption, const std::string& text, TMsgDlgType type,
-                            TMsgDlgButtons buttons, int helpContext, TMsgDlgButtons defaultButton, bool scanProof) {
+                            TMsgDlgButtons buttons, int helpContext, TMsgDlgButtons defaultButton, bool scanProof,
+                            std::vector<std::string>* scans) {
     if (responder) {
         TDialogRequest request;
         request.kind = TDialogRequest::Kind::MessageBox;
@@ -148,6 +170,7 @@ TModalResult ShowMessageBox(const std::string& caption, const std::string& text,
         request.buttons = buttons;
         request.defaultButton = defaultButton;
         request.scanProof = scanProof;
+        request.scans = scans;
         return responder->Respond(request);
     }
     detail::RefuseHeadless("message box \"" + text + "\"");
@@ -175,11 +198,13 @@ TModalResult ShowMessageBox(const std::string& caption, const std::string& text,
     }
     if (escape) box.setEscapeButton(escape);
     TScanKeysFilter filter;
+    filter.scans = scans;
     if (scanProof) {
         box.installEventFilter(&filter);
         for (auto& [button, result] : map) button->installEventFilter(&filter);
     }
     box.exec();
+    filter.EndScan();
     for (auto& [button, result] : map)
         if (box.clickedButton() == button) return result;
     return mrCancel;

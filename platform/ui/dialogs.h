@@ -48,6 +48,11 @@ void ShowMessage(const std::string& text);
 // the focused button, Escape or Alt and a button's letter does.
 TModalResult MessageDlgDefault(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
                                TMsgDlgButtons defaultButton, bool scanProof = false);
+// Scan-proof as above, and each barcode typed at the box (its characters up
+// to Return, or to the box's closing) is added to `scans`: the caller
+// accounts for what it did not take.
+TModalResult MessageDlgKeepingScans(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
+                                    TMsgDlgButtons defaultButton, std::vector<std::string>& scans);
 
 // What a modal responder is asked.
 struct TDialogRequest {
@@ -60,6 +65,7 @@ struct TDialogRequest {
     TMsgDlgButtons buttons = 0;
     TMsgDlgButtons defaultButton = 0;  // MessageBox: 0 the first of `buttons`
     bool scanProof = false;            // MessageBox: typing answers nothing
+    std::vector<std::string>* scans = nullptr;  // MessageBox: the barcodes typed at it
     TForm* form = nullptr;           // ModalForm
     TComponent* dialog = nullptr;    // common dialogs: set its FileName etc.
     TPopupMenu* menu = nullptr;      // Popup

@@ -247,6 +247,10 @@ void TEdit::SetSelLength(int length) {
 }
 std::string TEdit::GetSelText() const { return S(LineEdit(impl_.get())->selectedText()); }
 void TEdit::SetSelText(const std::string& text) { LineEdit(impl_.get())->insert(Q(text)); }
+bool TCustomEdit::OverridesShortCut(TKey key, TShiftState shift) const {
+    return (keepsSelectAll_ && key == 'A' && shift == ssCtrl) || TControl::OverridesShortCut(key, shift);
+}
+
 void TEdit::SelectAll() { LineEdit(impl_.get())->selectAll(); }
 
 void TEdit::KeyPress(char32_t& key) {

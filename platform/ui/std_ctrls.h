@@ -85,6 +85,9 @@ public:
     virtual void SetSelText(const std::string& text) = 0;
     virtual void SelectAll() = 0;
     void Clear() { SetText(""); }
+    // Ctrl+A selects the text here even where a window's short cut is Ctrl+A.
+    void SetKeepsSelectAll(bool keeps) { keepsSelectAll_ = keeps; }
+    bool OverridesShortCut(TKey key, TShiftState shift) const override;
     bool GetModified() const { return modified_; }
     void SetModified(bool modified) { modified_ = modified; }
     // Fires on every change of the text, typed or set.
@@ -95,6 +98,7 @@ protected:
     explicit TCustomEdit(TComponent* owner) : TControl(owner) {}
     int maxLength_ = 0;
     bool modified_ = false;
+    bool keepsSelectAll_ = false;
 };
 
 class TEdit : public TCustomEdit {

@@ -72,6 +72,13 @@ TScriptedResponder& TScriptedResponder::ExpectMessage(TModalResult answer, TMsgD
     return *this;
 }
 
+TScriptedResponder& TScriptedResponder::ExpectMessageScannedOver(TModalResult answer, TMsgDlgType type,
+                                                                 std::vector<std::string> scans) {
+    ExpectMessage(answer, type, "");
+    script_.back().scans = std::move(scans);
+    return *this;
+}
+
 TScriptedResponder& TScriptedResponder::ExpectForm(const std::string& className, std::function<void(TForm&)> act,
                                                    TModalResult answer) {
     Step s;
@@ -194,6 +201,8 @@ TModalResult TScriptedResponder::Respond(TDialogRequest& request) {
             if (!offered) return fail("The scripted answer is not one of the buttons");
             messages_.push_back({request.type, request.caption, request.text, request.buttons, step.answer,
                                  request.defaultButton, request.scanProof});
+            // Scans reach a box that keeps them; another drops them.
+            if (request.scans) request.scans->insert(request.scans->end(), step.scans.begin(), step.scans.end());
             return step.answer;
         }
         case TDialogRequest::Kind::ModalForm: {

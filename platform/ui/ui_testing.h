@@ -47,6 +47,9 @@ public:
     // A message box; an empty text accepts any text.
     TScriptedResponder& ExpectMessage(TModalResult answer, const std::string& text = {});
     TScriptedResponder& ExpectMessage(TModalResult answer, TMsgDlgType type, const std::string& text);
+    // The same, with these barcodes scanned at the box before the answer.
+    TScriptedResponder& ExpectMessageScannedOver(TModalResult answer, TMsgDlgType type,
+                                                 std::vector<std::string> scans);
     // A modal form of this class: `act` works on it (fills fields, clicks a
     // button); when it sets no modal result, `answer` is used.
     TScriptedResponder& ExpectForm(const std::string& className, std::function<void(TForm&)> act,
@@ -89,6 +92,7 @@ private:
         std::vector<std::string> fileNames;
         std::optional<TFont> font;
         int copies = 1;
+        std::vector<std::string> scans;
     };
     std::deque<Step> script_;
     std::vector<TMessageRecord> messages_;

@@ -260,9 +260,9 @@ TBERValue TransLogOperation(sqlite3* db, const TBERValue& pdu, const TBERValue& 
     const bool deniedOnly = Int(request, in, 7, 0) == 1;
     const bool patronInitiatedOnly = Int(request, in, 8, 0) == 1;
     if (!patron.empty() && !Known(db, "SELECT 1 FROM patrons WHERE barcode = ?", patron))
-        return Refusal(pdu, kTransLogResponse, out, kDiagNoPatron, "patron " + patron + " is not known");
+        return Refusal(pdu, kTransLogResponse, out, kDiagNoPatron, patron);
     if (!item.empty() && !Known(db, "SELECT 1 FROM items WHERE barcode = ?", item))
-        return Refusal(pdu, kTransLogResponse, out, kDiagNoItem, "item " + item + " is not known");
+        return Refusal(pdu, kTransLogResponse, out, kDiagNoItem, item);
 
     TStatement rows(db,
                     "SELECT t.id, t.at, t.user, t.action, t.detail, f.type, f.location, f.date1, f.date2, f.date3,"
@@ -404,9 +404,9 @@ TBERValue AuditTrailOperation(sqlite3* db, const TBERValue& pdu, const TBERValue
     const int64_t reference = Int(request, in, 9, -1);
     const std::string electronic = Text(request, in, 10);
     if (!patron.empty() && !Known(db, "SELECT 1 FROM patrons WHERE barcode = ?", patron))
-        return Refusal(pdu, kAuditResponse, out, kDiagNoPatron, "patron " + patron + " is not known");
+        return Refusal(pdu, kAuditResponse, out, kDiagNoPatron, patron);
     if (!item.empty() && !Known(db, "SELECT 1 FROM items WHERE barcode = ?", item))
-        return Refusal(pdu, kAuditResponse, out, kDiagNoItem, "item " + item + " is not known");
+        return Refusal(pdu, kAuditResponse, out, kDiagNoItem, item);
     if (!InLocations(locations, kMainDesk)) return Reply(pdu, kAuditResponse, out, {});
 
     std::vector<TAuditLine> found;

@@ -299,6 +299,24 @@ TEST_F(CircHistoryDesk, TheAuditTrailListsAPaymentWithItsReceipt)
     EXPECT_EQ(unknown->GetCount(1), 0);
 }
 
+// An unknown barcode is refused with the barcode alone as the particulars:
+// the desk's own text ("Item not found:") says the rest.
+TEST_F(CircHistoryDesk, AnUnknownBarcodeIsRefusedWithItsParticularsAlone)
+{
+    auto audit = Audit([](TXarAuditRequest& r) { r.SetText(2, "P0002"); });
+    ASSERT_NE(audit, nullptr);
+    const TXarCircResponse& refused = *audit;
+    ASSERT_EQ(refused.GetCount(1), 1);
+    EXPECT_EQ(refused.GetDiagnostic(0)->GetCondition(), 4002);
+    EXPECT_EQ(refused.GetDiagnostic(0)->GetAddInfo(), "P0002");
+    auto log = Log([](TXarTransLogRequest& r) { r.SetText(1, "P9999"); });
+    ASSERT_NE(log, nullptr);
+    const TXarCircResponse& unknown = *log;
+    ASSERT_EQ(unknown.GetCount(1), 1);
+    EXPECT_EQ(unknown.GetDiagnostic(0)->GetCondition(), 4001);
+    EXPECT_EQ(unknown.GetDiagnostic(0)->GetAddInfo(), "P9999");
+}
+
 TEST_F(CircHistoryDesk, ACardPaymentsLineCarriesTheTerminalAndItsElectronicReferenceFindsIt)
 {
     auto pay = [&](int method, const std::string& device, int64_t card, const std::string& terminalReceipt) {

@@ -579,7 +579,8 @@ int TCirculation::LoadDemo()
         p.FirstName = names[i][1];
         p.Type = i % 4 == 3 ? "C" : "A";
         p.Expiry = valid;
-        p.Phone = "555-01" + std::to_string(n);
+        // Four digits after the exchange, as the first seven have.
+        p.Phone = std::string("555-01") + (n < 10 ? "0" : "") + std::to_string(n);
         p.City = "Halvex City";
         AddPatron(p);
         ++count;

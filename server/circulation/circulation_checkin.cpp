@@ -96,7 +96,8 @@ TBERValue TCirculation::CheckIn(const TBERValue& pdu, const TBERValue& request, 
             reply = Failure(pdu, kCheckInResponse, kDiagPieces, "", [&](TBERValue& b) {
                 F(b, out, 6) = TBERValue::Text(patron ? patron->Barcode : std::string(), TTagKind::TTbString);
                 F(b, out, 11) = TBERValue::Text(item->Barcode, TTagKind::TTbString);
-                F(b, out, 16) = TBERValue::Integer(item->Pieces);
+                // The pieces still out, which a partial return left fewer.
+                F(b, out, 16) = TBERValue::Integer(loan->Pieces > 0 ? loan->Pieces : item->Pieces);
                 F(b, out, 17) = TBERValue::Text(item->PiecesText, TTagKind::TTbString);
             });
             return;

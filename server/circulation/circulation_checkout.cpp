@@ -50,6 +50,14 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
     const int64_t reference = Int(request, in, 11, -1);
     int piecesGiven = static_cast<int>(Int(request, in, 8, -1));
     int transactionRef = static_cast<int>(reference);
+    // Every reply names its transaction, a refusal or a cancel too: the desk
+    // sends it back with its next request.
+    const auto fail = [&](int condition, const std::string& text, const std::function<void(TBERValue&)>& more = {}) {
+        return Failure(pdu, kCheckOutResponse, condition, text, [&](TBERValue& b) {
+            if (more) more(b);
+            F(b, out, 31) = TBERValue::Integer(transactionRef);
+        });
+    };
     if (OnCheckOutRequest)
         OnCheckOutRequest("patron=" + Text(request, in, 1) + " item=" + itemBarcode + " type=" +
                           std::to_string(requestedType) + " confirm=" + std::to_string(confirmation) +
@@ -62,9 +70,9 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
     if (!R(request, in, 1).IsPresent() && renewWindow && !itemBarcode.empty()) {
         patronGiven = Borrower(itemBarcode);
         if (patronGiven.empty())
-            return Failure(pdu, kCheckOutResponse, kDiagNotLent, itemBarcode);
+            return fail(kDiagNotLent, itemBarcode);
     } else if (!R(request, in, 1).IsPresent()) {
-        return Failure(pdu, kCheckOutResponse, kDiagNoPatron, "");
+        return fail(kDiagNoPatron, "");
     }
     // A confirmation carries out the pending check-out with the pieces its
     // first request gave.
@@ -79,7 +87,7 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
         if (transactionRef < 0) transactionRef = static_cast<int>(Scalar(db, "SELECT IFNULL(MAX(id), 0) + 1 FROM translog", 0));
         const auto patron = PatronByBarcode(db, patronGiven, accessMode);
         if (!patron) {
-            reply = Failure(pdu, kCheckOutResponse, kDiagNoPatron, patronGiven);
+            reply = fail(kDiagNoPatron, patronGiven);
             return;
         }
         TBERValue body = TBERValue::Sequence(out);
@@ -97,11 +105,20 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
             for (const auto& [ref, who] : overridden_[caller.Session])
                 patronOverridden = patronOverridden || (ref == transactionRef && who == patron->Id);
         }
-        if (!patron->BlockCode.empty() && !patronOverridden)
-            blocks.push_back(DiagRec(kBlockPatron, patron->BlockText));
-        if (patron->Expiry < today && !patronOverridden)
-            blocks.push_back(DiagRec(kBlockExpired, ReadableDate(patron->Expiry)));
+        // The patron's blocks, asked once a transaction: an item lent after
+        // their override still carries them and the operator on its record.
+        std::vector<TBERValue> patronBlocks;
+        if (!patron->BlockCode.empty()) patronBlocks.push_back(DiagRec(kBlockPatron, patron->BlockText));
+        if (patron->Expiry < today) patronBlocks.push_back(DiagRec(kBlockExpired, ReadableDate(patron->Expiry)));
+        if (!patronOverridden) blocks = patronBlocks;
         const bool patronBlocked = !blocks.empty();
+        const auto overrideFacts = [&](TTransFacts& facts) {
+            const bool overriddenNow = confirmation != 0 && !blocks.empty();
+            const bool overriddenBefore = patronOverridden && !patronBlocks.empty();
+            if (overriddenNow || overriddenBefore) facts.OverrideUser = DeskUserNumber(caller.User);
+            facts.Conditions = LoggedBlocks(overriddenBefore ? patronBlocks : std::vector<TBERValue>{});
+            for (auto& condition : LoggedBlocks(blocks)) facts.Conditions.push_back(std::move(condition));
+        };
         const int64_t owed = Owed(db, patron->Id);
         if (owed > 0) messages.push_back(Message(kMessageFines, Cents(owed)));
 
@@ -114,14 +131,14 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
         if (!itemBarcode.empty()) {
             item = ItemByBarcode(db, itemBarcode);
             if (!item) {
-                reply = Failure(pdu, kCheckOutResponse, kDiagNoItem, itemBarcode);
+                reply = fail(kDiagNoItem, itemBarcode);
                 return;
             }
             rule = RuleFor(db, patron->Type, item->ItemClass);
             loan = OpenLoanOf(db, item->Id);
             renewal = loan && loan->Patron == patron->Id;
             if (renewWindow && !renewal) {
-                reply = Failure(pdu, kCheckOutResponse, kDiagNotLent, itemBarcode);
+                reply = fail(kDiagNotLent, itemBarcode);
                 return;
             }
             if (renewWindow && loan->Renewals >= rule.Renewals) {
@@ -129,17 +146,16 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
                 blocks.push_back(DiagRec(kBlockRenewalLimit, std::to_string(loan->Renewals) + " of " +
                                                                  std::to_string(rule.Renewals)));
             } else if (renewal && loan->Renewals >= rule.Renewals) {
-                reply = Failure(pdu, kCheckOutResponse, kDiagRenewalLimit,
+                reply = fail(kDiagRenewalLimit,
                                 std::to_string(loan->Renewals) + " of " + std::to_string(rule.Renewals));
                 return;
             }
             if (item->Pieces > 1 && (piecesGiven < 1 || piecesGiven > item->Pieces)) {
-                reply = Failure(pdu, kCheckOutResponse, kDiagPieces, "",
+                reply = fail(kDiagPieces, "",
                                 [&](TBERValue& b) {
                                     F(b, out, 8) = TBERValue::Text(itemBarcode, TTagKind::TTbPChar);
                                     F(b, out, 27) = TBERValue::Integer(item->Pieces);
                                     F(b, out, 28) = TBERValue::Text(item->PiecesText, TTagKind::TTbString);
-                                    F(b, out, 31) = TBERValue::Integer(transactionRef);
                                 });
                 return;
             }
@@ -154,16 +170,15 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
             }
             if (item->Group != 0 && item->GroupOnly && !fromGroup && !confirmsPending &&
                 (!renewal || (renewWindow && confirmation == 0))) {
-                reply = Failure(pdu, kCheckOutResponse, kDiagGroupOnly, "",
+                reply = fail(kDiagGroupOnly, "",
                                 [&](TBERValue& b) {
                                     F(b, out, 8) = TBERValue::Text(itemBarcode, TTagKind::TTbPChar);
                                     F(b, out, 32) = TBERValue::Text(GroupLines(db, item->Group), TTagKind::TTbString);
-                                    F(b, out, 31) = TBERValue::Integer(transactionRef);
                                 });
                 return;
             }
             if (item->LoanPeriod == 0 && type != kInHouse) {
-                reply = Failure(pdu, kCheckOutResponse, kDiagLibraryUseOnly, itemBarcode);
+                reply = fail(kDiagLibraryUseOnly, itemBarcode);
                 return;
             }
             // The due date.
@@ -172,7 +187,7 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
                 due = FromStamp(Text(request, in, 5));
                 if (due <= now) {
                     // The client writes the date of the additional information in the user's format.
-                    reply = Failure(pdu, kCheckOutResponse, kDiagSelectedTime, Stamp(now));
+                    reply = fail(kDiagSelectedTime, Stamp(now));
                     return;
                 }
             } else due = EndOfDay(now + rule.Days);
@@ -214,7 +229,7 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
             list.erase(std::remove_if(list.begin(), list.end(),
                                       [&](const TIntent& i) { return i.Patron == patron->Id && i.Item == itemBarcode; }),
                        list.end());
-            reply = Failure(pdu, kCheckOutResponse, kDiagCancelled, "", [&](TBERValue& b) {
+            reply = fail(kDiagCancelled, "", [&](TBERValue& b) {
                 if (!itemBarcode.empty()) F(b, out, 8) = TBERValue::Text(itemBarcode, TTagKind::TTbPChar);
             });
             if (!blocks.empty() && item) {
@@ -238,7 +253,7 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
                 return i.Code == confirmation && i.Patron == patron->Id && i.Item == itemBarcode;
             });
             if (found == list.end()) {
-                reply = Failure(pdu, kCheckOutResponse, kDiagNoIntent, "");
+                reply = fail(kDiagNoIntent, "");
                 return;
             }
             list.erase(found);
@@ -285,8 +300,7 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
             facts.FirstDate = due;
             facts.SecondDate = FromStamp(loan->OutAt);
             facts.FourthNumber = loan->Renewals + 1;
-            if (confirmation != 0 && !blocks.empty()) facts.OverrideUser = DeskUserNumber(caller.User);
-            facts.Conditions = LoggedBlocks(blocks);
+            overrideFacts(facts);
             NoteTransaction(db, Log(db, now, caller.User, "renew", patron->Id, item->Id, Stamp(due)), facts);
             // The lists show renewals so far against those allowed before the type.
             F(body, out, 13) = TBERValue::Integer(loan->Renewals + 1);
@@ -309,7 +323,7 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
             lend.Bind(1, item->Id).Bind(2, patron->Id).Bind(3, Stamp(now)).Bind(4, Stamp(due)).Bind(5, type);
             lend.Bind(6, item->Pieces > 1 ? piecesGiven : 1);
             if (!lend.TryRun()) {
-                reply = Failure(pdu, kCheckOutResponse, kDiagLentMeanwhile, itemBarcode);
+                reply = fail(kDiagLentMeanwhile, itemBarcode);
                 return;
             }
             // The patron's own request is fulfilled.
@@ -324,8 +338,7 @@ TBERValue TCirculation::CheckOut(const TBERValue& pdu, const TBERValue& request,
             facts.Location = caller.Location != 0 ? caller.Location : kMainDesk;
             facts.FirstDate = due;
             facts.SecondDate = now;
-            if (confirmation != 0 && !blocks.empty()) facts.OverrideUser = DeskUserNumber(caller.User);
-            facts.Conditions = LoggedBlocks(blocks);
+            overrideFacts(facts);
             NoteTransaction(db, Log(db, now, caller.User, "checkout", patron->Id, item->Id, Stamp(due)), facts);
             F(body, out, 17) = TBERValue::Integer(LoansInClass(db, patron->Id, item->ItemClass));
         }

@@ -4,6 +4,7 @@
 // patron.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <cmath>
@@ -140,6 +141,26 @@ protected:
             used_.insert(item->Barcode);
             found.push_back(*item);
         }
+        return found;
+    }
+
+    // The operator and the blocks the last check-out of an item records.
+    static std::pair<int, std::string> LastCheckOutOverride(int64_t item)
+    {
+        std::pair<int, std::string> found{-2, ""};
+        server_->Catalogue().WithDatabase([&](sqlite3* db) {
+            sqlite3_stmt* statement = nullptr;
+            sqlite3_prepare_v2(db,
+                               "SELECT f.override_user, f.conditions FROM translog_facts f JOIN translog t"
+                               " ON t.id = f.log WHERE t.action = 'checkout' AND t.item = ? ORDER BY t.id DESC LIMIT 1",
+                               -1, &statement, nullptr);
+            sqlite3_bind_int64(statement, 1, item);
+            if (sqlite3_step(statement) == SQLITE_ROW) {
+                found.first = sqlite3_column_int(statement, 0);
+                found.second = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+            }
+            sqlite3_finalize(statement);
+        });
         return found;
     }
 
@@ -296,6 +317,104 @@ TEST_F(LendingDesk, APatronBlockOverriddenOnceHoldsForItsTransaction)
     other.SetTransactionRef(reference);
     EXPECT_EQ(desk.CheckOut(other)->GetCount(3), 1);
     for (const TItemCopy& item : items) desk.CheckIn(item.Barcode);
+}
+
+// The transaction of an overridden patron outlives a cancelled item and a
+// refused one: each reply names it, and each loan of it records the block
+// and who overrode it.
+TEST_F(LendingDesk, AnOverriddenTransactionIsNamedByEveryReplyAndRecordedOnItsLoans)
+{
+    TDesk desk(server_->Port());
+    const std::vector<TItemCopy> items = FreeItems(2, 1);
+    auto asked = desk.CheckOut("P0004", "");
+    ASSERT_EQ(asked->GetCount(3), 1);
+    const int reference = asked->TransactionRefNumber();
+    ASSERT_GT(reference, 0);
+    TXarCkOutRequest overridden(&desk.Connection());
+    overridden.SetPatronBarcode("P0004");
+    overridden.SetConfirmation(asked->GetField(8));
+    overridden.SetTransactionRef(reference);
+    ASSERT_TRUE(desk.CheckOut(overridden)->IsSuccess());
+    const auto send = [&](const std::string& item, int confirmation) {
+        TXarCkOutRequest request(&desk.Connection());
+        request.SetPatronBarcode("P0004");
+        request.SetItem(item);
+        request.SetTransactionType(0);
+        request.SetConfirmation(confirmation);
+        request.SetTransactionRef(reference);
+        return desk.CheckOut(request);
+    };
+    // Cancelled and refused: still this transaction.
+    auto cancelled = send(items[0].Barcode, -1);
+    EXPECT_EQ(FirstDiagnostic(*cancelled), 4024);
+    EXPECT_EQ(cancelled->TransactionRefNumber(), reference);
+    auto unknown = send("NO-SUCH-ITEM", 0);
+    EXPECT_FALSE(unknown->IsSuccess());
+    EXPECT_EQ(unknown->TransactionRefNumber(), reference);
+    for (const TItemCopy& item : items) {
+        auto lent = send(item.Barcode, 0);
+        ASSERT_TRUE(lent->IsSuccess()) << item.Barcode;
+        EXPECT_EQ(lent->GetCount(3), 0) << item.Barcode;
+        EXPECT_EQ(lent->TransactionRefNumber(), reference);
+    }
+    for (const TItemCopy& item : items) {
+        const auto [user, conditions] = LastCheckOutOverride(item.Id);
+        EXPECT_EQ(user, 1) << item.Barcode;  // alice
+        EXPECT_NE(conditions.find("Card reported lost"), std::string::npos) << conditions;
+    }
+    // A patron never blocked: no override on record.
+    const std::vector<TItemCopy> plain = FreeItems(1, 1);
+    ASSERT_TRUE(desk.Lend("P0001", plain[0].Barcode)->IsSuccess());
+    EXPECT_EQ(LastCheckOutOverride(plain[0].Id).first, -1);
+    for (const TItemCopy& item : items) desk.CheckIn(item.Barcode);
+    desk.CheckIn(plain[0].Barcode);
+}
+
+// Every demo patron's phone has four digits after the exchange: Hana
+// Hill's record says what her request's slip says.
+TEST_F(LendingDesk, TheDemoPatronsPhonesHaveFourDigits)
+{
+    for (const auto& [patron, phone] : {std::pair{"P0007", "555-0107"}, std::pair{"P0008", "555-0108"},
+                                        std::pair{"P0009", "555-0109"}, std::pair{"P0010", "555-0110"}}) {
+        std::string stored;
+        server_->Catalogue().WithDatabase([&](sqlite3* db) {
+            sqlite3_stmt* statement = nullptr;
+            sqlite3_prepare_v2(db, "SELECT phone FROM patrons WHERE barcode = ?", -1, &statement, nullptr);
+            sqlite3_bind_text(statement, 1, patron, -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(statement) == SQLITE_ROW)
+                stored = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            sqlite3_finalize(statement);
+        });
+        EXPECT_EQ(stored, phone) << patron;
+    }
+}
+
+// A check-in after a partial one proposes the pieces still out.
+TEST_F(LendingDesk, TheSecondCheckInOfAPartlyReturnedItemProposesWhatIsStillOut)
+{
+    TDesk desk(server_->Port());
+    const std::string item = FreeItems(1, 1)[0].Barcode;
+    Desk().SetItemPieces(item, 3, "1 book, 2 discs");
+    TXarCkOutRequest lend(&desk.Connection());
+    lend.SetPatronBarcode("P0007");
+    lend.SetItem(item);
+    lend.SetPieces(3);
+    lend.SetPiecesText("1 book, 2 discs");
+    ASSERT_TRUE(desk.CheckOut(lend)->IsSuccess());
+    const auto checkIn = [&](int pieces) {
+        TXarCkInRequest request(&desk.Connection());
+        request.SetText(1, item);
+        if (pieces >= 0) request.SetField(4, pieces);
+        return desk.CheckIn(request);
+    };
+    EXPECT_EQ(checkIn(-1)->GetPieces(), 3);
+    ASSERT_TRUE(checkIn(2)->IsSuccess());
+    EXPECT_EQ(Desk().Borrower(item), "P0007");
+    const auto again = checkIn(-1);
+    EXPECT_FALSE(again->IsSuccess());
+    EXPECT_EQ(again->GetPieces(), 1);
+    ASSERT_TRUE(checkIn(1)->IsSuccess());
+    EXPECT_EQ(Desk().Borrower(item), "");
 }
 
 TEST_F(LendingDesk, ABlockedPatronsSetMemberIsLentByItsConfirmation)

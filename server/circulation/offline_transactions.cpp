@@ -177,6 +177,20 @@ int LocationOfUnreadable(const std::vector<std::string>& fields, const std::vect
     return -1;
 }
 
+// A damaged line's time "yyyymmdd[hh[nn[ss]]]" as a finding's, "yyyy-mm-dd
+// hh:nn:ss"; empty when it is no time.
+std::string ReadableLineTime(const std::string& text)
+{
+    if (text.size() < 8 || text.size() > 14 || text.size() % 2 != 0 || !AllDigits(text)) return {};
+    const std::string full = text + std::string(14 - text.size(), '0');
+    const auto part = [&](size_t at, size_t length) { return std::stoi(full.substr(at, length)); };
+    if (part(4, 2) < 1 || part(4, 2) > 12 || part(6, 2) < 1 || part(6, 2) > 31 || part(8, 2) > 23 ||
+        part(10, 2) > 59 || part(12, 2) > 59)
+        return {};
+    return full.substr(0, 4) + "-" + full.substr(4, 2) + "-" + full.substr(6, 2) + " " + full.substr(8, 2) + ":" +
+           full.substr(10, 2) + ":" + full.substr(12, 2);
+}
+
 TBERValue Receive(TCatalogue& catalogue, const TParameterTable* parameters, const TServiceUser& user,
                   const TBERValue& request, const std::string& text)
 {
@@ -226,7 +240,7 @@ TBERValue Receive(TCatalogue& catalogue, const TParameterTable* parameters, cons
         TStatement line(db, "INSERT INTO offline_lines(upload, number, location, line, identity, applied_at)"
                             " VALUES (?, ?, ?, ?, ?, ?)");
         TStatement failed(db, "INSERT INTO offline_findings(kind, at, transaction_id, location, user, patron, item,"
-                              " type, messages) VALUES ('E', ?, ?, ?, ?, '', '', ?, ?)");
+                              " type, messages) VALUES ('E', ?, ?, ?, ?, ?, ?, ?, ?)");
         std::map<std::string, int> seen;
         for (size_t i = 0; i < lines.size(); ++i) {
             if (lines[i].empty()) continue;  // a blank line is no transaction
@@ -251,11 +265,19 @@ TBERValue Receive(TCatalogue& catalogue, const TParameterTable* parameters, cons
             const int type = AllDigits(fields[0]) && fields[0].size() <= 2 ? std::stoi(fields[0]) : 0;
             const std::string what = "Line " + number + (station.empty() ? "" : " from station " + station) +
                                      " could not be read as a transaction and was not applied: " + lines[i];
-            failed.Bind(1, FormatDateTime("yyyy-mm-dd hh:nn:ss", now)).Bind(2, std::to_string(upload) + "." + number);
+            // What of the line can be read is listed with it: its time, else
+            // the upload's, and its patron and item.
+            const std::string at = ReadableLineTime(fields.size() > 1 ? fields[1] : "");
+            failed.Bind(1, at.empty() ? FormatDateTime("yyyy-mm-dd hh:nn:ss", now) : at);
+            failed.Bind(2, std::to_string(upload) + "." + number);
             // Its user as processing would name one, else the default user.
             const int staff = StaffNumber(parameters, user.Profile, fields.size() > 3 ? fields[3] : "");
             failed.Bind(3, LocationOfUnreadable(fields, locations, i)).Bind(4, staff >= 0 ? staff : kDefaultOfflineUser);
-            failed.Bind(5, type).Bind(6, what);
+            const auto field = [&](size_t at) { return fields.size() > at ? fields[at] : std::string(); };
+            const bool loan = type == 2 || type == 3;
+            failed.Bind(5, loan || type == 5 ? field(4) : std::string());
+            failed.Bind(6, loan ? field(5) : type == 1 ? field(4) : std::string());
+            failed.Bind(7, type).Bind(8, what);
             failed.Run();
             if (remarks.size() < kMostLineDiagnostics)
                 remarks.push_back(circ_wire::DiagRec(kOfflineUploadLineNotRead,

@@ -10,6 +10,7 @@
 #include "server/catalogue.h"
 #include "server/circulation/circ_history.h"
 #include "server/circ_wire.h"
+#include "server/parameter_table.h"
 #include "server/sql_statement.h"
 
 namespace halvex::server {
@@ -580,6 +581,14 @@ void CreateReserveTables(sqlite3* db)
         " allow_requests INTEGER NOT NULL DEFAULT 0, notes TEXT NOT NULL DEFAULT '',"
         " archived INTEGER NOT NULL DEFAULT 0, link TEXT NOT NULL DEFAULT '')",
     });
+}
+
+void SetReserveDefaultPeriod(TParameterTable& parameters, TDateTime today)
+{
+    const TDateTime day = std::floor(today);
+    parameters.ReplaceText("2 2001 tree [\"" + FormatDateTime("yyyymmdd", day) + "\" \"" +
+                               FormatDateTime("yyyymmdd", day + 90) + "\"]\n",
+                           "the demo's reserve period");
 }
 
 void LoadReservesDemo(sqlite3* db, TDateTime now)

@@ -19,6 +19,8 @@ struct sqlite3;
 
 namespace halvex::server {
 
+class TParameterTable;
+
 inline constexpr const char* kReserveSyntaxOid = "1.2.840.10003.5.1000.24.38";
 inline constexpr const char* kRsrvOnOffSyntaxOid = "1.2.840.10003.5.1000.24.39";
 
@@ -27,6 +29,10 @@ void CreateReserveTables(sqlite3* db);
 // reserve from a week ago for three months, and "LIT-205" without
 // instructors and with one item, inactive.
 void LoadReservesDemo(sqlite3* db, TDateTime now);
+// The default period of a new item on reserve (circulation parameter 2001)
+// as the demo's courses run: from today for 90 days, so that it never lies
+// in a year gone by.
+void SetReserveDefaultPeriod(TParameterTable& parameters, TDateTime today);
 
 // The reserve on/off request (operation 21, reply 22) and the reserves due
 // request (17, reply 18): the private PDU of the request and its body.

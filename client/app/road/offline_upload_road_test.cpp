@@ -3,7 +3,8 @@
 // lines applied once, the damaged one listed as failed); the same file,
 // restored from a backup with new lines, is uploaded again (nothing is
 // booked twice); and in the real tarvik a blocked patron is scanned in a
-// scanner's rhythm, item and all, without being let through. Real keys all
+// scanner's rhythm, item and all, without being let through, and a barcode
+// scanned at a write failure's message is refused with a row in the list. Real keys all
 // the way; the server's catalogue says what it kept and applied.
 
 #include <sqlite3.h>
@@ -222,6 +223,59 @@ TEST_F(OfflineUploadRoad, ABlockedPatronScannedInAScannersRhythmIsNotLetThrough)
         return Slurp(trans_).find(";P0001;" + kBook + ";1") != std::string::npos;
     })) << Slurp(trans_) << Shown(road_);
     // Escape closes the check-out window.
+    road_.Keys("Escape");
+    ASSERT_TRUE(Closed(road_, "Check Out - P0001")) << Shown(road_);
+    EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
+    road_.Keys("alt+f x");
+    ASSERT_TRUE(road_.WaitForClientExit()) << Shown(road_);
+}
+
+// Another program holds the station file's lock: the check-out cannot be
+// written and says so in a box. A barcode scanned at the box neither closes
+// it nor vanishes: the list names it as not recorded, the field keeps the
+// item that was not written, and Return there writes that one once.
+TEST_F(OfflineUploadRoad, AScanAtTheWriteFailureIsRefusedWithARowInTheList)
+{
+    ASSERT_TRUE(road_.StartServer()) << road_.Why();
+    ASSERT_TRUE(road_.StartProgram(HALVEX_TARVIK_PROGRAM)) << road_.Why();
+    ASSERT_TRUE(WaitForFocus(road_, "Login for Station: R1", "UserEdit")) << road_.Why() << Shown(road_);
+    road_.Type("bob");
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitForShown("Halvex Tarvik", "Log-in")) << road_.Why() << Shown(road_);
+    road_.Keys("ctrl+o");
+    ASSERT_TRUE(WaitForFocus(road_, "Patron Access - Check-out", "BarcodeEdit")) << road_.Why() << Shown(road_);
+    road_.Type("P0001");
+    road_.Keys("Return");
+    ASSERT_TRUE(WaitForFocus(road_, "Check Out - P0001", "ItemEdit")) << road_.Why() << Shown(road_);
+    {
+        TStationFileLock held(trans_);
+        ASSERT_TRUE(held.IsLocked());
+        road_.Type(kBook);
+        road_.Keys("Return");
+        ASSERT_TRUE(road_.WaitForShown("Error", "could not be written")) << road_.Why() << Shown(road_);
+        road_.Type(kSecond);
+        road_.Keys("Return");
+        // Keys arrive in order: the scan reached the box before Space.
+        road_.Keys("space");
+        ASSERT_TRUE(Closed(road_, "Error")) << Shown(road_);
+    }
+    ASSERT_TRUE(road_.WaitUntil([&](const std::vector<TShownWindow>& windows) {
+        for (const TShownWindow& w : windows)
+            if (w.Caption.rfind("Halvex Tarvik", 0) == 0 && w.Shows("Not recorded: " + kSecond)) return true;
+        return false;
+    })) << Shown(road_);
+    ASSERT_TRUE(WaitForFocus(road_, "Check Out - P0001", "ItemEdit")) << road_.Why() << Shown(road_);
+    EXPECT_TRUE(road_.ActiveWindow()->Shows(kBook)) << Shown(road_);
+    EXPECT_EQ(Slurp(trans_).find(kBook), std::string::npos) << Slurp(trans_);
+    // The lock given back: Return writes the kept item, once; the refused
+    // scan never reaches the file.
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitUntil([&](const std::vector<TShownWindow>&) {
+        return Slurp(trans_).find(";P0001;" + kBook + ";1") != std::string::npos;
+    })) << Slurp(trans_) << Shown(road_);
+    const std::string file = Slurp(trans_);
+    EXPECT_EQ(file.find(kBook), file.rfind(kBook)) << file;
+    EXPECT_EQ(file.find(kSecond), std::string::npos) << file;
     road_.Keys("Escape");
     ASSERT_TRUE(Closed(road_, "Check Out - P0001")) << Shown(road_);
     EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);

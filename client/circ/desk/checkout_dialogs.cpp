@@ -33,14 +33,15 @@ TBlockDisplayForm::TBlockDisplayForm(TComponent* owner) : THalvexForm(owner)
     BlocksMemo->SetReadOnly(true);
     BlocksMemo->SetScrollBars(TScrollStyle::ssVertical);
     BlocksMemo->SetBounds(8, 8, 350, 150);
-    OverrideBtn = new TButton(this);
+    scanKeeper_.Attach(*this);
+    OverrideBtn = new TScanProofButton(this, scanKeeper_);
     OverrideBtn->SetName("OverrideBtn");
     OverrideBtn->SetParent(this);
     OverrideBtn->SetCaption("Override");
     OverrideBtn->SetDefault(true);
     OverrideBtn->SetModalResult(static_cast<TModalResult>(1));
     OverrideBtn->SetBounds(196, 168, 75, 25);
-    CancelBtn = new TButton(this);
+    CancelBtn = new TScanProofButton(this, scanKeeper_);
     CancelBtn->SetName("CancelBtn");
     CancelBtn->SetParent(this);
     CancelBtn->SetCaption("Cancel");
@@ -54,12 +55,19 @@ TBlockDisplayForm::TBlockDisplayForm(TComponent* owner) : THalvexForm(owner)
     OnShow = [this](TObject*) { SetActiveControl(OverrideBtn); };
 }
 
-int TBlockDisplayForm::ShowBlocks(const std::vector<std::string>& blocks, bool playSound)
+int TBlockDisplayForm::ShowBlocks(const std::vector<std::string>& blocks, bool playSound,
+                                  std::vector<std::string>* keptScans)
 {
     BlocksMemo->GetLines().Clear();
     for (const std::string& block : blocks) BlocksMemo->GetLines().Add(block);
     if (playSound) PlayAsteriskSound();
-    return static_cast<int>(ShowModal());
+    // Kept scans: Override is no default a scan's Return could press.
+    scanKeeper_.Keep = keptScans;
+    OverrideBtn->SetDefault(keptScans == nullptr);
+    const int result = static_cast<int>(ShowModal());
+    scanKeeper_.Keep = nullptr;
+    OverrideBtn->SetDefault(true);
+    return result;
 }
 
 void TBlockDisplayForm::ConnectionLost()

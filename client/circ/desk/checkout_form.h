@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "client/circ/desk/circ_message_display.h"
 #include "client/circ/desk/fca_utils.h"
 #include "client/circ/receipts/ckout_receipt_sorter.h"
 #include "client/shell/halvex_form.h"
@@ -88,13 +89,18 @@ class TBlockDisplayForm : public THalvexForm {
 public:
     explicit TBlockDisplayForm(ui::TComponent* owner);
     // Shows the lines modally; the modal result (1 Override, 2 Cancel).
-    int ShowBlocks(const std::vector<std::string>& blocks, bool playSound);
+    // With keptScans the scans over it answer nothing and are kept there.
+    int ShowBlocks(const std::vector<std::string>& blocks, bool playSound,
+                   std::vector<std::string>* keptScans = nullptr);
     void ConnectionLost();
 
     ui::TMemo* BlocksMemo = nullptr;
     ui::TButton* OverrideBtn = nullptr;
     ui::TButton* CancelBtn = nullptr;
     ui::TPopupMenu* BlocksPopupMenu = nullptr;
+
+private:
+    TScanKeeper scanKeeper_;
 };
 
 // "Check Out: Number of Pieces".
@@ -347,6 +353,7 @@ private:
     void ReleaseOtherCheckOutWindows();
     std::unique_ptr<TXarCkOutRequest> NewRequest();
     std::string PatronToSend() const;
+    void SendKeptScans();
     TResponsePtr SelectedResponse() const;
     void EnableReceiptRadios(bool enabled);
     void RunLimitsSearch();
@@ -363,6 +370,9 @@ private:
     int checkOutType_ = 0;
     std::vector<TResponsePtr> items_;
     int transactionRef_ = -1;
+    // Barcodes scanned while a question of an item's check-out was up, sent
+    // in turn once it is answered.
+    std::vector<std::string> scansKept_;
     int piecesToSend_ = -1;
     std::string itemNotesToSend_;
     bool piecesHandled_ = false;

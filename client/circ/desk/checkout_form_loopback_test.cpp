@@ -275,6 +275,45 @@ TEST_F(CkOutLoopback, TheOperatorsDecisionGoesBackToTheServer)
     }
 }
 
+// Dan's block overridden at opening holds for the whole transaction: an
+// item cancelled on the way, the next ones are lent without the block asked
+// again and every request names the transaction opening began.
+TEST_F(CkOutLoopback, ACancelledItemKeepsTheTransactionAndItsOverride)
+{
+    Responder().ExpectForm("TBlockDisplayForm", mrOk);
+    TCircCkOutForm* form = Open("P0004");
+    ASSERT_NE(form, nullptr);
+    Responder().VerifyAndClear();
+    const int reference = form->GetTransactionRef();
+    ASSERT_GT(reference, 0);
+    Desk()->TakeRequests();
+    // Another patron waits for the item: cancelled.
+    Desk()->Circulation().AddRequest("P0020", Desk()->Items.at(26), 10000);
+    Responder().ExpectForm("TCircMessageDisplayForm", mrCancel);
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "");
+    Scan(*form, Desk()->Items.at(26));
+    Responder().VerifyAndClear();
+    EXPECT_EQ(form->GetTransactionRef(), reference);
+    // An unknown item: refused, still the same transaction.
+    Responder().ExpectMessage(mrOk, TMsgDlgType::mtError, "");
+    Scan(*form, "NO-SUCH-ITEM");
+    Responder().VerifyAndClear();
+    EXPECT_EQ(form->GetTransactionRef(), reference);
+    // No block asked: nothing expected answers one.
+    for (size_t item : {24u, 25u}) {
+        Scan(*form, Desk()->Items.at(item));
+        Responder().VerifyAndClear();
+        EXPECT_EQ(Desk()->Circulation().Borrower(Desk()->Items.at(item)), "P0004");
+    }
+    const auto sent = Desk()->TakeRequests();
+    ASSERT_EQ(sent.size(), 5u);
+    for (const std::string& line : sent)
+        EXPECT_NE(line.find(" ref=" + std::to_string(reference) + " "), std::string::npos) << line;
+    EXPECT_EQ(form->GetTransactionRef(), reference);
+    form->Close();
+    ProcessEvents();
+}
+
 TEST_F(CkOutLoopback, PiecesAreAskedAndTooManyAreRefused)
 {
     TCircCkOutForm* form = Open("P0007");

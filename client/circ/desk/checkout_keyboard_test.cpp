@@ -90,7 +90,7 @@ protected:
     std::shared_ptr<TRecordingReceiptPrinter> printer_;
 };
 
-// Fay Owing owes fines: every check-out asks, Enter accepts, Esc cancels.
+// Fay Owing owes fines: every check-out asks, Space accepts, Esc cancels.
 // The first check-out offers the alternate barcode; the arrow keys pick
 // "Both", which finds her by her own barcode.
 TEST_F(CkOutKeyboard, CheckOutByKeyboardAlone)
@@ -108,8 +108,9 @@ TEST_F(CkOutKeyboard, CheckOutByKeyboardAlone)
         .Keys("Return")
         .WaitForWindow("Check Out/Renew")
         .ExpectFocus("ItemNumEdit");
-    // An item: its fines question accepted with Enter.
-    script.Type(Item(12)).Keys("Return").WaitForWindow("Messages").Keys("Return").WaitForWindow("Check Out/Renew")
+    // An item: its fines question accepted with Space on Accept All (a
+    // scanner's Enter answers an item's question nothing).
+    script.Type(Item(12)).Keys("Return").WaitForWindow("Messages").Keys("space").WaitForWindow("Check Out/Renew")
         .ExpectFocus("ItemNumEdit");
     // Three pieces: two are lent.
     script.Type(Item(4))
@@ -120,10 +121,10 @@ TEST_F(CkOutKeyboard, CheckOutByKeyboardAlone)
         .Type("2")
         .Keys("Return")
         .WaitForWindow("Messages")
-        .Keys("Return")
+        .Keys("space")
         .WaitForWindow("Check Out/Renew")
         .ExpectFocus("ItemNumEdit");
-    script.Type(Item(13)).Keys("Return").WaitForWindow("Messages").Keys("Return").WaitForWindow("Check Out/Renew")
+    script.Type(Item(13)).Keys("Return").WaitForWindow("Messages").Keys("space").WaitForWindow("Check Out/Renew")
         .ExpectFocus("ItemNumEdit");
     // F5 brings the last barcode back.
     script.Keys("F5").WaitFor("the last barcode", [this] {
@@ -194,6 +195,60 @@ TEST_F(CkOutKeyboard, BlockOverriddenWithEnterOnceForTheWindow)
     EXPECT_EQ(desk_->Circulation().Borrower(Item(14)), "P0004");
     EXPECT_EQ(desk_->Circulation().Borrower(Item(15)), "P0004");
     EXPECT_TRUE(printer_->Jobs.empty());
+}
+
+// Another patron waits for an item: the barcodes scanned over its question
+// answer nothing and go once it is answered. Esc cancels the first, the
+// second is lent, the third asks in turn and Space on Accept All lends it.
+TEST_F(CkOutKeyboard, ScansOverAQuestionAnswerNothingAndGoAfterIt)
+{
+    desk_->Circulation().AddRequest("P0020", Item(16), 10000);
+    desk_->Circulation().AddRequest("P0020", Item(18), 10000);
+    const auto active = [](const std::string& caption) {
+        ui::TForm* form = ui::Screen().GetActiveForm();
+        return form && form->GetCaption().rfind(caption, 0) == 0;
+    };
+    TKeyScript script;
+    script.WaitForWindow("Patron Access")
+        .Type("P0001")
+        .Keys("Tab Right Right")
+        .ExpectFocus("BothAccessRadio")
+        .Keys("Return")
+        .WaitForWindow("Check Out/Renew")
+        .ExpectFocus("ItemNumEdit")
+        .Type(Item(16))
+        .Keys("Return")
+        .WaitForWindow("Messages")
+        .ExpectFocus("AcceptButton")
+        .Type(Item(17))
+        .Keys("Return")
+        .Type(Item(18))
+        .Keys("Return")
+        // Keys go in order: once Tab has moved the focus, the scans before
+        // it have reached the question.
+        .Keys("Tab")
+        .ExpectFocus("CancelButton")
+        .WaitFor("the question still up, nothing lent", [&] {
+            return active("Messages") && desk_->Circulation().Borrower(Item(16)).empty() &&
+                   desk_->Circulation().Borrower(Item(17)).empty();
+        })
+        .Keys("space")
+        .WaitForWindow("Information")
+        .Keys("Return")
+        .WaitForWindow("Messages")
+        .ExpectFocus("AcceptButton")
+        .WaitFor("the second lent", [this] { return desk_->Circulation().Borrower(Item(17)) == "P0001"; })
+        .Keys("space")
+        .WaitFor("the third lent", [this] { return desk_->Circulation().Borrower(Item(18)) == "P0001"; })
+        .WaitForWindow("Check Out/Renew")
+        .ExpectFocus("ItemNumEdit");
+    script.Start();
+    TPatronAccessForm::ShowAccess(pakCheckOut, "");
+    ASSERT_TRUE(script.Finish(120000));
+    EXPECT_EQ(desk_->Circulation().Borrower(Item(16)), "");
+    TCircCkOutForm* window = Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetItems().size(), 2u);
 }
 
 // Eve's card expired: Esc on the block cancels, and no window opens for her.

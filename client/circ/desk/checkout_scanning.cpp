@@ -60,6 +60,27 @@ void TCircCkOutForm::CkOutBtnClick(TObject*)
         SessionCheckOutItem();
     else
         CheckOutItem();
+    SendKeptScans();
+}
+
+void TCircCkOutForm::SendKeptScans()
+{
+    // Each goes as if scanned now; its own question may keep more.
+    while (!scansKept_.empty()) {
+        const std::string barcode = scansKept_.front();
+        scansKept_.erase(scansKept_.begin());
+        if (closedUnseen_ || !GetVisible()) {
+            KeepUnlent(barcode);
+            continue;
+        }
+        ItemNumEdit->SetText(barcode);
+        if (groupWindow_)
+            GroupCheckOutItem();
+        else if (renewSession_)
+            SessionCheckOutItem();
+        else
+            CheckOutItem();
+    }
 }
 
 bool TCircCkOutForm::CheckOutItem(const std::string& itemBarcode)
@@ -120,7 +141,9 @@ TCircCkOutForm::TResponsePtr TCircCkOutForm::SendCheckOut(TXarCkOutRequest& requ
         if (auto* typed = dynamic_cast<TXarCkOutResponse*>(reply.get())) {
             reply.release();
             response.reset(typed);
-            transactionRef_ = response->TransactionRefNumber();
+            // A reply without the reference (it reads 0) leaves the
+            // transaction as it was: its overrides still hold.
+            if (response->TransactionRefNumber() > 0) transactionRef_ = response->TransactionRefNumber();
             HandleCheckOutResponse(response);
             if (response->IsSuccess() && !lastItemBarcode_.empty()) lentItems_.push_back(lastItemBarcode_);
         } else if (auto* error = dynamic_cast<TXarError*>(reply.get())) {
@@ -271,10 +294,12 @@ bool TCircCkOutForm::ConfirmMessagesAndBlocks(const TResponsePtr& response, bool
             }
     }
     const std::string groupItem = ItemNumEdit->GetText();
+    // An item's question is asked while the next items are scanned.
+    std::vector<std::string>* keptScans = response->GetText(1).empty() ? nullptr : &scansKept_;
     if (!messages.empty()) {
         const TModalResult result = ShowCirculationMessagesEx(
             Connection, "", messages, true, viewPatronChosen_, viewItemChosen_, waiveChosen_, payChosen_,
-            sessionChosen_, showGroupChosen_, groupItem, !groupItem.empty());
+            sessionChosen_, showGroupChosen_, groupItem, !groupItem.empty(), keptScans);
         decision = static_cast<int>(result);
         if (decision == 2) completed = false;
     } else if (messagesShown) {
@@ -283,8 +308,9 @@ bool TCircCkOutForm::ConfirmMessagesAndBlocks(const TResponsePtr& response, bool
     if ((decision == 1 || decision == 6) && offer) {
         groupPromptShown = true;
         bool viewPatron = false, viewItem = false, waive = false, pay = false, session = false, group = false;
-        const TModalResult result = ShowCirculationMessagesEx(Connection, "", {offer}, true, viewPatron, viewItem,
-                                                              waive, pay, session, group, groupItem, !groupItem.empty());
+        const TModalResult result =
+            ShowCirculationMessagesEx(Connection, "", {offer}, true, viewPatron, viewItem, waive, pay, session, group,
+                                      groupItem, !groupItem.empty(), keptScans);
         decision = result == mrCancel ? 6 : 2;
     }
     // Cancelled messages end the exchange: the blocks are not asked as well.
@@ -293,7 +319,7 @@ bool TCircCkOutForm::ConfirmMessagesAndBlocks(const TResponsePtr& response, bool
         for (int i = 0; i < response->GetCount(3); ++i)
             if (const TXarDiagRec* block = response->GetBlock(i)) blocks.push_back(block->GetMessage());
         auto* form = Create<TBlockDisplayForm>(this);
-        blocksResult = form->ShowBlocks(blocks, true);
+        blocksResult = form->ShowBlocks(blocks, true, keptScans);
         TComponent::Free(form);
     }
     if (decision == 1 && blocksResult == 0) return completed;

@@ -11,6 +11,7 @@
 #include "platform/ui/std_ctrls.h"
 #include "platform/ui/text_fit.h"
 #include "utilities/language/utility_routines.h"
+#include "utilities/utf8.h"
 
 namespace halvex {
 
@@ -29,8 +30,33 @@ constexpr TButtonDesign kCancelDesign{"Cancel", 2112};
 
 }  // namespace
 
+void TScanKeeper::Attach(TForm& form)
+{
+    form.SetKeyPreview(true);
+    form.OnKeyDown = [this](TObject*, TKey& key, TShiftState shift) {
+        if (!Keep || (shift & (ssCtrl | ssAlt)) || key != vk::Return) return;
+        if (!typed_.empty()) Keep->push_back(typed_);
+        typed_.clear();
+        key = 0;
+    };
+    form.OnKeyPress = [this](TObject*, char32_t& key) {
+        if (!Keep || key <= U' ' || key == 127) return;
+        AppendUTF8(typed_, key);
+        key = 0;
+    };
+}
+
+TScanProofButton::TScanProofButton(TComponent* owner, const TScanKeeper& keeper) : TButton(owner), keeper_(keeper) {}
+
+bool TScanProofButton::WantsKey(TKey key) const
+{
+    // Taken here, Return presses no button: the keeper sees it.
+    return (key == vk::Return && keeper_.Keep) || TButton::WantsKey(key);
+}
+
 TCircMessageDisplayForm::TCircMessageDisplayForm(TComponent* owner) : THalvexForm(owner)
 {
+    scanKeeper_.Attach(*this);
     SetUniqueName("CircMessageDisplayForm");
     SetCaption("Messages");
     SetPosition(TPosition::poScreenCenter);
@@ -93,7 +119,7 @@ TCircMessageDisplayForm::TCircMessageDisplayForm(TComponent* owner) : THalvexFor
 TButton* TCircMessageDisplayForm::NewButton(const char* name, const char* caption, TModalResult result, int help,
                                             bool isDefault, bool isCancel)
 {
-    auto* button = new TButton(this);
+    auto* button = new TScanProofButton(this, scanKeeper_);
     button->SetName(name);
     button->SetParent(this);
     button->SetCaption(caption);
@@ -172,6 +198,8 @@ void TCircMessageDisplayForm::FormShow(TObject*)
         placed_.push_back(SessionButton);
     }
     if (GroupFlag) placed_.push_back(ShowGroupButton);
+    // Only a question keeps scans: a note's Close lets nothing through.
+    scanKeeper_.Keep = CloseOnly ? nullptr : KeptScans;
     // From here on Pay and Session record the choice.
     PayFlag = false;
     SessionFlag = false;
@@ -186,6 +214,8 @@ void TCircMessageDisplayForm::FormShow(TObject*)
     for (std::size_t i = 0; i < all_.size(); ++i) all_[i]->SetCancel(cancelDesign_[i] && all_[i]->GetVisible());
     CloseButton->SetDefault(CloseButton->GetVisible());
     AcceptButton->SetDefault(AcceptButton->GetVisible());
+    // No default either: a scan's Return in any field presses nothing.
+    if (scanKeeper_.Keep) AcceptButton->SetDefault(false);
 
     if (CloseButton->GetVisible()) {
         if (KeepFocusOnEdit && TRemoveFocusForCkInCkOut::IsSet()) {
@@ -207,6 +237,7 @@ void TCircMessageDisplayForm::FormClose(TObject*, TCloseAction& action)
     else if (GetModalResult() == mrNone)
         SetModalResult(mrCancel);
     CloseOnly = true;
+    KeptScans = scanKeeper_.Keep = nullptr;
     ShowViewPatron = false;
     ShowViewItem = false;
     ShowAcceptWaive = false;
@@ -266,7 +297,8 @@ TModalResult ShowCirculationMessages(TConnection* connection, const TCircMessage
 TModalResult ShowCirculationMessagesEx(TConnection* connection, const std::string& heading,
                                        const TCircMessageRefs& messages, bool playSound, bool& viewPatronChosen,
                                        bool& viewItemChosen, bool& acceptWaiveChosen, bool& pay, bool& session,
-                                       bool& group, const std::string& groupItemBarcode, bool keepFocusOnEdit)
+                                       bool& group, const std::string& groupItemBarcode, bool keepFocusOnEdit,
+                                       std::vector<std::string>* keptScans)
 {
     auto* form = Create<TCircMessageDisplayForm>(&Application());
     struct TFree {
@@ -308,6 +340,7 @@ TModalResult ShowCirculationMessagesEx(TConnection* connection, const std::strin
     form->GroupFlag = group;
     form->CloseOnly = informational;
     form->KeepFocusOnEdit = keepFocusOnEdit;
+    form->KeptScans = keptScans;
 
     const TModalResult result = form->ShowModal();
     viewPatronChosen = form->ViewPatronChosen;

@@ -14,6 +14,7 @@
 
 #include "client/shell/halvex_form.h"
 #include "client/protocol/circ/circ_response.h"
+#include "platform/ui/std_ctrls.h"
 
 namespace halvex {
 
@@ -24,6 +25,30 @@ class TMemo;
 class TMenuItem;
 class TPopupMenu;
 }  // namespace ui
+
+// Keeps a question of the desk from being answered by a scan: while Keep is
+// set, what is typed without Alt or Ctrl (a barcode and its Return) answers
+// nothing; each barcode so scanned is kept there, for its window to send once
+// the question is answered. Space on a button, a click or Esc answers.
+class TScanKeeper {
+public:
+    // The form's key preview and handlers.
+    void Attach(ui::TForm& form);
+    std::vector<std::string>* Keep = nullptr;
+
+private:
+    std::string typed_;
+};
+
+// A button whose Return a scan keeper takes while it keeps scans.
+class TScanProofButton : public ui::TButton {
+public:
+    TScanProofButton(ui::TComponent* owner, const TScanKeeper& keeper);
+    bool WantsKey(ui::TKey key) const override;
+
+private:
+    const TScanKeeper& keeper_;
+};
 
 class TCircMessageDisplayForm : public THalvexForm {
 public:
@@ -74,6 +99,8 @@ public:
     bool SessionFlag = false;
     bool GroupFlag = false;
     bool KeepFocusOnEdit = false;
+    // A question's scans are kept here (see TScanKeeper); none when null.
+    std::vector<std::string>* KeptScans = nullptr;
     bool ViewPatronChosen = false;
     bool ViewItemChosen = false;
     bool AcceptWaiveChosen = false;
@@ -95,6 +122,7 @@ private:
     void PlaceButtons();
     void ResetButtonTexts();
 
+    TScanKeeper scanKeeper_;
     std::vector<ui::TButton*> all_;
     std::vector<ui::TButton*> placed_;
     std::vector<bool> cancelDesign_;
@@ -127,6 +155,7 @@ ui::TModalResult ShowCirculationMessagesEx(TConnection* connection, const std::s
                                            const TCircMessageRefs& messages, bool playSound,
                                            bool& viewPatronChosen, bool& viewItemChosen, bool& acceptWaiveChosen,
                                            bool& pay, bool& session, bool& group,
-                                           const std::string& groupItemBarcode, bool keepFocusOnEdit = false);
+                                           const std::string& groupItemBarcode, bool keepFocusOnEdit = false,
+                                           std::vector<std::string>* keptScans = nullptr);
 
 }  // namespace halvex

@@ -290,6 +290,7 @@ void TCircAuditForm::SearchParametersFrameSearchBtnClick(TObject*)
 void TCircAuditForm::RunSearch()
 {
     TCircSearchParametersFrame& f = *SearchParametersFrame;
+    TControl* typedIn = GetActiveControl();
     SetEnabled(false);
     criteria_.clear();
     try {
@@ -314,9 +315,12 @@ void TCircAuditForm::RunSearch()
         MessageDlg(std::string("Audit: ") + e.what(), TMsgDlgType::mtError, mbOK);
     }
     SetEnabled(true);
-    // Disabling the window took the focus; the rows get it back.
+    // Disabling the window took the focus; the rows get it back, or without
+    // rows the field the librarian typed in, to correct what was refused.
     if (GetVisible() && AuditPageControl->GetActivePage() == ResultsTabSheet && AuditList->GetItems().GetCount() > 0)
         SetActiveControl(AuditList);
+    else if (GetVisible() && typedIn && typedIn->CanFocus())
+        SetActiveControl(typedIn);
 }
 
 void TCircAuditForm::HandleReply(TXarMessage* reply)

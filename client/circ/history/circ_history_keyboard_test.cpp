@@ -145,5 +145,25 @@ TEST_F(HistoryKeyboard, AuditTrail)
     ASSERT_TRUE(script.Finish(150000));
 }
 
+// A barcode the server does not know: after OK on its box the librarian
+// types on in the field the barcode went in.
+TEST_F(HistoryKeyboard, AnUnknownBarcodeGivesTheFieldBack)
+{
+    TKeyScript script;
+    script.WaitForWindow("Audit Trail")
+        .ExpectFocus("ItemBarcodeEdit")
+        .Type("P0002")
+        .Keys("Return")
+        .WaitForWindow("Error")
+        .Keys("Return")
+        .WaitForWindow("Audit Trail")
+        .ExpectFocus("ItemBarcodeEdit")
+        .Keys("Escape")
+        .WaitFor("the window closed", [] { return Shown<TCircAuditForm>() == nullptr; });
+    script.Start();
+    TCircAuditForm::ShowAuditTrail("", "", connection_, false);
+    ASSERT_TRUE(script.Finish(150000));
+}
+
 }  // namespace
 }  // namespace halvex

@@ -152,6 +152,7 @@ TOfflineTransactionReceiveManager::TSent TOfflineTransactionReceiveManager::Send
         unlink(staged.c_str());
         return TSent::Accepted;
     }
+    ++filesSent_;
     TXarESOfflineTransactionsServicesRequest request(&connection);
     request.SetString(1, Sha256Hex(text));
     request.SetString(3, station);
@@ -178,7 +179,8 @@ TOfflineTransactionReceiveManager::TSent TOfflineTransactionReceiveManager::Send
     if (result->GetSuccess() || receivedBefore) {
         // Taken: what the server says of it goes with the success box, in
         // its own words (lines not read, lines received before).
-        for (int i = 0; i < result->GetDiagnosticCount(); ++i) remarks_.push_back(OfflineText(*result->GetDiagnostic(i)));
+        for (int i = 0; i < result->GetDiagnosticCount(); ++i)
+            remarks_.emplace_back(sentName_.empty() ? staged : sentName_, OfflineText(*result->GetDiagnostic(i)));
         if (!cleared) {
             GiveDatedName(staged, messages);
         } else if (const std::string uploaded = UploadedClearedName(staged);
@@ -200,6 +202,7 @@ bool TOfflineTransactionReceiveManager::ReceiveTransactions()
     std::string nothingSent;
     fileName_.clear();
     remarks_.clear();
+    filesSent_ = 0;
     try {
         std::string station;
         TTarvikIni::ReadStation(station);
@@ -219,6 +222,8 @@ bool TOfflineTransactionReceiveManager::ReceiveTransactions()
                     break;
                 }
                 if (access(staged.c_str(), F_OK) != 0) break;
+                // The file itself, or one a broken upload left staged.
+                sentName_ = moved ? fileName_ : staged;
                 const TSent outcome = Send(*connection, station, staged, *messages, typed);
                 sent = true;
                 if (outcome != TSent::Accepted) refused = true;
@@ -241,6 +246,7 @@ bool TOfflineTransactionReceiveManager::ReceiveTransactions()
                     for (const std::string& file : cleared) {
                         if (refused) break;
                         sent = true;
+                        sentName_ = file;
                         if (Send(*connection, station, file, *messages, typed, true) != TSent::Accepted) refused = true;
                     }
             }
@@ -258,7 +264,7 @@ bool TOfflineTransactionReceiveManager::ReceiveTransactions()
     ShowOrFree(messages);
     if (result) {
         std::string text = GetNewMessage("UploadOfflineTransactionSuccess");
-        for (const std::string& remark : remarks_) text += "\n\n" + remark;
+        for (const auto& [file, remark] : remarks_) text += "\n\n" + (filesSent_ > 1 ? file + ": " : "") + remark;
         ui::MessageDlg(text, ui::TMsgDlgType::mtConfirmation, ui::mbOK);
     }
     else if (!typed)

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/shell/offline_transactions.h"
@@ -54,7 +55,12 @@ private:
     TConnection* connection_;
     std::string fileName_;
     // What the server said of the files it took, for the success box.
-    std::vector<std::string> remarks_;
+    // What the server said of each file sent, with the file's name: named
+    // when one upload sent several.
+    std::vector<std::pair<std::string, std::string>> remarks_;
+    int filesSent_ = 0;
+    // The name the file being sent has for the librarian.
+    std::string sentName_;
 };
 
 class TOfflineTransactionProcessManager : public IOfflineTransactionProcessManager {

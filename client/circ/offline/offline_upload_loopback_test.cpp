@@ -162,6 +162,26 @@ TEST_F(OfflineUploadLoopback, AnUnreadableLineIsListedAsFailedAndTheGoodLinesAre
     EXPECT_EQ(failed[1]->GetLocation(), 10000);
 }
 
+// A damaged line lists what of it can be read: the patron, the item and
+// the time it was written, not the upload's.
+TEST_F(OfflineUploadLoopback, AFailedLineKeepsItsReadableFields)
+{
+    folder_.SetStation("A");
+    const std::string damaged = "2;202612170915;10000;alice;P0015;39500001030;1";
+    WriteFile(Trans(), first_ + "\r\n" + damaged + "\r\n");
+    Responder().ExpectMessage(mrOk, {});
+    TOfflineTransactionReceiveManager manager;
+    EXPECT_TRUE(manager.ReceiveTransactions());
+    Responder().VerifyAndClear();
+    TTarvikErrorsWarningsManager errors;
+    ASSERT_TRUE(errors.LoadErrors(desk_.Connection()));
+    const TTarvikEntries failed = errors.GetErrors(false);
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0]->GetPatronBarcode(), "P0015");
+    EXPECT_EQ(failed[0]->GetItemBarcode(), "39500001030");
+    EXPECT_EQ(failed[0]->GetTimestamp(), "2026-12-17 09:15:00");
+}
+
 TEST_F(OfflineUploadLoopback, AFileWithoutOneTransactionIsRefusedAndStays)
 {
     folder_.SetStation("A");
@@ -282,6 +302,11 @@ TEST_F(OfflineUploadLoopback, AFileLeftStagedGoesFirstAndCountsOnce)
     ASSERT_EQ(Responder().Messages().size(), 1u);
     EXPECT_EQ(Responder().Messages()[0].text.rfind(GetNewMessage("UploadOfflineTransactionSuccess"), 0), 0u);
     EXPECT_NE(Responder().Messages()[0].text.find("received before"), std::string::npos);
+    // Two files went: the remark names the one had before.
+    EXPECT_NE(Responder().Messages()[0].text.find(TOfflineTransactionReceiveManager::StagedName(Trans()) +
+                                                  ": This transaction file was received before"),
+              std::string::npos)
+        << Responder().Messages()[0].text;
     EXPECT_TRUE(TakeMessages().empty());
     EXPECT_EQ(desk_.Uploads(), (std::vector<std::string>{first_ + "\r\n", second_ + "\r\n"}));
     EXPECT_EQ(folder_.Names("TransA").size(), 2u);

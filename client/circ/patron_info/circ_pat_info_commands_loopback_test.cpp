@@ -288,7 +288,7 @@ TEST_F(PatInfoCommands, ACheckInWithAMissingPieceAsksForTheCountResendsAndPrints
         auto& pieces = dynamic_cast<TPiecesCheckInForm&>(window);
         ++asked;
         EXPECT_EQ(pieces.PatronBarcode, "P0103");
-        EXPECT_EQ(pieces.Pieces, 3);
+        EXPECT_EQ(pieces.Pieces, 2);  // the pieces lent
         pieces.PiecesEdit->SetText("2");
         pieces.OKButton->Click();
     });

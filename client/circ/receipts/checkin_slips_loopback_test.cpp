@@ -132,7 +132,7 @@ TEST_F(CheckInSlipsLoopback, ARequestedItemCheckedInHereTravelsWithItsSlip)
     const TReceiptLines rest = {"Copy: 1", "Item: " + items_.at(2), "From: Main Library", "Patron: Hana Hill", trn,
                                 "Patron ID: *0008",
                                 // Hana Hill has no address lines: the block prints blank.
-                                "Address:", " ", " ", "Phone: 555-018", "Pick up at: Branch Library",
+                                "Address:", " ", " ", "Phone: 555-0108", "Pick up at: Branch Library",
                                 "Returned: " + now, "Have a nice day!"};
     expected.insert(expected.end(), rest.begin(), rest.end());
     std::vector<std::string> drawn;

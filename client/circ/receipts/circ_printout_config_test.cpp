@@ -205,5 +205,19 @@ TEST_F(DemoPrintoutConfigTest, TheDemoServersLayoutsArriveOverTheConnection)
     EXPECT_EQ(manager->GetSatisfiedRequestSlipConfig()->GetRequestExpirationDateLabel(), "Hold until:");
 }
 
+// A patron's barcode is masked by one rule on every receipt and slip of the
+// demo that prints it: the fine receipt as the loan receipt.
+TEST_F(DemoPrintoutConfigTest, EveryDemoPrintoutOfThePatronsBarcodeMasksItAlike)
+{
+    receipts_test::TDemoConnection demo;
+    TCircPrintoutConfigManager manager(&demo.Connection());
+    for (std::int32_t kind : {0, 1, 2, 3, 5, 6}) {
+        const ICircPrintoutConfigPtr config = manager.GetConfig(kind);
+        ASSERT_NE(config, nullptr) << kind;
+        EXPECT_EQ(config->GetLimitPatronBarcode(), 1) << kind;
+        EXPECT_EQ(config->GetPatronBarcodeCharactersToShow(), 4) << kind;
+    }
+}
+
 }  // namespace
 }  // namespace halvex
