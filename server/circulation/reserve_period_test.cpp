@@ -28,16 +28,16 @@ std::vector<std::string> FirstRow(const TParameterTable& parameters, int kind, i
     return texts;
 }
 
-TEST(ReservePeriod, TheDemosDefaultPeriodRunsFromTodayForThreeMonths)
+TEST(ReservePeriod, TheDemosDefaultPeriodRunsFromTodayForATerm)
 {
     const struct {
         const char* Today;
         const char* Begin;
         const char* End;
     } cases[] = {
-        {"20261230143000", "20261230", "20270330"},
-        {"20261231000000", "20261231", "20270331"},
-        {"20280615093000", "20280615", "20280913"},
+        {"20261230143000", "20261230", "20270429"},
+        {"20261231000000", "20261231", "20270430"},
+        {"20280615093000", "20280615", "20281013"},
     };
     for (const auto& c : cases) {
         TParameterTable parameters;

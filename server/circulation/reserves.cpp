@@ -586,8 +586,10 @@ void CreateReserveTables(sqlite3* db)
 void SetReserveDefaultPeriod(TParameterTable& parameters, TDateTime today)
 {
     const TDateTime day = std::floor(today);
+    // A term of four months, longer than the stand-in's own 90 days for an
+    // item sent without a period, so the two are told apart.
     parameters.ReplaceText("2 2001 tree [\"" + FormatDateTime("yyyymmdd", day) + "\" \"" +
-                               FormatDateTime("yyyymmdd", day + 90) + "\"]\n",
+                               FormatDateTime("yyyymmdd", day + 120) + "\"]\n",
                            "the demo's reserve period");
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -231,11 +232,22 @@ TEST_F(DeskSecondWalkRoad, AReservesQuestionReadsInTheDesksWords) {
                             " JOIN items i ON i.id = c.item WHERE k.code = 'ENG-300' AND i.barcode = ?",
                             item) == 1;
     })) << Shown(road_);
+    // The demo's period runs from the day the server started for 120 days;
+    // the server's own, for an item sent without one, for 90.
+    const auto day = [](int after) {
+        std::time_t now = std::time(nullptr);
+        std::tm parts{};
+        localtime_r(&now, &parts);
+        parts.tm_mday += after;
+        parts.tm_hour = 12;
+        std::mktime(&parts);
+        return (parts.tm_year + 1900) * 10000LL + (parts.tm_mon + 1) * 100LL + parts.tm_mday;
+    };
     EXPECT_EQ(ServerScalar(road_,
-                           "SELECT CAST(substr(c.begins, 1, 8) AS INTEGER) FROM course_items c JOIN courses k"
+                           "SELECT CAST(substr(c.ends, 1, 8) AS INTEGER) FROM course_items c JOIN courses k"
                            " ON k.id = c.course JOIN items i ON i.id = c.item WHERE k.code = 'ENG-300' AND i.barcode = ?",
                            item),
-              20260101);
+              day(120));
     EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
 }
 
