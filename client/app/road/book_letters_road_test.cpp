@@ -152,23 +152,7 @@ TEST_F(BookLettersRoad, UndeliveredBooksGatheredInViewRecordAreEmailed)
 TEST_F(BookLettersRoad, OneJoinedBatchOfRemindersIsPrinted)
 {
     STEP(StartAsWren());
-    MenuEntry(road, "z", "Generate Batch Reminder Letters");
-    ASSERT_TRUE(WaitForFocus(road, "Batch Reminders", "LanguageFilterListBox")) << road.Why() << Shown(road);
-    road.Keys("space Down space");
-    road.Keys("Tab");
-    ASSERT_TRUE(WaitForFocus(road, "Batch Reminders", "GovernmentCheckBox")) << Shown(road);
-    road.Keys("space");
-    road.Keys("Tab");
-    ASSERT_TRUE(WaitForFocus(road, "Batch Reminders", "FromDatePicker")) << Shown(road);
-    // From a month back to today; Tab goes through month, day and year.
-    road.Keys("Down");
-    road.Keys("Tab Tab Tab");
-    ASSERT_TRUE(WaitForFocus(road, "Batch Reminders", "ToDatePicker")) << Shown(road);
-    road.Keys("Tab Tab Tab Tab");
-    road.Keys("Return");
-    ASSERT_TRUE(road.WaitUntil([&](const auto&) {
-        return std::filesystem::exists(road.Folder() + "/log/lp.args");
-    })) << Shown(road);
+    STEP(PrintBatchReminders(road));
     const std::string xml = Converted("pdf");
     EXPECT_EQ(Times(xml, "text:style-name=\"HalvexPageBreak\""), 2u) << "three letters: " << xml;
     for (const char* title : {">LATE Lotus Quarterly<", ">LATE Harbour Review<", ">MISSING Bamboo Journal<"})

@@ -73,18 +73,7 @@ TEST_F(ImportRoad, CopiedRecordsArriveWhileTheImportWatches)
 {
     const std::string file = road_.Folder() + "/road-export.dat";
     std::ofstream(file, std::ios::binary) << IsoTitle("Qqzexportroadone") << IsoTitle("Qqzexportroadtwo");
-    STEP(MenuEntry(road_, "g", "&Import Records..."));
-    ASSERT_TRUE(road_.WaitForShown("Import Records")) << road_.Why() << Shown(road_);
-    // Configure: the export file typed over the default, Enter for OK.
-    STEP(FocusControl(road_, "ConfigureBtn"));
-    road_.Keys("space");
-    ASSERT_TRUE(road_.WaitForShown("Import Configuration")) << road_.Why() << Shown(road_);
-    road_.Keys("ctrl+a");
-    road_.Type(file);
-    road_.Keys("Return");
-    ASSERT_TRUE(road_.WaitForShown("Import Records")) << road_.Why() << Shown(road_);
-    STEP(FocusControl(road_, "StartBtn"));
-    road_.Keys("space");
+    STEP(StartImportOf(road_, file));
     ASSERT_TRUE(road_.WaitUntil([&](const std::vector<TShownWindow>&) {
         return !TitlesHolding(road_, "Qqzexportroadone").empty() && !TitlesHolding(road_, "Qqzexportroadtwo").empty();
     })) << road_.Why() << Shown(road_);

@@ -110,17 +110,7 @@ TEST_F(LargeImportRoad, CountsMessagesReportAndCatalogueAgreeAndTheKeyboardStays
                 out << record;
         }
     }
-    STEP(MenuEntry(road_, "g", "&Import Records..."));
-    ASSERT_TRUE(road_.WaitForShown("Import Records")) << road_.Why() << Shown(road_);
-    STEP(FocusControl(road_, "ConfigureBtn"));
-    road_.Keys("space");
-    ASSERT_TRUE(road_.WaitForShown("Import Configuration")) << road_.Why() << Shown(road_);
-    road_.Keys("ctrl+a");
-    road_.Type(file);
-    road_.Keys("Return");
-    ASSERT_TRUE(road_.WaitForShown("Import Records")) << road_.Why() << Shown(road_);
-    STEP(FocusControl(road_, "StartBtn"));
-    road_.Keys("space");
+    STEP(StartImportOf(road_, file));
     ASSERT_TRUE(road_.WaitForShown("Import Records", "Stop")) << road_.Why() << Shown(road_);
 
     // Stop by Space a good way into the run, past the first damaged record.

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/app/road/road_support.h"
 #include "platform/registry/registry.h"
 
 namespace halvex::road {
@@ -50,6 +51,29 @@ inline std::string LetterOffice(const std::string& folder)
     std::ofstream(lp) << "#!/bin/sh\necho \"$@\" > \"" << log << "/lp.args\"\n";
     ::chmod(lp.c_str(), 0755);
     return bin;
+}
+
+// Zun > Generate Batch Reminder Letters: the first two languages, the
+// government publishers, from a month back to today (Tab goes through
+// month, day and year), printed; waits until lp was given the letters.
+inline void PrintBatchReminders(test_support::TRoad& road)
+{
+    MenuEntry(road, "z", "Generate Batch Reminder Letters");
+    ASSERT_TRUE(WaitForFocus(road, "Batch Reminders", "LanguageFilterListBox")) << road.Why() << Shown(road);
+    road.Keys("space Down space");
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Batch Reminders", "GovernmentCheckBox")) << Shown(road);
+    road.Keys("space");
+    road.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Batch Reminders", "FromDatePicker")) << Shown(road);
+    road.Keys("Down");
+    road.Keys("Tab Tab Tab");
+    ASSERT_TRUE(WaitForFocus(road, "Batch Reminders", "ToDatePicker")) << Shown(road);
+    road.Keys("Tab Tab Tab Tab");
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitUntil([&](const auto&) {
+        return std::filesystem::exists(road.Folder() + "/log/lp.args");
+    })) << Shown(road);
 }
 
 }  // namespace halvex::road

@@ -97,22 +97,7 @@ TEST_F(SerialsBindingRegistryRoadPublisher, AnEditedPublisherKeepsItsNumberAndIt
 
     // The batch of reminders, a month back to today, printed: Harbour
     // House's letter has its address and its contact.
-    MenuEntry(road, "z", "Generate Batch Reminder Letters");
-    ASSERT_TRUE(WaitForFocus(road, "Batch Reminders", "LanguageFilterListBox")) << road.Why() << Shown(road);
-    road.Keys("space Down space");
-    road.Keys("Tab");
-    ASSERT_TRUE(WaitForFocus(road, "Batch Reminders", "GovernmentCheckBox")) << Shown(road);
-    road.Keys("space");
-    road.Keys("Tab");
-    ASSERT_TRUE(WaitForFocus(road, "Batch Reminders", "FromDatePicker")) << Shown(road);
-    road.Keys("Down");
-    road.Keys("Tab Tab Tab");
-    ASSERT_TRUE(WaitForFocus(road, "Batch Reminders", "ToDatePicker")) << Shown(road);
-    road.Keys("Tab Tab Tab Tab");
-    road.Keys("Return");
-    ASSERT_TRUE(road.WaitUntil([&](const auto&) {
-        return std::filesystem::exists(road.Folder() + "/log/lp.args");
-    })) << Shown(road);
+    STEP(PrintBatchReminders(road));
     std::ifstream in(road.Folder() + "/log/pdf.xml", std::ios::binary);
     const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const size_t letter = xml.find(">LATE Harbour Review<");

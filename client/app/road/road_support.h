@@ -487,6 +487,24 @@ inline void OpenSerialsCheckIn(test_support::TRoad& road, long long holdings) {
     ASSERT_TRUE(WaitForFocus(road, "Serials Check-In", "CheckInBtn")) << road.Why() << Shown(road);
 }
 
+// Cataloging > Import Records...: Configure with the export file typed over
+// the default (Enter for OK), then Start.
+inline void StartImportOf(test_support::TRoad& road, const std::string& file) {
+    MenuEntry(road, "g", "&Import Records...");
+    ASSERT_TRUE(road.WaitForShown("Import Records")) << road.Why() << Shown(road);
+    FocusControl(road, "ConfigureBtn");
+    if (::testing::Test::HasFatalFailure()) return;
+    road.Keys("space");
+    ASSERT_TRUE(road.WaitForShown("Import Configuration")) << road.Why() << Shown(road);
+    road.Keys("ctrl+a");
+    road.Type(file);
+    road.Keys("Return");
+    ASSERT_TRUE(road.WaitForShown("Import Records")) << road.Why() << Shown(road);
+    FocusControl(road, "StartBtn");
+    if (::testing::Test::HasFatalFailure()) return;
+    road.Keys("space");
+}
+
 // F12 and a keyword search: the List of Titles, or the title itself when
 // it is the only hit (`shows`).
 inline void KeywordSearch(test_support::TRoad& road, const std::string& term,
