@@ -210,6 +210,7 @@ int Serve(const std::vector<std::string>& args)
     // The discovery interface's saved lists, on a port of their own.
     std::string savedListsFile;
     int savedListsPort = 2101;
+    bool savedListsPortGiven = false;
     int patronRefusal = 0;  // every patron save of this run refused with this code (0: none)
     int itemDiagnostic = 0;  // every item update of this run answers 5020, 5021 or 24047 (0: the rules)
     int orderDiagnostic = 0;  // the next order change of this run is refused with this condition (0: none)
@@ -260,7 +261,10 @@ int Serve(const std::vector<std::string>& args)
         else if (name == "--question") options.Faults.QuestionNumber = IntOption(name, value);
         else if (name == "--clock") clock = value;
         else if (name == "--saved-lists") savedListsFile = value;
-        else if (name == "--saved-lists-port") savedListsPort = IntOption(name, value);
+        else if (name == "--saved-lists-port") {
+            savedListsPort = IntOption(name, value);
+            savedListsPortGiven = true;
+        }
         else if (name == "--patron-diag") patronRefusal = IntOption(name, value);
         else if (name == "--item-diag") itemDiagnostic = IntOption(name, value);
         else if (name == "--order-diag") orderDiagnostic = IntOption(name, value);
@@ -304,6 +308,12 @@ int Serve(const std::vector<std::string>& args)
         if (parameterFiles.empty() && !config.empty())
             parameterFiles.push_back((fs::path(config) / "parameters.txt").string());
         if (cannedFile.empty() && !config.empty()) cannedFile = (fs::path(config) / "canned-replies.txt").string();
+        // The demo's parameters name a saved-list service: run the one of its
+        // configuration, so a start without the option finds the lists too.
+        std::error_code missing;
+        if (savedListsFile.empty() && !config.empty() &&
+            fs::is_regular_file(fs::path(config) / "saved-lists.txt", missing))
+            savedListsFile = (fs::path(config) / "saved-lists.txt").string();
     }
     if (!usersFile.empty()) LoadUsers(catalogue, usersFile);
     TParameterTable parameters;
@@ -323,7 +333,14 @@ int Serve(const std::vector<std::string>& args)
     TSavedListService savedLists;
     if (!savedListsFile.empty()) {
         savedLists.LoadFile(savedListsFile);
-        savedLists.Start(options.BindAddress, savedListsPort, options.CertificateFile, options.KeyFile);
+        try {
+            savedLists.Start(options.BindAddress, savedListsPort, options.CertificateFile, options.KeyFile);
+        } catch (const std::exception&) {
+            // The port only a default: another demo server may hold it, and
+            // parameter 145 names whichever port the service gets.
+            if (savedListsPortGiven) throw;
+            savedLists.Start(options.BindAddress, 0, options.CertificateFile, options.KeyFile);
+        }
         std::cout << "halvex-server: saved lists on " << options.BindAddress << ":" << savedLists.GetPort()
                   << (options.CertificateFile.empty() ? "" : " (TLS)") << std::endl;
         // The discovery interface's address (general parameter 145) names

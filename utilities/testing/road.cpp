@@ -456,9 +456,9 @@ std::vector<std::string> TRoad::ServerArguments(int port) const {
     std::vector<std::string> args = {programs_.Server,
                                      "--data", serverData_,
                                      "--demo", programs_.SharedData + "/marc",
-                                     "--port", std::to_string(port),
-                                     "--saved-lists", config + "/saved-lists.txt",
-                                     "--saved-lists-port", "0"};
+                                     "--port", std::to_string(port)};
+    if (SavedListsOption)
+        args.insert(args.end(), {"--saved-lists", config + "/saved-lists.txt", "--saved-lists-port", "0"});
     if (!programs_.ServerConfig.empty()) args.insert(args.end(), {"--config", programs_.ServerConfig});
     args.insert(args.end(), ServerOptions.begin(), ServerOptions.end());
     return args;

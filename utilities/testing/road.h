@@ -121,6 +121,9 @@ public:
     bool RestartServer();
     // Options the next StartServer passes to halvex-server after its own.
     std::vector<std::string> ServerOptions;
+    // False: the next StartServer names no saved-list file nor port, as the
+    // README's demo start does.
+    bool SavedListsOption = true;
     // Server entries the next StartClient adds to the new user's HALVEX.INI
     // after "Library server on this computer": each the lines of its section
     // (Name=..., Info=..., Address=...), the section header left out.

@@ -1,7 +1,9 @@
 // The cataloguer's third walk, on the real programs by keyboard: a price
 // given to three copies in the Batch Item Editor leaves every other element
 // of each copy as it was, as the server's database keeps them; a heading link
-// with dates in a title's Full view opens Browse on that heading.
+// with dates in a title's Full view opens Browse on that heading; a saved
+// list's spine labels print, the demo server started with or without its
+// saved-list option.
 
 #include <netinet/in.h>
 #include <sqlite3.h>
@@ -104,6 +106,50 @@ protected:
         road::KeywordSearch(road_, term, shows);
     }
 
+    // The spine label template set in Cataloging Options, then File >
+    // Labels > Create Spine Labels prints the demo's list "New books spine
+    // labels".
+    void PrintNewBooksSpineLabels()
+    {
+        const std::string labels = road_.Folder() + "/SpineTemplate.txt";
+        std::filesystem::copy_file(std::string(HALVEX_SOURCE_DIR) + "/data/LabInput.txt", labels);
+
+        // Cataloging > Cataloging Options...: the spine label template, Enter.
+        STEP(MenuEntry(road_, "g", "Catalo&ging Options..."));
+        ASSERT_TRUE(road_.WaitForWindow("Cataloging Options")) << road_.Why() << Shown(road_);
+        ASSERT_TRUE(PressUntil(road_, "ctrl+Tab", 12, [](const std::vector<TShownWindow>& windows) {
+            for (const auto& w : windows)
+                if (w.Active)
+                    for (const auto& t : w.Texts)
+                        if (t.Kind == "label" && t.Text.find("pine label template:") != std::string::npos)
+                            return true;
+            return false;
+        })) << Shown(road_);
+        STEP(FocusControl(road_, "SpineLabelTemplateEdit"));
+        road_.Keys("ctrl+a");
+        road_.Type(labels);
+        road_.Keys("Return");
+        ASSERT_TRUE(WaitForClosed(road_, "Cataloging Options")) << road_.Why() << Shown(road_);
+
+        // File > Labels > Create Spine Labels: the list's name, Enter.
+        road_.Keys("alt+f");
+        STEP(RunOpenMenuEntry(road_, "&Labels"));
+        STEP(RunOpenMenuEntry(road_, "Create &Spine Labels"));
+        ASSERT_TRUE(WaitForFocus(road_, "Search for Saved List", "SavedListNameEdit")) << road_.Why() << Shown(road_);
+        road_.Type("New books spine labels");
+        road_.Keys("Return");
+
+        // Two labels of the first copy, one of each other.
+        const std::string output = road_.Folder() + "/SpineTemplate.OUT";
+        ASSERT_TRUE(road_.WaitUntil([&](const std::vector<TShownWindow>& windows) {
+            for (const auto& w : windows)
+                if (w.Caption == "Error") return true;
+            return FileLines(output).size() >= 4;
+        })) << road_.Why() << Shown(road_);
+        EXPECT_EQ(FileLines(output).size(), 4u);
+        EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
+    }
+
     TRoad road_{Programs()};
 };
 
@@ -203,39 +249,16 @@ TEST_F(CatalogueThirdWalkRoad, ASpineLabelBatchFromASavedListIsPrinted)
     ASSERT_GT(port, 0);
     road_.ServerOptions = {"--saved-lists-port", std::to_string(port)};
     STEP(Start());
-    const std::string labels = road_.Folder() + "/SpineTemplate.txt";
-    std::filesystem::copy_file(std::string(HALVEX_SOURCE_DIR) + "/data/LabInput.txt", labels);
+    STEP(PrintNewBooksSpineLabels());
+}
 
-    // Cataloging > Cataloging Options...: the spine label template, Enter.
-    STEP(MenuEntry(road_, "g", "Catalo&ging Options..."));
-    ASSERT_TRUE(road_.WaitForWindow("Cataloging Options")) << road_.Why() << Shown(road_);
-    ASSERT_TRUE(PressUntil(road_, "ctrl+Tab", 12, [](const std::vector<TShownWindow>& windows) {
-        for (const auto& w : windows)
-            if (w.Active)
-                for (const auto& t : w.Texts)
-                    if (t.Kind == "label" && t.Text.find("pine label template:") != std::string::npos) return true;
-        return false;
-    })) << Shown(road_);
-    STEP(FocusControl(road_, "SpineLabelTemplateEdit"));
-    road_.Keys("ctrl+a");
-    road_.Type(labels);
-    road_.Keys("Return");
-    ASSERT_TRUE(WaitForClosed(road_, "Cataloging Options")) << road_.Why() << Shown(road_);
-
-    // File > Labels > Create Spine Labels: the list's name, Enter.
-    road_.Keys("alt+f");
-    STEP(RunOpenMenuEntry(road_, "&Labels"));
-    STEP(RunOpenMenuEntry(road_, "Create &Spine Labels"));
-    ASSERT_TRUE(WaitForFocus(road_, "Search for Saved List", "SavedListNameEdit")) << road_.Why() << Shown(road_);
-    road_.Type("New books spine labels");
-    road_.Keys("Return");
-
-    // Two labels of the first copy, one of each other.
-    const std::string output = road_.Folder() + "/SpineTemplate.OUT";
-    ASSERT_TRUE(road_.WaitUntil([&](const std::vector<TShownWindow>&) { return FileLines(output).size() >= 4; }))
-        << road_.Why() << Shown(road_);
-    EXPECT_EQ(FileLines(output).size(), 4u);
-    EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
+// The demo server started as the README gives it, with no saved-list option:
+// the list its parameters name is found all the same.
+TEST_F(CatalogueThirdWalkRoad, ASpineLabelBatchIsPrintedFromTheDemoStartWithoutASavedListOption)
+{
+    road_.SavedListsOption = false;
+    STEP(Start());
+    STEP(PrintNewBooksSpineLabels());
 }
 
 }  // namespace
