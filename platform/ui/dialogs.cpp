@@ -264,10 +264,15 @@ bool TOpenDialog::Execute() {
     if (!FileName.empty()) dialog.selectFile(Q(FileName));
     if (!DefaultExt.empty()) dialog.setDefaultSuffix(Q(DefaultExt));
     // The detail list's size, type and date columns as wide as what they
-    // show: a size or a time is never cut to "130...tes".
-    if (auto* details = dialog.findChild<QTreeView*>("treeView"))
+    // show: a size or a time is never cut to "130...tes". The name takes
+    // what is left, so at the dialog's own size the date is not pushed past
+    // the list's right edge ("30 Dec 202").
+    if (auto* details = dialog.findChild<QTreeView*>("treeView")) {
+        details->header()->setStretchLastSection(false);
+        details->header()->setSectionResizeMode(0, QHeaderView::Stretch);
         for (int column = 1; column < details->header()->count(); ++column)
             details->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
     if (save_) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);

@@ -155,6 +155,49 @@ TEST_F(RealDisplayFocus, TheOpenDialogsColumnsShowTheirTextsWhole) {
     std::filesystem::remove_all(folder);
 }
 
+// At its own size a file dialog, open or save and opened again, shows a
+// file's size, type and date whole inside the list's width: the date was
+// pushed past the right edge ("30 Dec 202").
+TEST_F(RealDisplayFocus, AFileDialogAtItsOwnSizeShowsItsDateInsideTheList) {
+    std::string folder = (std::filesystem::temp_directory_path() / "halvex-again-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    std::ofstream(folder + "/record.rec") << std::string(130, 'x');
+    for (const bool save : {false, true, false}) {
+        SCOPED_TRACE(save ? "save" : "open");
+        TSaveDialog saveDialog(nullptr);
+        TOpenDialog openDialog(nullptr);
+        TOpenDialog& dialog = save ? saveDialog : openDialog;
+        dialog.Title = save ? "Save Record As" : "Create Record";
+        dialog.InitialDir = folder;
+        dialog.Filter = "Records (*.rec)|*.rec|";
+        QTreeView* details = nullptr;
+        TKeyScript script;
+        script.WaitForWindow(dialog.Title)
+            .WaitFor("the file listed",
+                     [&] {
+                         QWidget* shown = QApplication::activeModalWidget();
+                         details = shown ? shown->findChild<QTreeView*>("treeView") : nullptr;
+                         return details && details->isVisible() &&
+                                details->model()->rowCount(details->rootIndex()) == 1 &&
+                                !details->model()->index(0, 3, details->rootIndex()).data().toString().isEmpty();
+                     })
+            .Do([&] {
+                for (int column = 1; column < 4; ++column)
+                    EXPECT_GE(details->header()->sectionSize(column),
+                              static_cast<QAbstractItemView*>(details)->sizeHintForColumn(column))
+                        << column << ": "
+                        << details->model()->index(0, column, details->rootIndex()).data().toString().toStdString();
+                // The whole list in the dialog's width, the date not pushed out of sight.
+                EXPECT_LE(details->header()->length(), details->viewport()->width());
+            })
+            .Keys("Escape");
+        script.Start();
+        EXPECT_FALSE(dialog.Execute());
+        ASSERT_TRUE(script.Finish());
+    }
+    std::filesystem::remove_all(folder);
+}
+
 // A file dialog cancelled by Escape gives the keyboard back to the window
 // that opened it (no window manager does it here).
 TEST_F(RealDisplayFocus, ACancelledFileDialogGivesTheKeyboardBack) {
