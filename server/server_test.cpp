@@ -1106,6 +1106,8 @@ TEST(ProgramTest, LoadsADatabaseAndServesIt)
                                 .Output;
     EXPECT_NE(out.find("Connection accepted by v3 target"), std::string::npos) << out;
     EXPECT_NE(out.find("Number of hits: "), std::string::npos) << out;
+    // The saved-list service its parameters name runs too, without its option.
+    EXPECT_TRUE(std::regex_search(text, std::regex("saved lists on 127\\.0\\.0\\.1:\\d+"))) << text;
     kill(pid, SIGTERM);
     int status = 0;
     bool reaped = false;
