@@ -92,6 +92,12 @@ TCircPatPayDlg::TCircPatPayDlg(TComponent* owner, TXarPatAcctRequest* request) :
     TenderedEdit->SetName("TenderedEdit");
     TenderedEdit->SetController(&Controller());
     TenderedEdit->OnChange = [this](TObject*) { TenderedEditChange(); };
+    // What the patron hands over is never below nothing: no minus here.
+    TenderedEdit->OnKeyPress = [](TObject*, char32_t& key) {
+        if (key != U'-') return;
+        Beep();
+        key = 0;
+    };
     TenderedLabel = new TLabel(this);
     TenderedLabel->SetName("TenderedLabel");
     TenderedLabel->SetCaption("Amount t&endered:");

@@ -116,6 +116,12 @@ TDepositAccountForm::TDepositAccountForm(TComponent* owner) : THalvexForm(owner)
     TenderedEdit->SetName("TenderedEdit");
     TenderedEdit->SetController(&Controller());
     TenderedEdit->SetHelpContext(3754);
+    // What the patron hands over is never below nothing: no minus here.
+    TenderedEdit->OnKeyPress = [](TObject*, char32_t& key) {
+        if (key != U'-') return;
+        Beep();
+        key = 0;
+    };
     TenderedLabel = new TLabel(this);
     TenderedLabel->SetName("TenderedLabel");
     TenderedLabel->SetCaption("Amount &tendered:");
