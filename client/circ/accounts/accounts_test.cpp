@@ -644,6 +644,17 @@ protected:
     std::unique_ptr<TXarPatAcctRequest> request_;
 };
 
+// The wizard's amount tendered takes no minus either.
+TEST_F(FineWizard, TheAmountTenderedTakesNoMinus)
+{
+    TCircFineWizDlg* wizard = Wizard(1, 6, 1250, 1250);
+    ui::testing::GiveTabFocus(wizard->TenderedEdit);
+    ui::testing::Type(wizard->TenderedEdit, "-5");
+    EXPECT_EQ(wizard->TenderedEdit->GetValue(), 50000);
+    EXPECT_EQ(wizard->Tendered, 500);
+    ui::TComponent::Free(wizard);
+}
+
 TEST_F(FineWizard, EachFlowRunsItsPagesAndSendsItsFields)
 {
     struct TCase {
