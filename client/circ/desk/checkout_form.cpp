@@ -190,7 +190,7 @@ TCircCkOutForm::TCircCkOutForm(TComponent* owner) : THalvexForm(owner)
     ZavoDavizezidTimer->OnTimer = [this](TObject* sender) { ZavoDavizezidTimerTimer(sender); };
     keptScansTimer_ = new TTimer(this);
     keptScansTimer_->SetEnabled(false);
-    keptScansTimer_->SetInterval(1);
+    keptScansTimer_->SetInterval(10);
     keptScansTimer_->OnTimer = [this](TObject*) {
         // Patron Access may still be closing: its keys are not this window's.
         for (TForm* form : Screen().GetForms())
