@@ -147,7 +147,8 @@ TEST_F(DeskRoad, TwoItemsCheckedOutToAdaShowTheirRows) {
 TEST_F(DeskRoad, ABlockedPatronIsAskedOnceAndOverridden) {
     ASSERT_TRUE(OpenCheckOut(road_, "P0004"));
     ASSERT_TRUE(road_.WaitForShown("Blocks", "Card reported lost")) << Shown(road_);
-    road_.Keys("Return");
+    // Space on Override: a scanner's Return answers the block nothing.
+    road_.Keys("space");
     ASSERT_TRUE(road_.WaitForShown("Check Out/Renew", "Dan")) << Shown(road_);
     // The card says why.
     EXPECT_TRUE(road_.ActiveWindow()->Shows("Card reported lost")) << Shown(road_);

@@ -68,7 +68,7 @@ TEST_F(DeskSecondWalkRoad, TheBoxedSetIsLentToABlockedPatronOnceOverridden) {
     road_.Keys("Tab Right Left");
     road_.Keys("Return");
     ASSERT_TRUE(road_.WaitForShown("Blocks", "Card reported lost")) << Shown(road_);
-    road_.Keys("Return");
+    road_.Keys("space");
     ASSERT_TRUE(WaitForFocus(road_, "Check Out/Renew", "ItemNumEdit")) << Shown(road_);
     road_.Type("39500001011");
     road_.Keys("Return");

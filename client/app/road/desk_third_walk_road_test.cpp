@@ -2,7 +2,8 @@
 // with a private CUPS queue as the only printer: a blocked patron overridden
 // once keeps the transaction over a cancelled item, its loans and receipts
 // carry it and the override is on record; a barcode scanned over an item's
-// question answers nothing and goes once the question is answered.
+// question or a patron's block answers nothing and goes once the question is
+// answered, or is refused by name when the answer ends the transaction.
 
 #include <sqlite3.h>
 
@@ -89,7 +90,7 @@ TEST_F(DeskThirdWalkRoad, AnOverrideHoldsForTheTransactionOverACancelledItem) {
     ASSERT_EQ(items.size(), 2u);
     ASSERT_TRUE(OpenCheckOut(road_, "P0004"));
     ASSERT_TRUE(road_.WaitForShown("Blocks", "Card reported lost")) << Shown(road_);
-    road_.Keys("Return");
+    road_.Keys("space");
     ASSERT_TRUE(WaitForFocus(road_, "Check Out/Renew", "ItemNumEdit")) << Shown(road_);
     road_.Type("39500001003");
     road_.Keys("Return");
@@ -143,6 +144,43 @@ TEST_F(DeskThirdWalkRoad, ABarcodeScannedOverAHoldsQuestionGoesAfterTheAnswer) {
     ASSERT_TRUE(WaitForRow(road_, items[0])) << Shown(road_);
     EXPECT_EQ(Borrower(road_, items[0]), "P0001");
     EXPECT_EQ(Borrower(road_, "39500001003"), "");
+    EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
+}
+
+// Barcodes scanned while a patron's block asks answer nothing: Eve's expired
+// card cancelled with Esc, hers is refused by name; Dan's lost card
+// overridden with Space, his is lent once his window opens.
+TEST_F(DeskThirdWalkRoad, BarcodesScannedOverAPatronsBlockGoAfterTheAnswer) {
+    const std::vector<std::string> items = FreeItems(road_, 2);
+    ASSERT_EQ(items.size(), 2u);
+    ASSERT_TRUE(OpenCheckOut(road_, "P0005"));
+    ASSERT_TRUE(WaitForFocus(road_, "Blocks", "OverrideBtn")) << Shown(road_);
+    road_.Type(items[0]);
+    road_.Keys("Return");
+    // Keys arrive in order: once Tab has moved the focus, the scan has too.
+    road_.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road_, "Blocks", "CancelBtn")) << Shown(road_);
+    road_.Keys("Escape");
+    ASSERT_TRUE(road_.WaitForShown("", "Transaction canceled")) << Shown(road_);
+    road_.Keys("Return");
+    ASSERT_TRUE(road_.WaitForShown("Warning", "Not checked out: " + items[0])) << Shown(road_);
+    road_.Keys("space");
+    ASSERT_TRUE(WaitForClosed(road_, "Warning")) << Shown(road_);
+    ASSERT_TRUE(WaitForClosed(road_, "Patron Access")) << Shown(road_);
+    EXPECT_EQ(Borrower(road_, items[0]), "");
+
+    ASSERT_TRUE(OpenCheckOut(road_, "P0004"));
+    ASSERT_TRUE(WaitForFocus(road_, "Blocks", "OverrideBtn")) << Shown(road_);
+    road_.Type(items[1]);
+    road_.Keys("Return");
+    road_.Keys("Tab");
+    ASSERT_TRUE(WaitForFocus(road_, "Blocks", "CancelBtn")) << Shown(road_);
+    EXPECT_EQ(Borrower(road_, items[1]), "");
+    road_.Keys("shift+Tab");
+    ASSERT_TRUE(WaitForFocus(road_, "Blocks", "OverrideBtn")) << Shown(road_);
+    road_.Keys("space");
+    ASSERT_TRUE(WaitForRow(road_, items[1])) << Shown(road_);
+    EXPECT_EQ(Borrower(road_, items[1]), "P0004");
     EXPECT_TRUE(road_.ErrorWindows().empty()) << Shown(road_);
 }
 

@@ -75,13 +75,10 @@ TEST_F(PatronRoad, ANewPatronWithAnAddressIsSavedAndFoundAgain)
     const std::string barcode = "P0950", name = "Roadtester, Rita", street = "12 Quay Street";
     ASSERT_FALSE(StoredPatron(road_, barcode).Found);
 
-    // F7: the patron workform, the focus on the tag of its first field (015).
+    // F7: the patron workform, the focus in the barcode's $a (015): the
+    // barcode is typed at once.
     road_.Keys("F7");
-    ASSERT_TRUE(WaitForFocusShowing(road_, "MARC Editor", "EditBox", "015")) << Shown(road_);
-    // Tab past the indicators to the barcode's $a.
-    road_.Keys("Tab Tab Tab");
     ASSERT_TRUE(WaitForFocusShowing(road_, "MARC Editor", "EditBox", "\\a ")) << Shown(road_);
-    road_.Keys("End");
     road_.Type(barcode);
     ASSERT_TRUE(WaitForFocusShowing(road_, "MARC Editor", "EditBox", "\\a " + barcode)) << Shown(road_);
     // Down to the name (100 $a), then to the address (270 $a, before $b).

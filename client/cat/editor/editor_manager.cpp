@@ -36,9 +36,11 @@
 #include "client/protocol/present_messages.h"
 #include "client/protocol/xar_message.h"
 #include "client/protocol/xar_pdu.h"
+#include "client/views/display_row.h"
 #include "client/views/marc_display.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/std_ctrls.h"
 #include "utilities/data_path.h"
 #include "utilities/exceptions.h"
 #include "utilities/message_lookup.h"
@@ -485,7 +487,25 @@ void TEditorManager::CreatePatronRecord() {
     }
     if (!FileExists(workform)) return WorkformMissing();
     InitializeCatSys();
-    if (ICatEditor* editor = EnsureWindow()) editor->OpenRecordFile(workform);
+    ICatEditor* editor = EnsureWindow();
+    if (!editor || !editor->OpenRecordFile(workform)) return;
+    // The librarian types the barcode at once: it goes to the first data
+    // that takes it, not over the first field's tag.
+    auto* window = dynamic_cast<TEditorWindow*>(editor);
+    TMARCDisplay* display = window ? window->GetCurrentMARCDisplay() : nullptr;
+    for (int i = 0; display && i < display->GetRowCount(); ++i) {
+        TMARCDisplayRow* row = display->RowAt(i);
+        for (int position = 1; row && position <= row->ElementCount(); ++position) {
+            const TElementKind part = row->ElementAtPosition(position);
+            if ((part == ekFieldData || part == ekSubfieldData) && !row->IsReadOnly(part)) {
+                window->EditPart(part, row);
+                // After the first subfield's code and its blank, where its text goes.
+                const std::string text = window->EditBox->GetText();
+                if (text.size() >= 3 && text[0] == '\\' && text[2] == ' ') window->EditBox->SetSelStart(3);
+                return;
+            }
+        }
+    }
 }
 
 // ---- record files

@@ -19,6 +19,8 @@
 #include "client/cat/editor/editor_test_support.h"
 #include "client/cat/editor/record_validation.h"
 #include "client/cat/record_updates.h"
+#include "client/views/display_row.h"
+#include "client/views/marc_display.h"
 #include "client/shell/halvex_form.h"
 #include "client/protocol/cat/extended_services.h"
 #include "client/protocol/cat/es_update.h"
@@ -527,6 +529,40 @@ TEST_F(EditorManagerTest, TheShippedWorkformsAreRecordsOfTheirKinds) {
     ASSERT_NE(patron, nullptr);
     EXPECT_EQ(patron->GetRecordKind(), kRecordKindPatron);
     EXPECT_TRUE(patron->GetFileName().empty());
+}
+
+// F7's record opens where typing counts: on the first data the librarian can
+// change (the barcode's $a of 015), not on a tag that takes no key. So in
+// the tags view and the labels view alike.
+TEST_F(EditorManagerTest, ANewPatronRecordOpensOnItsFirstEditableData) {
+    for (const bool labels : {false, true}) {
+        SCOPED_TRACE(labels ? "labels" : "tags");
+        TCatalogingRegistryInterface().SetMARCEditorUseLabelsMode(labels);
+        TEditorManager().CreatePatronRecord();
+        auto* window = dynamic_cast<TEditorWindow*>(GetActiveEditor());
+        ASSERT_NE(window, nullptr);
+        TMARCDisplay* display = window->GetCurrentMARCDisplay();
+        ASSERT_NE(display, nullptr);
+        TMARCDisplayRow* row = display->CurrentRow;
+        ASSERT_NE(row, nullptr);
+        ASSERT_NE(row->GetTag(), nullptr);
+        EXPECT_EQ(row->GetTag()->GetTagNumber(), 15);
+        EXPECT_TRUE(row->CurrentElement == ekSubfieldData || row->CurrentElement == ekFieldData)
+            << static_cast<int>(row->CurrentElement);
+        EXPECT_FALSE(row->IsReadOnly(row->CurrentElement));
+        EXPECT_FALSE(window->EditBox->GetReadOnly());
+        // What is typed is the barcode: the caret after the code of $a (the
+        // labels view shows the subfield's text alone).
+        const std::string text = window->EditBox->GetText();
+        if (labels) {
+            EXPECT_EQ(text, "");
+        } else {
+            ASSERT_EQ(text.substr(0, 3), "\\a ");
+            EXPECT_EQ(window->EditBox->GetSelStart(), 3);
+        }
+        window->CloseCurrentRecord();
+    }
+    TCatalogingRegistryInterface().SetMARCEditorUseLabelsMode(false);
 }
 
 TEST_F(EditorManagerTest, NoteAndChildRecordsFromTheirWorkforms) {

@@ -448,6 +448,25 @@ TEST_F(PaymentCheck, ValidateRefusesWhatCannotBePaidAndWritesTheAmountToPay)
     }
 }
 
+// The amount tendered is money handed over, never below nothing: the minus
+// key that turns an amount negative elsewhere does nothing there, so the
+// field keeps the positive layout every other amount reads in.
+TEST_F(PaymentCheck, TheAmountTenderedTakesNoMinus)
+{
+    TCircPatPayDlg* dialog = Dialog(0, 2500, 2500);
+    ui::testing::GiveTabFocus(dialog->TenderedEdit);
+    ui::testing::Type(dialog->TenderedEdit, "-5");
+    EXPECT_EQ(dialog->TenderedEdit->GetValue(), 50000);
+    EXPECT_EQ(dialog->TenderedEdit->GetText().find('-'), std::string::npos) << dialog->TenderedEdit->GetText();
+    ui::testing::Type(dialog->TenderedEdit, "-");
+    EXPECT_EQ(dialog->Tendered, 500);
+    // The amount paid in part may still be typed as before.
+    ui::testing::GiveTabFocus(dialog->AmountEdit);
+    ui::testing::Type(dialog->AmountEdit, "-5");
+    EXPECT_EQ(dialog->AmountEdit->GetValue(), -50000);
+    ui::TComponent::Free(dialog);
+}
+
 TEST_F(PaymentCheck, MethodsMapToTheirCodesAndACardPaymentEndsOnlyThroughTheTerminal)
 {
     General({testing_parameters::Flat(179, 1)});
@@ -624,6 +643,17 @@ protected:
     }
     std::unique_ptr<TXarPatAcctRequest> request_;
 };
+
+// The wizard's amount tendered takes no minus either.
+TEST_F(FineWizard, TheAmountTenderedTakesNoMinus)
+{
+    TCircFineWizDlg* wizard = Wizard(1, 6, 1250, 1250);
+    ui::testing::GiveTabFocus(wizard->TenderedEdit);
+    ui::testing::Type(wizard->TenderedEdit, "-5");
+    EXPECT_EQ(wizard->TenderedEdit->GetValue(), 50000);
+    EXPECT_EQ(wizard->Tendered, 500);
+    ui::TComponent::Free(wizard);
+}
 
 TEST_F(FineWizard, EachFlowRunsItsPagesAndSendsItsFields)
 {

@@ -92,6 +92,7 @@ TCircPatPayDlg::TCircPatPayDlg(TComponent* owner, TXarPatAcctRequest* request) :
     TenderedEdit->SetName("TenderedEdit");
     TenderedEdit->SetController(&Controller());
     TenderedEdit->OnChange = [this](TObject*) { TenderedEditChange(); };
+    RefuseMinusKey(*TenderedEdit);
     TenderedLabel = new TLabel(this);
     TenderedLabel->SetName("TenderedLabel");
     TenderedLabel->SetCaption("Amount t&endered:");
@@ -162,6 +163,15 @@ TCircPatPayDlg::TCircPatPayDlg(TComponent* owner, TXarPatAcctRequest* request) :
     octopusVisible_ = OctopusPaymentButton->GetVisible();
     OctopusPaymentButton->SetVisible(false);
     OnShow = [this](TObject*) { FormShow(); };
+}
+
+void RefuseMinusKey(TOvelCurrencyEdit& edit)
+{
+    edit.OnKeyPress = [](halvex::TObject*, char32_t& key) {
+        if (key != U'-') return;
+        Beep();
+        key = 0;
+    };
 }
 
 TCircPatPayDlg::~TCircPatPayDlg()

@@ -30,6 +30,10 @@ class TRadioButton;
 class TTimer;
 }  // namespace ui
 
+// An amount tendered is what the patron hands over, never below nothing:
+// the edit's minus key beeps and changes nothing.
+void RefuseMinusKey(TOvelCurrencyEdit& edit);
+
 class TCircPatPayDlg : public THalvexForm {
 public:
     // Payment method codes by list position: "Octopus Card", "Cash",

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/circ/accounts/acct_adjust_reason_form.h"
+#include "client/circ/accounts/circ_pat_pay_dlg.h"
 #include "client/protocol/new_messages.h"
 #include "client/shell/msg_disp_form.h"
 #include "components/currency_controller.h"
@@ -116,6 +117,7 @@ TDepositAccountForm::TDepositAccountForm(TComponent* owner) : THalvexForm(owner)
     TenderedEdit->SetName("TenderedEdit");
     TenderedEdit->SetController(&Controller());
     TenderedEdit->SetHelpContext(3754);
+    RefuseMinusKey(*TenderedEdit);
     TenderedLabel = new TLabel(this);
     TenderedLabel->SetName("TenderedLabel");
     TenderedLabel->SetCaption("Amount &tendered:");

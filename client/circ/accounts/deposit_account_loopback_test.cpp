@@ -377,6 +377,18 @@ TEST_F(DepositAccountWindow, IncompleteOrShortInputSendsNothingAndKeepsTheWindow
     }
 }
 
+// The money handed over for a deposit is never below nothing: the minus
+// key does nothing in "Amount tendered".
+TEST_F(DepositAccountWindow, TheAmountTenderedTakesNoMinus)
+{
+    TDepositAccountForm* form = Open();
+    ASSERT_NE(form, nullptr);
+    ui::testing::GiveTabFocus(form->TenderedEdit);
+    ui::testing::Type(form->TenderedEdit, "-5");
+    EXPECT_EQ(form->TenderedEdit->GetValue(), 50000);
+    EXPECT_EQ(form->TenderedEdit->GetText().find('-'), std::string::npos) << form->TenderedEdit->GetText();
+}
+
 TEST_F(DepositAccountWindow, AWithdrawalEmptiesTheDepositFieldsAndAsksForAReason)
 {
     TDepositAccountForm* form = Open();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "client/circ/accounts/circ_pat_pay_dlg.h"
 #include "client/circ/circ_modules.h"
 #include "client/circ/patron_info/circ_pat_info_texts.h"
 #include "client/parameters/current_connection.h"
@@ -141,6 +142,7 @@ TCircFineWizDlg::TCircFineWizDlg(TComponent* owner, TXarPatAcctRequest* request)
     TenderedEdit->SetName("TenderedEdit");
     TenderedEdit->SetController(&Controller());
     TenderedEdit->OnChange = [this](TObject*) { Tendered = Cents(TenderedEdit); };
+    RefuseMinusKey(*TenderedEdit);
     TenderedLabel = WizLabel(this, "TenderedLabel", "Tendered Amount:");
     auto& entry = Pages[pgEntry]->SetFormLayout();
     auto& item = entry.AddBoxRow(ItemNumberLabel);

@@ -188,6 +188,16 @@ TCircCkOutForm::TCircCkOutForm(TComponent* owner) : THalvexForm(owner)
     ZavoDavizezidTimer->SetEnabled(false);
     ZavoDavizezidTimer->SetInterval(1000);
     ZavoDavizezidTimer->OnTimer = [this](TObject* sender) { ZavoDavizezidTimerTimer(sender); };
+    keptScansTimer_ = new TTimer(this);
+    keptScansTimer_->SetEnabled(false);
+    keptScansTimer_->SetInterval(10);
+    keptScansTimer_->OnTimer = [this](TObject*) {
+        // Patron Access may still be closing: its keys are not this window's.
+        for (TForm* form : Screen().GetForms())
+            if (form->IsModal()) return;
+        keptScansTimer_->SetEnabled(false);
+        SendKeptScans();
+    };
     OnActivate = [this](TObject* sender) { FormActivate(sender); };
     OnShow = [this](TObject* sender) { FormShow(sender); };
     OnCloseQuery = [this](TObject* sender, bool& canClose) { FormCloseQuery(sender, canClose); };
@@ -387,11 +397,25 @@ TCircCkOutForm* TCircCkOutForm::CheckOutForPatron(TConnection* connection, const
     if (patronFound) *patronFound = found;
     form->ItemNumEdit->SetText(itemBarcode);
     if (!found || form->closedUnseen_) {
+        form->RefuseKeptScans();
         form->Release();
         return nullptr;
     }
     if (!form->GetVisible()) form->Show();
+    if (!form->scansKept_.empty()) form->keptScansTimer_->SetEnabled(true);
     return form;
+}
+
+void TCircCkOutForm::RefuseKeptScans()
+{
+    // Aloud and by its barcode, never silently; scans at this box as well.
+    while (!scansKept_.empty()) {
+        std::string text = FormText("LostNotCheckedOut", "Not checked out:");
+        for (size_t i = 0; i < scansKept_.size(); ++i) text += (i ? ", " : " ") + scansKept_[i];
+        scansKept_.clear();
+        PlayAsteriskSound();
+        MessageDlgKeepingScans(text, TMsgDlgType::mtWarning, mbOK, mbOK, scansKept_);
+    }
 }
 
 TCircCkOutForm* TCircCkOutForm::RenewByItem(TConnection* connection, const std::string& itemBarcode)

@@ -370,9 +370,13 @@ private:
     int checkOutType_ = 0;
     std::vector<TResponsePtr> items_;
     int transactionRef_ = -1;
-    // Barcodes scanned while a question of an item's check-out was up, sent
-    // in turn once it is answered.
+    // Barcodes scanned while a question of the patron or of an item's
+    // check-out was up, sent in turn once it is answered.
     std::vector<std::string> scansKept_;
+    // Sends those kept at the patron's question once Patron Access is gone.
+    ui::TTimer* keptScansTimer_ = nullptr;
+    // Those kept at the patron's question when no window opens for him.
+    void RefuseKeptScans();
     int piecesToSend_ = -1;
     std::string itemNotesToSend_;
     bool piecesHandled_ = false;

@@ -4,7 +4,8 @@
 // the item field, the fines accepted, pieces entered, F5 bringing the last
 // barcode back, Esc cancelling, Ctrl+Tab to the limits, and the receipt
 // question answered when the window closes; and a blocked patron whose
-// block is overridden with Enter and cancelled with Esc.
+// block is overridden with Space and cancelled with Esc, the barcodes
+// scanned over it lent after it or refused aloud.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -90,8 +91,8 @@ protected:
     std::shared_ptr<TRecordingReceiptPrinter> printer_;
 };
 
-// Fay Owing owes fines: every check-out asks, Space accepts, Esc cancels.
-// The first check-out offers the alternate barcode; the arrow keys pick
+// Fay Owing owes fines: every check-out asks, her window's opening as well,
+// Space accepts, Esc cancels. The first check-out offers the alternate barcode; the arrow keys pick
 // "Both", which finds her by her own barcode.
 TEST_F(CkOutKeyboard, CheckOutByKeyboardAlone)
 {
@@ -105,7 +106,7 @@ TEST_F(CkOutKeyboard, CheckOutByKeyboardAlone)
         .ExpectFocus("BothAccessRadio")
         .Keys("Return")
         .WaitForWindow("Messages")
-        .Keys("Return")
+        .Keys("space")
         .WaitForWindow("Check Out/Renew")
         .ExpectFocus("ItemNumEdit");
     // An item: its fines question accepted with Space on Accept All (a
@@ -160,9 +161,10 @@ TEST_F(CkOutKeyboard, CheckOutByKeyboardAlone)
     EXPECT_EQ(lines, 3);
 }
 
-// Dan Blocked: asked once, when his window opens; Enter overrides the block
-// and his items are lent without asking again.
-TEST_F(CkOutKeyboard, BlockOverriddenWithEnterOnceForTheWindow)
+// Dan Blocked: asked once, when his window opens; Space on Override (a
+// scanner's Enter answers the block nothing) overrides it and his items are
+// lent without asking again.
+TEST_F(CkOutKeyboard, BlockOverriddenOnceForTheWindow)
 {
     TKeyScript script;
     script.WaitForWindow("Patron Access")
@@ -172,7 +174,7 @@ TEST_F(CkOutKeyboard, BlockOverriddenWithEnterOnceForTheWindow)
         .Keys("Return")
         .WaitForWindow("Blocks")
         .ExpectFocus("OverrideBtn")
-        .Keys("Return")
+        .Keys("space")
         .WaitForWindow("Check Out/Renew")
         .ExpectFocus("ItemNumEdit")
         .Type(Item(14))
@@ -249,6 +251,78 @@ TEST_F(CkOutKeyboard, ScansOverAQuestionAnswerNothingAndGoAfterIt)
     TCircCkOutForm* window = Window();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->GetItems().size(), 2u);
+}
+
+// Dan Blocked: two barcodes scanned over his block answer nothing, and once
+// Space overrides it his window opens and lends both.
+TEST_F(CkOutKeyboard, ScansOverThePatronsBlockAnswerNothingAndGoAfterIt)
+{
+    TKeyScript script;
+    script.WaitForWindow("Patron Access")
+        .Type("P0004")
+        .Keys("Tab Right Right")
+        .ExpectFocus("BothAccessRadio")
+        .Keys("Return")
+        .WaitForWindow("Blocks")
+        .ExpectFocus("OverrideBtn")
+        .Type(Item(14))
+        .Keys("Return")
+        .Type(Item(15))
+        .Keys("Return")
+        // Keys go in order: once Tab has moved the focus, the scans have
+        // reached the block.
+        .Keys("Tab")
+        .ExpectFocus("CancelBtn")
+        .WaitFor("the block still up, no window", [] {
+            ui::TForm* form = ui::Screen().GetActiveForm();
+            return form && form->GetCaption().rfind("Blocks", 0) == 0 && Window() == nullptr;
+        })
+        .Keys("shift+Tab")
+        .ExpectFocus("OverrideBtn")
+        .Keys("space")
+        .WaitFor("both lent", [this] {
+            return desk_->Circulation().Borrower(Item(14)) == "P0004" &&
+                   desk_->Circulation().Borrower(Item(15)) == "P0004";
+        })
+        .WaitForWindow("Check Out/Renew")
+        .ExpectFocus("ItemNumEdit");
+    script.Start();
+    TPatronAccessForm::ShowAccess(pakCheckOut, "");
+    ASSERT_TRUE(script.Finish(120000));
+    TCircCkOutForm* window = Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetItems().size(), 2u);
+}
+
+// Eve's card expired: a barcode scanned over her block answers nothing; Esc
+// cancels, no window opens, and the barcode is refused aloud in a box.
+TEST_F(CkOutKeyboard, AScanOverACancelledBlockIsRefusedAloud)
+{
+    int beeps = 0;
+    TKeyScript script;
+    script.WaitForWindow("Patron Access")
+        .Type("P0005")
+        .Keys("Tab Right Right")
+        .ExpectFocus("BothAccessRadio")
+        .Keys("Return")
+        .WaitForWindow("Blocks")
+        .ExpectFocus("OverrideBtn")
+        .Type(Item(14))
+        .Keys("Return")
+        .Keys("Tab")
+        .ExpectFocus("CancelBtn")
+        .Keys("Escape")
+        .WaitForWindow("Information")
+        .Do([&beeps] { beeps = ui::GetBeepCount(); })
+        .Keys("Return")
+        .WaitForWindow("Warning")
+        .WaitFor("a beep with it", [&beeps] { return ui::GetBeepCount() > beeps; })
+        .Keys("space");
+    script.Start();
+    TPatronAccessForm::ShowAccess(pakCheckOut, "");
+    ASSERT_TRUE(script.Finish(120000));
+    EXPECT_EQ(Window(), nullptr);
+    EXPECT_EQ(desk_->Circulation().Borrower(Item(14)), "");
 }
 
 // Eve's card expired: Esc on the block cancels, and no window opens for her.

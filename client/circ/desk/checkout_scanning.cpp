@@ -294,8 +294,9 @@ bool TCircCkOutForm::ConfirmMessagesAndBlocks(const TResponsePtr& response, bool
             }
     }
     const std::string groupItem = ItemNumEdit->GetText();
-    // An item's question is asked while the next items are scanned.
-    std::vector<std::string>* keptScans = response->GetText(1).empty() ? nullptr : &scansKept_;
+    // A question is asked while the next items are scanned, the patron's
+    // (before the window shows) as an item's.
+    std::vector<std::string>* keptScans = &scansKept_;
     if (!messages.empty()) {
         const TModalResult result = ShowCirculationMessagesEx(
             Connection, "", messages, true, viewPatronChosen_, viewItemChosen_, waiveChosen_, payChosen_,
