@@ -24,7 +24,6 @@
 #include "client/protocol/records/iso2709.h"
 #include "client/protocol/records/marc_flavour.h"
 #include "client/protocol/records/marc_rec.h"
-#include "client/protocol/records/catalogue/record_file.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menus.h"
@@ -62,6 +61,28 @@ TValidationOutput& Output() {
 TValidationProgress& Progress() {
     static TValidationProgress progress;
     return progress;
+}
+
+// Writes text as the whole of a new file at path; false with errno set when
+// it could not.
+bool WriteRecordFile(const std::string& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return false;
+    const char* data = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int reason = n < 0 ? errno : EIO;
+            ::close(fd);
+            errno = reason;
+            return false;
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return ::close(fd) == 0;
 }
 
 bool FileExists(const std::string& path) {
@@ -115,9 +136,11 @@ std::string GeneralChoice(const TMARCRec& record, const TRuleFileContext& contex
 
 }  // namespace
 
-TRuleFileContext TRuleFileContext::FromSettings() {
+TRuleFileContext TRuleFileContext::FromSettings() { return FromSettings(TCatalogingRegistryInterface()); }
+
+TRuleFileContext TRuleFileContext::FromSettings(const TCatalogingRegistryInterface& settings) {
     TRuleFileContext context;
-    context.UseSpecificRuleFiles = TCatalogingRegistryInterface().GetUseSpecificValidationRuleFiles();
+    context.UseSpecificRuleFiles = settings.GetUseSpecificValidationRuleFiles();
     context.RegistrationOffice = TMARCFlag::IsRegistrationOffice();
     TConnectionHandler* handler = GetConnectionHandler();
     if (TConnection* connection = handler ? handler->GetCurrentConnection() : nullptr) {
@@ -345,18 +368,25 @@ void TMARCValidationInterface::ShowFailure(const std::string& text, const std::s
     ShowInFront();
 }
 
-std::string FindValidatorWithoutAsking() {
-    const std::string path = TCatalogingRegistryInterface().GetTessumLocation();
+std::string FindValidatorWithoutAsking() { return FindValidatorWithoutAsking(TCatalogingRegistryInterface()); }
+
+std::string FindValidatorWithoutAsking(const TCatalogingRegistryInterface& settings) {
+    const std::string path = settings.GetTessumLocation();
     if (FileExists(path)) return path;
     // The validator that comes with the program stands in for a setting
     // that names none.
     return FindShippedValidator();
 }
 
+TCatalogingRegistryInterface& TMARCValidationInterface::Settings() {
+    if (!settings_) settings_ = std::make_unique<TCatalogingRegistryInterface>();
+    return *settings_;
+}
+
 std::string TMARCValidationInterface::LocateValidator() {
-    std::string path = FindValidatorWithoutAsking();
+    TCatalogingRegistryInterface& settings = Settings();
+    std::string path = FindValidatorWithoutAsking(settings);
     if (!path.empty()) return path;
-    TCatalogingRegistryInterface settings;
     const std::string question = Text(
         "PleaseFindExeFile",
         "The validation executable (Tessum.exe) could not be found.  Would you like to look for it?  (Note: You "
@@ -374,11 +404,12 @@ std::string TMARCValidationInterface::LocateValidator() {
 }
 
 bool TMARCValidationInterface::ValidateRecord(TMARCRec& record) {
-    const std::string ruleName = TValidationFileSelector::GetRuleFileName(record);
+    const std::string ruleName = TValidationFileSelector::GetRuleFileName(record, TRuleFileContext::FromSettings(Settings()));
     // The validator sees dummy data, so a field too long to be written
     // would pass it: the record's own text is built first.
+    TPartialPtr<TMARCRec> copy;
     try {
-        TPartialPtr<TMARCRec> copy = record.Clone();
+        copy = record.Clone();
         copy->RemoveEmptyFields();
         BuildRecordText(*copy, false);
     } catch (const EAssertionFailed&) {
@@ -403,30 +434,41 @@ bool TMARCValidationInterface::ValidateRecord(TMARCRec& record) {
                     ruleName);
         return false;
     }
-    TPrivateFolder folder("halvex-validate");
-    if (folder.Path().empty()) {
+    // One folder serves the window's runs; made again when it is gone.
+    std::error_code error;
+    if (!folder_ || folder_->Path().empty() || !std::filesystem::is_directory(folder_->Path(), error)) {
+        folder_.reset();
+        folder_ = std::make_unique<TPrivateFolder>("halvex-validate");
+    }
+    if (folder_->Path().empty()) {
+        const int reason = errno;
+        folder_.reset();
         ShowFailure(Text("InvalidExecuteCommand", "An attempt to run the validation executable as follows:") + " " +
                         exe + " " + Text("SystemError", "The following system error is produced:") + " " +
-                        std::strerror(errno),
+                        std::strerror(reason),
                     ruleFile);
         return false;
     }
-    const std::string recordFile = folder.Path() + "/record.tmp";
-    const std::string resultFile = folder.Path() + "/result.tmp";
+    const std::string recordFile = folder_->Path() + "/record.tmp";
+    const std::string resultFile = folder_->Path() + "/result.tmp";
+    // The last run's result must not pass for this one's.
+    std::filesystem::remove(resultFile, error);
+    // The file is read by the validator and thrown away: it is not synced.
     try {
-        TPartialPtr<TMARCRec> copy = record.Clone();
-        copy->SetFileName(recordFile);
-        copy->RemoveEmptyFields();
-        SaveToFile(*copy, recordFile, true);
+        if (!WriteRecordFile(recordFile, BuildRecordText(*copy, true)))
+            throw EFileError("Cannot write '" + recordFile + "': " + std::strerror(errno));
     } catch (const EAssertionFailed&) {
         throw;
     } catch (const std::exception& e) {
         ShowFailure(DescribeException(e), ruleFile);
         return false;
     }
-    const std::string commandLine = "\"" + exe + "\" \"" + recordFile + "\" \"" + ruleFile + "\" \"" + resultFile + "\"";
-    const std::string attempt =
-        Text("InvalidExecuteCommand", "An attempt to run the validation executable as follows:") + " " + commandLine;
+    const auto attempt = [&] {
+        const std::string commandLine =
+            "\"" + exe + "\" \"" + recordFile + "\" \"" + ruleFile + "\" \"" + resultFile + "\"";
+        return Text("InvalidExecuteCommand", "An attempt to run the validation executable as follows:") + " " +
+               commandLine;
+    };
 
     // The wait takes no input: the box shows while the program runs and
     // the event loop is not entered.
@@ -435,19 +477,19 @@ bool TMARCValidationInterface::ValidateRecord(TMARCRec& record) {
     if (Progress()) Progress()(false);
 
     if (!run.Started) {
-        ShowFailure(attempt + " " + Text("SystemError", "The following system error is produced:") + " " + run.Error,
+        ShowFailure(attempt() + " " + Text("SystemError", "The following system error is produced:") + " " + run.Error,
                     ruleFile);
         return false;
     }
     if (run.TimedOut || run.Signalled) {
-        ShowFailure(attempt + " " +
+        ShowFailure(attempt() + " " +
                         (run.TimedOut ? Text("ValidatorTimedOut", "The validation executable did not finish in time.")
                                       : Text("ValidatorCrashed", "The validation executable ended abnormally.")),
                     ruleFile);
         return false;
     }
     if (!FileExists(resultFile)) {
-        ShowFailure(attempt + " " + Text("NoResultFile", "Failed to create the validation result file."), ruleFile);
+        ShowFailure(attempt() + " " + Text("NoResultFile", "Failed to create the validation result file."), ruleFile);
         return false;
     }
     const bool valid = ReadResults(resultFile);
