@@ -441,7 +441,7 @@ void TOCLCImportForm::ValidateAndSend(TPartialPtr<TMARCRec> record, const std::s
 
 bool TOCLCImportForm::IsValidateOnly(const TMARCRec& record)
 {
-    return record.GetRecordKind() == kRecordKindBib && TCatalogingRegistryInterface().GetImportValidateWithDatabaseOnly();
+    return record.GetRecordKind() == kRecordKindBib && Settings().GetImportValidateWithDatabaseOnly();
 }
 
 void TOCLCImportForm::WaitWhilePending()

@@ -76,7 +76,7 @@ public:
     void ValidateAndSend(TPartialPtr<TMARCRec> record, const std::string& fileName, int index);
     void SendRecord(TPartialPtr<TMARCRec> record, const std::string& fileName, int index);
     // Bibliographic records when the destination is validating only.
-    static bool IsValidateOnly(const TMARCRec& record);
+    bool IsValidateOnly(const TMARCRec& record);
     void WaitWhilePending();
     void ResetImport();
 
