@@ -29,6 +29,7 @@ namespace halvex {
 class TCatalogingRegistryInterface;
 class TMARCRec;
 class TPrivateFolder;
+struct TValidationAhead;
 
 namespace ui {
 class TButton;
@@ -104,6 +105,16 @@ public:
 
     // True only when the validator ran and its first line was "No errors".
     bool ValidateRecord(TMARCRec& record);
+    // Starts the validator on record and shows nothing, so that it runs
+    // while the caller waits for something else (an import, for the server's
+    // answer to the record before). The next ValidateRecord of a record that
+    // gives the validator the same input takes that run's findings instead
+    // of starting one; any other validation ends it unused. Nothing starts
+    // where the run would need the user or could not be made: ValidateRecord
+    // then does all, and says what went wrong.
+    void ValidateAhead(TMARCRec& record);
+    // Ends a run started ahead and not taken.
+    void DropAhead();
 
     // The validator found by the "TessumLocation" setting, or the user's
     // pick; empty when none.
@@ -140,6 +151,10 @@ private:
     TCatalogingRegistryInterface& Settings();
     std::unique_ptr<TCatalogingRegistryInterface> settings_;
     std::unique_ptr<TPrivateFolder> folder_;
+    // Made at the window's first run, and again when it is gone; false with
+    // errno set when it could not be.
+    bool MakeFolder();
+    std::unique_ptr<TValidationAhead> ahead_;
     int timeLimitMs_ = 60000;
 };
 
