@@ -456,7 +456,8 @@ std::string TMARCValidationInterface::LocateValidator() {
 }
 
 bool TMARCValidationInterface::ValidateRecord(TMARCRec& record) {
-    const std::string ruleName = TValidationFileSelector::GetRuleFileName(record, TRuleFileContext::FromSettings(Settings()));
+    const std::string ruleName =
+        TValidationFileSelector::GetRuleFileName(record, TRuleFileContext::FromSettings(Settings()));
     // The validator sees dummy data, so a field too long to be written
     // would pass it: the record's own text is built first.
     TPartialPtr<TMARCRec> copy;
