@@ -1,10 +1,13 @@
 #include "client/cat/load_options.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <memory>
 
 #include "client/cat/cat_modules.h"
 #include "client/protocol/records/marc_rec.h"
+#include "platform/registry/user_folders.h"
 #include "utilities/charset_table.h"
 #include "utilities/logger.h"
 #include "utilities/settings/load_options_registry.h"
@@ -119,8 +122,32 @@ std::string LoadOptionsFromFile(char delimiter, const std::string& path) {
     return std::string(1, delimiter) + "# " + text;
 }
 
+TLoadOptionsBuilder::TLoadOptionsBuilder() = default;
+TLoadOptionsBuilder::~TLoadOptionsBuilder() = default;
+
+const TLoadOptionsRegistryInterface& TLoadOptionsBuilder::Store() {
+    const std::string path = GetSettingsDatabasePath();
+    struct stat file {};
+    const bool same = store_ && path == storePath_ && ::stat(path.c_str(), &file) == 0 &&
+                      file.st_dev == storeDevice_ && file.st_ino == storeInode_;
+    if (!same) {
+        store_.reset();
+        store_ = std::make_unique<TLoadOptionsRegistryInterface>();
+        storePath_ = path;
+        // A store that cannot be found after opening is opened again next time.
+        if (::stat(path.c_str(), &file) == 0) {
+            storeDevice_ = file.st_dev;
+            storeInode_ = file.st_ino;
+        } else {
+            storePath_.clear();
+        }
+    }
+    return *store_;
+}
+
 std::string TLoadOptionsBuilder::BuildCommonLoadOptions(char delimiter, int kind, bool spaced) {
-    const TLoadOptionsRegistryInterface s;
+    const std::lock_guard lock(mutex_);
+    const TLoadOptionsRegistryInterface& s = Store();
     if (kind != kKindBib && kind != kKindAuthority && kind != kKindHoldings && kind != kKindPatron &&
         kind != kKindCommunity)
         return "";
@@ -136,7 +163,8 @@ std::string TLoadOptionsBuilder::BuildCommonLoadOptions(char delimiter, int kind
 }
 
 std::string TLoadOptionsBuilder::BuildBibLoadOptions(char delimiter, bool spaced) {
-    const TLoadOptionsRegistryInterface s;
+    const std::lock_guard lock(mutex_);
+    const TLoadOptionsRegistryInterface& s = Store();
     if (s.GetBibLocalOptionsFileOverride()) return LoadOptionsFromFile(delimiter, s.GetBibLocalOptionsFile());
     TOptions o(delimiter, spaced);
     if (s.GetBibCreateItemsOverride()) o.Add('k', s.GetBibCreateItems());
@@ -154,7 +182,8 @@ std::string TLoadOptionsBuilder::BuildBibLoadOptions(char delimiter, bool spaced
 }
 
 std::string TLoadOptionsBuilder::BuildAuthLoadOptions(char delimiter, bool actionGiven, int action) {
-    const TLoadOptionsRegistryInterface s;
+    const std::lock_guard lock(mutex_);
+    const TLoadOptionsRegistryInterface& s = Store();
     if (s.GetAuthLocalOptionsFileOverride()) return LoadOptionsFromFile(delimiter, s.GetAuthLocalOptionsFile());
     TOptions o(delimiter, true);
     if (actionGiven) {
@@ -172,7 +201,8 @@ std::string TLoadOptionsBuilder::BuildAuthLoadOptions(char delimiter, bool actio
 }
 
 std::string TLoadOptionsBuilder::BuildHoldingsLoadOptions(char delimiter) {
-    const TLoadOptionsRegistryInterface s;
+    const std::lock_guard lock(mutex_);
+    const TLoadOptionsRegistryInterface& s = Store();
     if (s.GetHoldingsLocalOptionsFileOverride())
         return LoadOptionsFromFile(delimiter, s.GetHoldingsLocalOptionsFile());
     TOptions o(delimiter, true);
@@ -186,7 +216,8 @@ std::string TLoadOptionsBuilder::BuildHoldingsLoadOptions(char delimiter) {
 }
 
 std::string TLoadOptionsBuilder::BuildPatronLoadOptions(char delimiter) {
-    const TLoadOptionsRegistryInterface s;
+    const std::lock_guard lock(mutex_);
+    const TLoadOptionsRegistryInterface& s = Store();
     if (s.GetPatronLocalOptionsFileOverride()) return LoadOptionsFromFile(delimiter, s.GetPatronLocalOptionsFile());
     TOptions o(delimiter, true);
     if (s.GetDatePatternOverride()) o.Add('o', s.GetDatePattern());

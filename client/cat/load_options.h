@@ -10,6 +10,8 @@
 // them, and the display lines of the duplicate-test and merge lists.
 
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -17,14 +19,30 @@
 
 namespace halvex {
 
+class TLoadOptionsRegistryInterface;
+
 class TLoadOptionsBuilder : public ILoadOptionsBuilder {
 public:
+    TLoadOptionsBuilder();
+    ~TLoadOptionsBuilder() override;
     std::string BuildCommonLoadOptions(char delimiter, int recordKind, bool spaced) override;
     std::string BuildBibLoadOptions(char delimiter, bool spaced) override;
     // actionGiven with action -1: no c option.
     std::string BuildAuthLoadOptions(char delimiter, bool actionGiven, int action) override;
     std::string BuildHoldingsLoadOptions(char delimiter) override;
     std::string BuildPatronLoadOptions(char delimiter) override;
+
+private:
+    // One settings store kept open for the reads: an import builds the
+    // options of every record, and opening the store for each cost more than
+    // the reading. Reads stay live; the store is opened again when the
+    // user's settings are another file (another path, or one made anew).
+    const TLoadOptionsRegistryInterface& Store();
+    std::mutex mutex_;
+    std::unique_ptr<TLoadOptionsRegistryInterface> store_;
+    std::string storePath_;
+    unsigned long long storeDevice_ = 0;
+    unsigned long long storeInode_ = 0;
 };
 
 // A list setting ("{1}{2}"): every "}" but the last character closes one

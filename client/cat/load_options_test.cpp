@@ -74,6 +74,28 @@ TEST_F(LoadOptions, OptionsComeInTheirOrderWithTheirSeparator) {
     EXPECT_EQ(builder_.BuildAuthLoadOptions('$', true, -1), "");
 }
 
+// The builder keeps its store open between records: it must still read the
+// user's store of the moment, also when that is another file or made anew.
+TEST_F(LoadOptions, TheOptionsFollowTheStoreWhenItIsAnotherFileOrMadeAnew) {
+    settings_->SetBibDbActionOverride(true);
+    settings_->SetBibDbAction(7);
+    EXPECT_EQ(builder_.BuildBibLoadOptions('$', true), "$c 7 $L 0 ");
+    settings_->SetBibDbAction(6);
+    EXPECT_EQ(builder_.BuildBibLoadOptions('$', true), "$c 6 $L 0 ");
+
+    setenv("HALVEX_CONFIG_DIR", (dir_ + "/other").c_str(), 1);
+    EXPECT_EQ(builder_.BuildBibLoadOptions('$', true), "$L 0 ");
+
+    setenv("HALVEX_CONFIG_DIR", dir_.c_str(), 1);
+    settings_.reset();
+    for (const char* name : {"/settings.db", "/settings.db-wal", "/settings.db-shm"})
+        std::filesystem::remove(dir_ + name);
+    settings_ = std::make_unique<TLoadOptionsRegistryInterface>();
+    settings_->SetBibDbActionOverride(true);
+    settings_->SetBibDbAction(3);
+    EXPECT_EQ(builder_.BuildBibLoadOptions('$', true), "$c 3 $L 0 ");
+}
+
 TEST_F(LoadOptions, AListSettingBecomesOneOptionPerValue) {
     std::string options;
     AppendListOption("{1}{2}", 'x', '$', options, true);

@@ -24,7 +24,6 @@
 #include "client/protocol/records/iso2709.h"
 #include "client/protocol/records/marc_flavour.h"
 #include "client/protocol/records/marc_rec.h"
-#include "client/protocol/records/catalogue/record_file.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menus.h"
@@ -62,6 +61,28 @@ TValidationOutput& Output() {
 TValidationProgress& Progress() {
     static TValidationProgress progress;
     return progress;
+}
+
+// Writes text as the whole of a new file at path; false with errno set when
+// it could not.
+bool WriteRecordFile(const std::string& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return false;
+    const char* data = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int reason = n < 0 ? errno : EIO;
+            ::close(fd);
+            errno = reason;
+            return false;
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return ::close(fd) == 0;
 }
 
 bool FileExists(const std::string& path) {
@@ -115,9 +136,11 @@ std::string GeneralChoice(const TMARCRec& record, const TRuleFileContext& contex
 
 }  // namespace
 
-TRuleFileContext TRuleFileContext::FromSettings() {
+TRuleFileContext TRuleFileContext::FromSettings() { return FromSettings(TCatalogingRegistryInterface()); }
+
+TRuleFileContext TRuleFileContext::FromSettings(const TCatalogingRegistryInterface& settings) {
     TRuleFileContext context;
-    context.UseSpecificRuleFiles = TCatalogingRegistryInterface().GetUseSpecificValidationRuleFiles();
+    context.UseSpecificRuleFiles = settings.GetUseSpecificValidationRuleFiles();
     context.RegistrationOffice = TMARCFlag::IsRegistrationOffice();
     TConnectionHandler* handler = GetConnectionHandler();
     if (TConnection* connection = handler ? handler->GetCurrentConnection() : nullptr) {
@@ -180,8 +203,19 @@ std::string FindShippedProgram(const std::string& name, const std::string& build
     return "";
 }
 
-TValidatorRun RunValidator(const std::string& program, const std::vector<std::string>& arguments,
-                           int timeLimitMs) {
+// A program started and not yet waited for.
+struct TStartedProgram {
+    pid_t Pid = -1;
+    int PidFd = -1;
+    std::chrono::steady_clock::time_point Deadline;
+};
+
+namespace {
+
+// Starts program (no shell), its output thrown away; run.Started and
+// run.Error say whether it could.
+TValidatorRun StartProgram(const std::string& program, const std::vector<std::string>& arguments, int timeLimitMs,
+                           TStartedProgram& started) {
     TValidatorRun run;
     std::vector<std::string> words;
     words.push_back(program);
@@ -203,10 +237,17 @@ TValidatorRun RunValidator(const std::string& program, const std::vector<std::st
         return run;
     }
     run.Started = true;
-
+    started.Pid = pid;
     // Woken when the child ends; polled only where pidfd is missing.
-    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeLimitMs);
+    started.PidFd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    started.Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeLimitMs);
+    return run;
+}
+
+// Waits for a started program until its deadline, when it is killed.
+void WaitForProgram(TStartedProgram& started, TValidatorRun& run) {
+    if (started.Pid < 0) return;
+    const pid_t pid = started.Pid;
     int status = 0;
     for (;;) {
         const pid_t done = ::waitpid(pid, &status, WNOHANG);
@@ -215,8 +256,9 @@ TValidatorRun RunValidator(const std::string& program, const std::vector<std::st
             run.Error = std::strerror(errno);
             break;
         }
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(started.Deadline -
+                                                                                std::chrono::steady_clock::now())
+                              .count();
         if (left <= 0) {
             run.TimedOut = true;
             ::kill(pid, SIGKILL);
@@ -224,18 +266,50 @@ TValidatorRun RunValidator(const std::string& program, const std::vector<std::st
             }
             break;
         }
-        if (pidfd >= 0) {
-            pollfd wait{pidfd, POLLIN, 0};
+        if (started.PidFd >= 0) {
+            pollfd wait{started.PidFd, POLLIN, 0};
             ::poll(&wait, 1, static_cast<int>(left));
         } else {
             std::this_thread::sleep_for(std::chrono::milliseconds(std::min<long long>(left, 10)));
         }
     }
-    if (pidfd >= 0) ::close(pidfd);
+    if (started.PidFd >= 0) ::close(started.PidFd);
+    started = TStartedProgram();
     if (WIFEXITED(status)) run.ExitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) run.Signalled = true;
+}
+
+}  // namespace
+
+TValidatorRun RunValidator(const std::string& program, const std::vector<std::string>& arguments,
+                           int timeLimitMs) {
+    TStartedProgram started;
+    TValidatorRun run = StartProgram(program, arguments, timeLimitMs, started);
+    if (run.Started) WaitForProgram(started, run);
     return run;
 }
+
+// A run of the validator started ahead of its record's validation, and the
+// input it was given.
+struct TValidationAhead {
+    std::string Exe;
+    std::string RuleFile;
+    std::string Folder;
+    std::string Text;
+    TStartedProgram Program;
+    TValidatorRun Run;
+    TValidationAhead() = default;
+    TValidationAhead(const TValidationAhead&) = delete;
+    TValidationAhead& operator=(const TValidationAhead&) = delete;
+    // Not taken: it must not write into the folder of the next run.
+    ~TValidationAhead() {
+        if (Program.Pid < 0) return;
+        ::kill(Program.Pid, SIGKILL);
+        while (::waitpid(Program.Pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        if (Program.PidFd >= 0) ::close(Program.PidFd);
+    }
+};
 
 void SetValidationOutput(TValidationOutput output) { Output() = std::move(output); }
 void SetValidationProgress(TValidationProgress progress) { Progress() = std::move(progress); }
@@ -306,6 +380,7 @@ TMARCValidationInterface::TMARCValidationInterface(ui::TComponent* owner) : THal
 
 TMARCValidationInterface::~TMARCValidationInterface() {
     if (InstancePtr() == this) InstancePtr() = nullptr;
+    ahead_.reset();
 }
 
 TMARCValidationInterface* TMARCValidationInterface::Instance(ui::TComponent* owner) {
@@ -345,18 +420,25 @@ void TMARCValidationInterface::ShowFailure(const std::string& text, const std::s
     ShowInFront();
 }
 
-std::string FindValidatorWithoutAsking() {
-    const std::string path = TCatalogingRegistryInterface().GetTessumLocation();
+std::string FindValidatorWithoutAsking() { return FindValidatorWithoutAsking(TCatalogingRegistryInterface()); }
+
+std::string FindValidatorWithoutAsking(const TCatalogingRegistryInterface& settings) {
+    const std::string path = settings.GetTessumLocation();
     if (FileExists(path)) return path;
     // The validator that comes with the program stands in for a setting
     // that names none.
     return FindShippedValidator();
 }
 
+TCatalogingRegistryInterface& TMARCValidationInterface::Settings() {
+    if (!settings_) settings_ = std::make_unique<TCatalogingRegistryInterface>();
+    return *settings_;
+}
+
 std::string TMARCValidationInterface::LocateValidator() {
-    std::string path = FindValidatorWithoutAsking();
+    TCatalogingRegistryInterface& settings = Settings();
+    std::string path = FindValidatorWithoutAsking(settings);
     if (!path.empty()) return path;
-    TCatalogingRegistryInterface settings;
     const std::string question = Text(
         "PleaseFindExeFile",
         "The validation executable (Tessum.exe) could not be found.  Would you like to look for it?  (Note: You "
@@ -374,11 +456,13 @@ std::string TMARCValidationInterface::LocateValidator() {
 }
 
 bool TMARCValidationInterface::ValidateRecord(TMARCRec& record) {
-    const std::string ruleName = TValidationFileSelector::GetRuleFileName(record);
+    const std::string ruleName =
+        TValidationFileSelector::GetRuleFileName(record, TRuleFileContext::FromSettings(Settings()));
     // The validator sees dummy data, so a field too long to be written
     // would pass it: the record's own text is built first.
+    TPartialPtr<TMARCRec> copy;
     try {
-        TPartialPtr<TMARCRec> copy = record.Clone();
+        copy = record.Clone();
         copy->RemoveEmptyFields();
         BuildRecordText(*copy, false);
     } catch (const EAssertionFailed&) {
@@ -403,51 +487,75 @@ bool TMARCValidationInterface::ValidateRecord(TMARCRec& record) {
                     ruleName);
         return false;
     }
-    TPrivateFolder folder("halvex-validate");
-    if (folder.Path().empty()) {
+    if (!MakeFolder()) {
+        const int reason = errno;
         ShowFailure(Text("InvalidExecuteCommand", "An attempt to run the validation executable as follows:") + " " +
                         exe + " " + Text("SystemError", "The following system error is produced:") + " " +
-                        std::strerror(errno),
+                        std::strerror(reason),
                     ruleFile);
         return false;
     }
-    const std::string recordFile = folder.Path() + "/record.tmp";
-    const std::string resultFile = folder.Path() + "/result.tmp";
+    const std::string recordFile = folder_->Path() + "/record.tmp";
+    const std::string resultFile = folder_->Path() + "/result.tmp";
+    std::string text;
     try {
-        TPartialPtr<TMARCRec> copy = record.Clone();
-        copy->SetFileName(recordFile);
-        copy->RemoveEmptyFields();
-        SaveToFile(*copy, recordFile, true);
+        text = BuildRecordText(*copy, true);
     } catch (const EAssertionFailed&) {
         throw;
     } catch (const std::exception& e) {
         ShowFailure(DescribeException(e), ruleFile);
         return false;
     }
-    const std::string commandLine = "\"" + exe + "\" \"" + recordFile + "\" \"" + ruleFile + "\" \"" + resultFile + "\"";
-    const std::string attempt =
-        Text("InvalidExecuteCommand", "An attempt to run the validation executable as follows:") + " " + commandLine;
+    // A run started ahead on this very input gives what a new one would.
+    std::unique_ptr<TValidationAhead> ahead = std::move(ahead_);
+    if (ahead && !(ahead->Exe == exe && ahead->RuleFile == ruleFile && ahead->Folder == folder_->Path() &&
+                   ahead->Text == text))
+        ahead.reset();
+    if (!ahead) {
+        // The last run's result must not pass for this one's.
+        std::error_code error;
+        std::filesystem::remove(resultFile, error);
+        // The file is read by the validator and thrown away: it is not synced.
+        if (!WriteRecordFile(recordFile, text)) {
+            ShowFailure(DescribeException(EFileError("Cannot write '" + recordFile + "': " + std::strerror(errno))),
+                        ruleFile);
+            return false;
+        }
+    }
+    const auto attempt = [&] {
+        const std::string commandLine =
+            "\"" + exe + "\" \"" + recordFile + "\" \"" + ruleFile + "\" \"" + resultFile + "\"";
+        return Text("InvalidExecuteCommand", "An attempt to run the validation executable as follows:") + " " +
+               commandLine;
+    };
 
     // The wait takes no input: the box shows while the program runs and
     // the event loop is not entered.
     if (Progress()) Progress()(true);
-    const TValidatorRun run = RunValidator(exe, {recordFile, ruleFile, resultFile}, timeLimitMs_);
+    TValidatorRun run;
+    if (ahead) {
+        WaitForProgram(ahead->Program, ahead->Run);
+        run = ahead->Run;
+        ahead.reset();
+    } else {
+        run = RunValidator(exe, {recordFile, ruleFile, resultFile}, timeLimitMs_);
+    }
     if (Progress()) Progress()(false);
 
     if (!run.Started) {
-        ShowFailure(attempt + " " + Text("SystemError", "The following system error is produced:") + " " + run.Error,
+        ShowFailure(attempt() + " " + Text("SystemError", "The following system error is produced:") + " " + run.Error,
                     ruleFile);
         return false;
     }
     if (run.TimedOut || run.Signalled) {
-        ShowFailure(attempt + " " +
+        ShowFailure(attempt() + " " +
                         (run.TimedOut ? Text("ValidatorTimedOut", "The validation executable did not finish in time.")
                                       : Text("ValidatorCrashed", "The validation executable ended abnormally.")),
                     ruleFile);
         return false;
     }
     if (!FileExists(resultFile)) {
-        ShowFailure(attempt + " " + Text("NoResultFile", "Failed to create the validation result file."), ruleFile);
+        ShowFailure(attempt() + " " + Text("NoResultFile", "Failed to create the validation result file."), ruleFile);
         return false;
     }
     const bool valid = ReadResults(resultFile);
@@ -456,6 +564,52 @@ bool TMARCValidationInterface::ValidateRecord(TMARCRec& record) {
     if (GetVisible()) ShowInFront();
     return valid;
 }
+
+bool TMARCValidationInterface::MakeFolder() {
+    // One folder serves the window's runs; made again when it is gone.
+    std::error_code error;
+    if (!folder_ || folder_->Path().empty() || !std::filesystem::is_directory(folder_->Path(), error)) {
+        folder_.reset();
+        folder_ = std::make_unique<TPrivateFolder>("halvex-validate");
+    }
+    if (!folder_->Path().empty()) return true;
+    const int reason = errno;
+    folder_.reset();
+    errno = reason;
+    return false;
+}
+
+void TMARCValidationInterface::ValidateAhead(TMARCRec& record) {
+    ahead_.reset();
+    try {
+        const std::string ruleName =
+            TValidationFileSelector::GetRuleFileName(record, TRuleFileContext::FromSettings(Settings()));
+        TPartialPtr<TMARCRec> copy = record.Clone();
+        copy->RemoveEmptyFields();
+        BuildRecordText(*copy, false);
+        const std::string exe = FindValidatorWithoutAsking(Settings());
+        const std::string ruleFile = FileExists(exe) ? FindRuleFile(ruleName) : "";
+        if (ruleFile.empty() || !MakeFolder()) return;
+        auto ahead = std::make_unique<TValidationAhead>();
+        ahead->Exe = exe;
+        ahead->RuleFile = ruleFile;
+        ahead->Folder = folder_->Path();
+        ahead->Text = BuildRecordText(*copy, true);
+        const std::string recordFile = ahead->Folder + "/record.tmp";
+        const std::string resultFile = ahead->Folder + "/result.tmp";
+        std::error_code error;
+        std::filesystem::remove(resultFile, error);
+        if (!WriteRecordFile(recordFile, ahead->Text)) return;
+        ahead->Run = StartProgram(exe, {recordFile, ruleFile, resultFile}, timeLimitMs_, ahead->Program);
+        if (ahead->Run.Started) ahead_ = std::move(ahead);
+    } catch (const EAssertionFailed&) {
+        throw;
+    } catch (const std::exception&) {
+        // What went wrong is for the validation itself to show.
+    }
+}
+
+void TMARCValidationInterface::DropAhead() { ahead_.reset(); }
 
 bool TMARCValidationInterface::ReadResults(const std::string& resultFile) {
     ErrorMemo->GetLines().Clear();

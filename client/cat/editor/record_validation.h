@@ -7,8 +7,10 @@
 // The validator is any program called as VALIDATOR RECORD RULES RESULT that
 // writes its findings to RESULT, one a line; a first line "No errors" means
 // the record passed. The record and result files live in a private folder
-// made for each run (mode 0700 in the user's runtime folder), so that no
-// other user can read the record or plant a result; the program runs from an
+// that the window makes at its first run and removes when it goes (mode 0700
+// in the user's runtime folder), so that no other user can read the record or
+// plant a result; each run's result is removed before the next one starts.
+// The program runs from an
 // argument vector under a time limit, and a run that is killed, crashes or
 // writes no result fails the validation.
 //
@@ -16,6 +18,7 @@
 // or Esc closes it.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,7 +26,10 @@
 
 namespace halvex {
 
+class TCatalogingRegistryInterface;
 class TMARCRec;
+class TPrivateFolder;
+struct TValidationAhead;
 
 namespace ui {
 class TButton;
@@ -44,6 +50,7 @@ struct TRuleFileContext {
     // rule folder).
     std::function<bool(const std::string& name)> RuleFileExists;
     static TRuleFileContext FromSettings();
+    static TRuleFileContext FromSettings(const TCatalogingRegistryInterface& settings);
 };
 
 class TValidationFileSelector {
@@ -82,6 +89,7 @@ std::string FindShippedProgram(const std::string& name, const std::string& build
 // The validator a save runs without asking: the one the "TessumLocation"
 // setting names when it exists, else the shipped one; empty when neither.
 std::string FindValidatorWithoutAsking();
+std::string FindValidatorWithoutAsking(const TCatalogingRegistryInterface& settings);
 
 class TMARCValidationInterface : public THalvexForm {
 public:
@@ -97,6 +105,16 @@ public:
 
     // True only when the validator ran and its first line was "No errors".
     bool ValidateRecord(TMARCRec& record);
+    // Starts the validator on record and shows nothing, so that it runs
+    // while the caller waits for something else (an import, for the server's
+    // answer to the record before). The next ValidateRecord of a record that
+    // gives the validator the same input takes that run's findings instead
+    // of starting one; any other validation ends it unused. Nothing starts
+    // where the run would need the user or could not be made: ValidateRecord
+    // then does all, and says what went wrong.
+    void ValidateAhead(TMARCRec& record);
+    // Ends a run started ahead and not taken.
+    void DropAhead();
 
     // The validator found by the "TessumLocation" setting, or the user's
     // pick; empty when none.
@@ -127,6 +145,16 @@ private:
     void ShowFailure(const std::string& text, const std::string& ruleFile);
     bool ReadResults(const std::string& resultFile);
     void ShowInFront();
+    // Opened at the first use and kept for the window's life: a run of an
+    // import validates thousands of records, and opening them for each cost
+    // as much as the validator's own run. Reads stay live.
+    TCatalogingRegistryInterface& Settings();
+    std::unique_ptr<TCatalogingRegistryInterface> settings_;
+    std::unique_ptr<TPrivateFolder> folder_;
+    // Made at the window's first run, and again when it is gone; false with
+    // errno set when it could not be.
+    bool MakeFolder();
+    std::unique_ptr<TValidationAhead> ahead_;
     int timeLimitMs_ = 60000;
 };
 

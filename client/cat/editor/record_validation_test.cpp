@@ -188,5 +188,59 @@ TEST_F(RecordValidationTest, TheShippedValidatorOnAGoodAndABadRecord) {
     EXPECT_EQ(TMARCValidationInterface::GetInstance(), nullptr);
 }
 
+// An import starts the next record's validator while the record before is
+// at the server: the run is taken only by a record that gives the validator
+// the same input, and never shows anything before its record's turn.
+TEST_F(RecordValidationTest, ARunStartedAheadCountsOnlyForTheRecordItWasStartedOn) {
+    const std::string runs = Dir() + "/runs";
+    Script("echo run >> '" + runs + "'; exec '" + std::string(HALVEX_VALIDATOR_EXE) + "' \"$@\"");
+    const auto runCount = [&] {
+        std::ifstream in(runs);
+        int count = 0;
+        for (std::string line; std::getline(in, line);) ++count;
+        return count;
+    };
+    auto good = MakeBook();
+    auto bad = MakeBook();
+    bad->FindTag(245, 0)->SetIndicators("30");
+    const std::vector<std::string> badLines = {"245: Indicator 1 must be 0 or 1 but it's \"3\""};
+    TMARCValidationInterface* window = TMARCValidationInterface::Instance(nullptr);
+    int boxes = 0;
+    SetValidationProgress([&](bool running) { boxes += running ? 1 : 0; });
+
+    window->ValidateAhead(*bad);
+    ui::testing::ProcessEvents();
+    EXPECT_FALSE(window->GetVisible());
+    EXPECT_EQ(boxes, 0);
+    EXPECT_FALSE(window->ValidateRecord(*bad));
+    EXPECT_EQ(MemoLines(*window), badLines);
+    EXPECT_EQ(runCount(), 1);
+    EXPECT_EQ(boxes, 1);
+    window->Hide();
+
+    // Started on one record, another comes: its own findings.
+    window->ValidateAhead(*bad);
+    EXPECT_TRUE(window->ValidateRecord(*good));
+    EXPECT_EQ(MemoLines(*window), std::vector<std::string>{"No Errors"});
+    EXPECT_FALSE(window->GetVisible());
+    window->ValidateAhead(*good);
+    good->FindTag(245, 0)->SetIndicators("30");  // changed after the start
+    EXPECT_FALSE(window->ValidateRecord(*good));
+    EXPECT_EQ(MemoLines(*window), badLines);
+    window->Hide();
+
+    // Dropped, or passed over by a second start: run again.
+    auto other = MakeBook();
+    window->ValidateAhead(*bad);
+    window->DropAhead();
+    const int before = runCount();
+    EXPECT_TRUE(window->ValidateRecord(*other));
+    EXPECT_EQ(runCount(), before + 1);
+    window->ValidateAhead(*bad);
+    window->ValidateAhead(*other);
+    EXPECT_TRUE(window->ValidateRecord(*other));
+    EXPECT_EQ(boxes, 5);
+}
+
 }  // namespace
 }  // namespace halvex::editor_test

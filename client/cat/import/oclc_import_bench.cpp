@@ -189,7 +189,7 @@ using TMs = std::chrono::duration<double, std::milli>;
 
 // Where the time of one record goes, each step alone over 500 records (in
 // ms a record): reading it from the file, halvex-validate, one counter
-// written to the settings, and the whole import without and with the
+// written to the settings, a settings store opened for one read, and the whole import without and with the
 // validator (the server's part, the window's and the settings' together).
 void BM_ImportStepCosts(benchmark::State& state)
 {
@@ -220,6 +220,12 @@ void BM_ImportStepCosts(benchmark::State& state)
         started = std::chrono::steady_clock::now();
         for (int n = 0; n < kCount; ++n) TCatalogingRegistryInterface().SetOCLCImportSuccessWarningCount(n);
         state.counters["settings_write_ms"] = TMs(std::chrono::steady_clock::now() - started).count() / kCount;
+
+        started = std::chrono::steady_clock::now();
+        int on = 0;
+        for (int n = 0; n < kCount; ++n) on += TLoadOptionsRegistryInterface().GetBibDuplicateTestsOverride();
+        benchmark::DoNotOptimize(on);
+        state.counters["settings_open_read_ms"] = TMs(std::chrono::steady_clock::now() - started).count() / kCount;
 
         TCatalogingRegistryInterface().SetValidateAtSaveToDatabaseTime(false);
         bench.Import(next + kCount, kCount);

@@ -269,8 +269,10 @@ void TOCLCImportForm::FinishRun()
     finishPending_ = false;
     StoreCounts(-1);
     // The validator's window goes with the run unless it shows a refusal.
-    if (TMARCValidationInterface* validator = TMARCValidationInterface::GetInstance(); validator && !validator->GetVisible())
-        validator->Release();
+    if (TMARCValidationInterface* validator = TMARCValidationInterface::GetInstance()) {
+        validator->DropAhead();
+        if (!validator->GetVisible()) validator->Release();
+    }
     try {
         TImportStatistics::WriteReport(IsISSNRegister(), successes_, false, duplicates_, errorStates_);
     } catch (const EAssertionFailed&) {
@@ -360,10 +362,7 @@ int TOCLCImportForm::ImportRecords(const std::string& path, int first, int end)
             counted();
         } else {
             TPartialPtr<TMARCRec> record = std::move(read.Record);
-            reader_->ConvertCharacterSet(*record, CharacterSetCode());
-            EnsureHalvexTag(*record);
-            if (issnRegister)
-                if (THalvexTag* tag = FindHalvexTag(*record)) tag->SetMarkerText(" i");
+            PrepareRecord(*record, issnRegister);
             if (settings.GetOCLCImportOpenRecordsInMARCEditor()) {
                 if (Connection) record->SetOwner(Connection);
                 if (IEditorManager* editors = GetEditorManager()) {
@@ -375,7 +374,10 @@ int TOCLCImportForm::ImportRecords(const std::string& path, int first, int end)
                 counted();
                 Application().ProcessMessages();
             } else if (Connection) {
-                ValidateAndSend(std::move(record), fileName, index);
+                // While the record is out at the server the next one's
+                // validator runs; its findings count when its turn comes.
+                ValidateAndSend(std::move(record), fileName, index,
+                                [&] { ValidateAhead(path, index + 1, end, issnRegister); });
                 WaitWhilePending();
                 if ((Stopped || run != run_) && PendingRecord) PendingRecord.reset();
                 counted();
@@ -387,6 +389,32 @@ int TOCLCImportForm::ImportRecords(const std::string& path, int first, int end)
         position = index < end ? reader_->FindRecordPosition(path, index) : -1;
     }
     return handled;
+}
+
+void TOCLCImportForm::PrepareRecord(TMARCRec& record, bool issnRegister)
+{
+    reader_->ConvertCharacterSet(record, CharacterSetCode());
+    EnsureHalvexTag(record);
+    if (issnRegister)
+        if (THalvexTag* tag = FindHalvexTag(record)) tag->SetMarkerText(" i");
+}
+
+void TOCLCImportForm::ValidateAhead(const std::string& path, int next, int end, bool issnRegister)
+{
+    TCatalogingRegistryInterface& settings = Settings();
+    // Only records read straight from the file: one read through the
+    // record converter would be converted twice.
+    if (next >= end || settings.GetImportRecordFormat() != kImportFormatMARC21 ||
+        settings.GetOCLCImportOpenRecordsInMARCEditor() || !settings.GetValidateAtSaveToDatabaseTime())
+        return;
+    TMARCValidationInterface* validator = TMARCValidationInterface::GetInstance();
+    if (!validator) return;
+    const std::int64_t position = reader_->FindRecordPosition(path, next);
+    if (position == -1) return;
+    TExportRecord read = reader_->ReadRecord(path, position, kImportFormatMARC21);
+    if (read.Outcome != TReadOutcome::roRead || !read.Record) return;
+    PrepareRecord(*read.Record, issnRegister);
+    validator->ValidateAhead(*read.Record);
 }
 
 void TOCLCImportForm::ReportSkippedRecord(const std::string& reason)
@@ -405,7 +433,8 @@ void TOCLCImportForm::ReportSkippedRecord(const std::string& reason)
     }
 }
 
-void TOCLCImportForm::ValidateAndSend(TPartialPtr<TMARCRec> record, const std::string& fileName, int index)
+void TOCLCImportForm::ValidateAndSend(TPartialPtr<TMARCRec> record, const std::string& fileName, int index,
+                                      const std::function<void()>& beforeSend)
 {
     TCatalogingRegistryInterface& settings = Settings();
     bool ok = true;
@@ -436,12 +465,13 @@ void TOCLCImportForm::ValidateAndSend(TPartialPtr<TMARCRec> record, const std::s
     record->SetOwner(Connection);
     record->RemoveEmptyFields();
     SetLoadOptions(*record, false, -1);
+    beforeSend();
     SendRecord(std::move(record), fileName, index);
 }
 
 bool TOCLCImportForm::IsValidateOnly(const TMARCRec& record)
 {
-    return record.GetRecordKind() == kRecordKindBib && TCatalogingRegistryInterface().GetImportValidateWithDatabaseOnly();
+    return record.GetRecordKind() == kRecordKindBib && Settings().GetImportValidateWithDatabaseOnly();
 }
 
 void TOCLCImportForm::WaitWhilePending()

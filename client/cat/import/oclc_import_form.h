@@ -23,6 +23,7 @@
 // "Start" (Space starts, and as "Stop" stops); Configure, Reset and Close
 // follow by Tab.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,10 +74,16 @@ public:
     void WatchExportFile();
     // Records first to end - 1 of the file; the number handled.
     int ImportRecords(const std::string& path, int first, int end);
-    void ValidateAndSend(TPartialPtr<TMARCRec> record, const std::string& fileName, int index);
+    // beforeSend runs just before a record that passed goes to the server.
+    void ValidateAndSend(TPartialPtr<TMARCRec> record, const std::string& fileName, int index,
+                         const std::function<void()>& beforeSend);
+    // A record read from the file made ready to check and send.
+    void PrepareRecord(TMARCRec& record, bool issnRegister);
+    // Record next of the file read and its validator started (shows nothing).
+    void ValidateAhead(const std::string& path, int next, int end, bool issnRegister);
     void SendRecord(TPartialPtr<TMARCRec> record, const std::string& fileName, int index);
     // Bibliographic records when the destination is validating only.
-    static bool IsValidateOnly(const TMARCRec& record);
+    bool IsValidateOnly(const TMARCRec& record);
     void WaitWhilePending();
     void ResetImport();
 
