@@ -574,6 +574,86 @@ macro(halvex_small_build)
   endif()
 endmacro()
 
+# Precompiled headers (HALVEX_PCH): the standard library's headers, and for
+# the test programs GoogleTest's and GMock's, are about two seconds of every
+# file's compile, parsed again in each of some 850 files. Three small targets
+# precompile them once each, one for every set of flags a file is compiled
+# with (a program's -fPIE, a library's -fPIC; a header precompiled with other
+# flags is refused, and -Werror makes that an error rather than a slow
+# build), and every target of the project reuses the one that fits. Only
+# system headers go in, so the precompiled file is the same in any clone and
+# the compiler cache serves it as it serves the objects. Qt's targets are
+# left out: Qt adds -fPIC to the programs that link it.
+option(HALVEX_PCH "Precompile the standard and GoogleTest headers once for every target" ON)
+set(HALVEX_PCH_STD
+  <algorithm> <array> <atomic> <chrono> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <ctime>
+  <deque> <filesystem> <fstream> <functional> <iomanip> <iostream> <iterator> <limits> <list> <map>
+  <memory> <mutex> <numeric> <optional> <set> <span> <sstream> <stdexcept> <string> <string_view>
+  <thread> <tuple> <type_traits> <unordered_map> <unordered_set> <utility> <variant> <vector>)
+
+# halvex_precompiled_headers(): run once, after every folder is added and
+# before halvex_relocatable_paths.
+function(halvex_precompiled_headers)
+  if(NOT HALVEX_PCH)
+    return()
+  endif()
+  set(pch_dir "${CMAKE_BINARY_DIR}/pch")
+  file(GENERATE OUTPUT "${pch_dir}/pch_program.cpp" CONTENT "int main() { return 0; }\n")
+  file(GENERATE OUTPUT "${pch_dir}/pch_library.cpp" CONTENT "// The library headers' precompiling target.\n")
+  # The build paths' declaration (halvex_relocatable_paths) comes first in
+  # every file that uses the paths; inside the precompiled header it is.
+  set(paths "<cmake/halvex_build_paths.h>")
+  add_executable(halvex_pch_program "${pch_dir}/pch_program.cpp")
+  target_precompile_headers(halvex_pch_program PRIVATE ${paths} ${HALVEX_PCH_STD})
+  add_library(halvex_pch_library STATIC "${pch_dir}/pch_library.cpp")
+  target_precompile_headers(halvex_pch_library PRIVATE ${paths} ${HALVEX_PCH_STD})
+  set(donors halvex_pch_program halvex_pch_library)
+  if(HALVEX_TESTS)
+    add_executable(halvex_pch_test "${pch_dir}/pch_program.cpp")
+    target_precompile_headers(halvex_pch_test PRIVATE ${paths} ${HALVEX_PCH_STD} <gmock/gmock.h> <gtest/gtest.h>)
+    target_link_libraries(halvex_pch_test PRIVATE GTest::gmock)
+    list(APPEND donors halvex_pch_test)
+  endif()
+  foreach(donor IN LISTS donors)
+    target_include_directories(${donor} PRIVATE "${CMAKE_SOURCE_DIR}")
+  endforeach()
+
+  halvex_collect_targets("${CMAKE_SOURCE_DIR}" targets)
+  foreach(target IN LISTS targets)
+    if(target IN_LIST donors)
+      continue()
+    endif()
+    get_target_property(type ${target} TYPE)
+    get_target_property(imported ${target} IMPORTED)
+    if(imported OR NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+      continue()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    list(FILTER sources INCLUDE REGEX "\\.(cpp|cc|cxx)$")
+    if(NOT sources)
+      continue()
+    endif()
+    get_target_property(links ${target} LINK_LIBRARIES)
+    if(NOT links)
+      set(links "")
+    endif()
+    if(links MATCHES "Qt6::")
+      continue()
+    endif()
+    if(type STREQUAL "EXECUTABLE")
+      if(HALVEX_TESTS AND links MATCHES "GTest::|halvex_test_main|halvex_ui_testing")
+        set(donor halvex_pch_test)
+      else()
+        set(donor halvex_pch_program)
+      endif()
+    else()
+      set(donor halvex_pch_library)
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${donor})
+    set_property(TARGET ${target} PROPERTY HALVEX_PCH_PATHS TRUE)
+  endforeach()
+endfunction()
+
 # halvex_relocatable_paths(): run once, after every folder is added.
 #   Definitions that carry an absolute path of the sources, the build tree or
 #   the shared test data (NAME="/abs/path" or NAME="$<TARGET_FILE:t>") become
@@ -642,7 +722,10 @@ function(halvex_relocatable_paths)
     endforeach()
     if(changed)
       set_property(TARGET ${target} PROPERTY COMPILE_DEFINITIONS "${rewritten}")
-      target_compile_options(${target} PRIVATE "SHELL:-include ${CMAKE_SOURCE_DIR}/cmake/halvex_build_paths.h")
+      get_target_property(in_pch ${target} HALVEX_PCH_PATHS)
+      if(NOT in_pch)
+        target_compile_options(${target} PRIVATE "SHELL:-include ${CMAKE_SOURCE_DIR}/cmake/halvex_build_paths.h")
+      endif()
       set_property(TARGET ${target} APPEND PROPERTY LINK_LIBRARIES halvex_build_paths)
       if(NOT type STREQUAL "EXECUTABLE")
         set_property(TARGET ${target} APPEND PROPERTY INTERFACE_LINK_LIBRARIES "$<LINK_ONLY:halvex_build_paths>")
