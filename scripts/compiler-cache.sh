@@ -14,12 +14,13 @@ if [[ $launcher_name == *ccache ]]; then
   # checkout hashed as relative to it and the compile folder left out, so that
   # a clone anywhere hits what another clone of the same sources stored; a
   # header generated just before its first compile (the protocol tables) does
-  # not stop caching.
+  # not stop caching; a file compiled with the precompiled headers
+  # (HALVEX_PCH) is cached too.
   export CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ccache}
   export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-8G}
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
   export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
-  export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-include_file_mtime,include_file_ctime}
+  export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-include_file_mtime,include_file_ctime,pch_defines,time_macros}
   # A miss costs the compile alone: the dependencies come from the compiler's
   # own -MD output instead of a second run of the preprocessor.
   export CCACHE_DEPEND=${CCACHE_DEPEND:-true}

@@ -21,7 +21,10 @@ source "$root/scripts/compiler-cache.sh"
 # Optimised for debugging (-Og): unoptimised, the instrumented code made a
 # test up to three times slower, the objects twice as big, and its compile
 # was slower than -Og's; with line tables only there are no variables to lose.
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHALVEX_SANITIZE=ON \
+# No benchmarks here: nobody runs instrumented ones, and the run build that
+# follows (scripts/check-run-build.sh) builds them as scripts/bench.sh runs
+# them, so they still have to compile.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHALVEX_SANITIZE=ON -DHALVEX_BENCHMARKS=OFF \
   "-DCMAKE_CXX_FLAGS_DEBUG=-g -Og" "-DCMAKE_C_FLAGS_DEBUG=-g -Og" \
   -DHALVEX_DEBUG_INFO=lines -DHALVEX_SMALL_BUILD=ON -DHALVEX_UNITY_TESTS=ON -DHALVEX_UNITY_LIBS=ON \
   -DHALVEX_SHARED_LIBS=ON -DHALVEX_ASAN_GLOBALS=ON \
@@ -59,12 +62,22 @@ free_gb=$(awk '/^MemAvailable:/ { print int($2 / 1024 / 1024) }' /proc/meminfo)
 ((free_gb < slots)) && slots=$free_gb
 ((slots < jobs)) && slots=$jobs
 echo "ctest: $slots slots on $jobs cores, ${free_gb} GB of memory free"
+# The README's run build (checked after the tests) compiles beside them at
+# the lowest priority: the Xvfb programs and roads mostly wait on their
+# windows and servers, and the compiles take the time the cores are idle.
+run_build_log=$build/run-build.log
+setsid nice -n 19 "$root/scripts/run.sh" --build-only >"$run_build_log" 2>&1 &
+run_build=$!
+trap 'kill -- "-$run_build" 2>/dev/null || true' EXIT
 # Beside a default print queue and a home folder that must stay untouched:
 # no test may print on the machine's printers or write the user's files.
 "$build/utilities/testing/halvex-machine-world" \
   ctest --test-dir "$build" --output-on-failure -j "$slots" --timeout 300 | tee "$build/ctest-last.log"
 
 # What a user gets: the README's run build, its start, the install.
+wait "$run_build" || { cat "$run_build_log" >&2; echo "test.sh: the run build failed" >&2; exit 1; }
+trap - EXIT
+echo "Run build beside the tests: $(tail -n 1 "$run_build_log")"
 HALVEX_ROAD_TESTS="$build/client/app/halvex_road_tests" "$root/scripts/check-run-build.sh"
 
 # The suite's count again as the last line, below the checks' output.
