@@ -601,8 +601,11 @@ endmacro()
 # build), and every target of the project reuses the one that fits. Only
 # system headers go in, so the precompiled file is the same in any clone and
 # the compiler cache serves it as it serves the objects. Qt's targets are
-# left out: Qt adds -fPIC to the programs that link it.
-option(HALVEX_PCH "Precompile the standard and GoogleTest headers once for every target" ON)
+# left out: Qt adds -fPIC to the programs that link it. Only the test build
+# uses them (scripts/test.sh): optimised (-O2), g++ 12 then reports its false
+# bounds warnings from inside the precompiled standard headers, which it
+# keeps quiet about in headers read as system headers.
+option(HALVEX_PCH "Precompile the standard and GoogleTest headers once for every target" OFF)
 set(HALVEX_PCH_STD
   <algorithm> <array> <atomic> <chrono> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <ctime>
   <deque> <filesystem> <fstream> <functional> <iomanip> <iostream> <iterator> <limits> <list> <map>

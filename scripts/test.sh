@@ -21,10 +21,12 @@ source "$root/scripts/compiler-cache.sh"
 # Optimised for debugging (-Og): unoptimised, the instrumented code made a
 # test up to three times slower, the objects twice as big, and its compile
 # was slower than -Og's; with line tables only there are no variables to lose.
-# No benchmarks here: nobody runs instrumented ones, and the run build that
-# follows (scripts/check-run-build.sh) builds them as scripts/bench.sh runs
-# them, so they still have to compile.
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHALVEX_SANITIZE=ON -DHALVEX_BENCHMARKS=OFF \
+# The standard and GoogleTest headers precompiled once for each kind of
+# target (cmake/Halvex.cmake, HALVEX_PCH). No benchmarks here: nobody runs
+# instrumented ones, and the run build that follows
+# (scripts/check-run-build.sh) builds them as scripts/bench.sh runs them, so
+# they still have to compile.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHALVEX_SANITIZE=ON -DHALVEX_BENCHMARKS=OFF -DHALVEX_PCH=ON \
   "-DCMAKE_CXX_FLAGS_DEBUG=-g -Og" "-DCMAKE_C_FLAGS_DEBUG=-g -Og" \
   -DHALVEX_DEBUG_INFO=lines -DHALVEX_SMALL_BUILD=ON -DHALVEX_UNITY_TESTS=ON -DHALVEX_UNITY_LIBS=ON \
   -DHALVEX_SHARED_LIBS=ON -DHALVEX_ASAN_GLOBALS=ON \
