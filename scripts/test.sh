@@ -67,9 +67,14 @@ echo "ctest: $slots slots on $jobs cores, ${free_gb} GB of memory free"
 # The README's run build (checked after the tests) compiles beside them at
 # the lowest priority: the Xvfb programs and roads mostly wait on their
 # windows and servers, and the compiles take the time the cores are idle.
+# A process group of its own (job control) to stop it with the script, but
+# the script's session: the kernel weighs each session as a whole, so in a
+# session of its own the build would take half the cores whatever its nice.
 run_build_log=$build/run-build.log
-setsid nice -n 19 "$root/scripts/run.sh" --build-only >"$run_build_log" 2>&1 &
+set -m
+nice -n 19 "$root/scripts/run.sh" --build-only >"$run_build_log" 2>&1 &
 run_build=$!
+set +m
 trap 'kill -- "-$run_build" 2>/dev/null || true' EXIT
 # Beside a default print queue and a home folder that must stay untouched:
 # no test may print on the machine's printers or write the user's files.
