@@ -131,6 +131,21 @@ protected:
         search->Execute();
         return search->GetResultCount();
     }
+    // A new connection, where storedBefore orders of the number are already
+    // stored: the save adds the order once and closes the window.
+    void SaveOnANewConnection(TAcqzPO_HdrForm* form, const std::string& number, int storedBefore)
+    {
+        second_ = Session();
+        ASSERT_TRUE(second_->IsInitialized());
+        SetConnectionHandler(&second_->Handler());
+        ASSERT_EQ(StoredOrders(second_->Connection(), number), storedBefore);
+        Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "Purchase order added: " + number);
+        form->OKBtn->Click();
+        Responder().VerifyAndClear();
+        ui::testing::ProcessEvents();
+        EXPECT_FALSE(IsOpen(form));
+        EXPECT_EQ(StoredOrders(second_->Connection(), number), 1);
+    }
     static bool IsOpen(const TAcqzPO_HdrForm* form)
     {
         for (ui::TForm* shown : ui::Screen().GetForms())
@@ -185,16 +200,7 @@ TEST_F(OrderLostConnectionTest, ASaveWhoseReplyIsLostKeepsTheOrderAndGoesOnceOnA
 
     // A new connection: the save finds the order the lost one stored and
     // does not add it again.
-    second_ = Session();
-    ASSERT_TRUE(second_->IsInitialized());
-    SetConnectionHandler(&second_->Handler());
-    ASSERT_EQ(StoredOrders(second_->Connection(), number), 1);
-    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "Purchase order added: " + number);
-    form->OKBtn->Click();
-    Responder().VerifyAndClear();
-    ui::testing::ProcessEvents();
-    EXPECT_FALSE(IsOpen(form));
-    EXPECT_EQ(StoredOrders(second_->Connection(), number), 1);
+    SaveOnANewConnection(form, number, 1);
 }
 
 TEST_F(OrderLostConnectionTest, ASaveLostBeforeTheDeskStoredItAddsTheOrderOnceOnANewConnection)
@@ -210,16 +216,7 @@ TEST_F(OrderLostConnectionTest, ASaveLostBeforeTheDeskStoredItAddsTheOrderOnceOn
     Poll();
     ASSERT_TRUE(IsOpen(form));
 
-    second_ = Session();
-    ASSERT_TRUE(second_->IsInitialized());
-    SetConnectionHandler(&second_->Handler());
-    ASSERT_EQ(StoredOrders(second_->Connection(), number), 0);
-    Responder().ExpectMessage(mrOk, TMsgDlgType::mtInformation, "Purchase order added: " + number);
-    form->OKBtn->Click();
-    Responder().VerifyAndClear();
-    ui::testing::ProcessEvents();
-    EXPECT_FALSE(IsOpen(form));
-    EXPECT_EQ(StoredOrders(second_->Connection(), number), 1);
+    SaveOnANewConnection(form, number, 0);
 }
 
 TEST_F(OrderLostConnectionTest, AnIdleLossKeepsAnOrderWithChangesAndClosesOneWithout)
