@@ -202,9 +202,19 @@ endfunction()
 set(HALVEX_LINKER auto CACHE STRING "Linker: auto (lld or mold when found), lld, mold, gold or default")
 set(HALVEX_DEBUG_INFO full CACHE STRING "Debug information: full (-g) or lines (-g1)")
 
-# Before the first target: the linker and the debug information level.
+# g++ collects its garbage once its heap has grown past a floor, by default
+# 128 MB: a unity file's heap grows well past it, and its compile spent a tenth
+# of its time collecting. A floor of 512 MB took 7 to 15 % off a compile,
+# for about 100 to 300 MB more memory at its peak (0: g++'s own floor).
+set(HALVEX_GCC_HEAP_FLOOR_KB 524288 CACHE STRING "g++'s heap size before its first garbage collection, in kB (0: its default)")
+
+# Before the first target: the linker, the debug information level and the
+# compiler's heap.
 function(halvex_build_options)
   halvex_small_build()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND HALVEX_GCC_HEAP_FLOOR_KB GREATER 0)
+    add_compile_options(--param=ggc-min-heapsize=${HALVEX_GCC_HEAP_FLOOR_KB})
+  endif()
   if(HALVEX_DEBUG_INFO STREQUAL "lines")
     foreach(lang CXX C)
       foreach(config DEBUG RELWITHDEBINFO)
