@@ -6,7 +6,10 @@
 #   run_fuzz.sh <source root> <generated dir> <seed dir> [seconds] [target source] [folders]
 # Exit 77 (skipped) when clang++ or libFuzzer is not available. The compiles
 # go through HALVEX_COMPILER_LAUNCHER (scripts/test.sh names its compiler
-# cache there), so a run on unchanged sources only links and fuzzes.
+# cache there), so a run on unchanged sources only links and fuzzes. The
+# targets of this script compile mostly the same sources: ctest runs one at
+# a time (RESOURCE_LOCK halvex_record_fuzz_objects), and the cache gives the
+# later ones what the first compiled.
 set -eu
 launcher=${HALVEX_COMPILER_LAUNCHER:-}
 src=$1
@@ -89,9 +92,12 @@ else
     echo "$gen/client/protocol/ber/z3950_tables.cpp" >>"$work/sources"
 fi
 echo "$src/$target" >>"$work/sources"
+# From the build folder, whichever test's folder ctest starts in: the cache
+# writes the paths below the checkout relative to where the compiler runs,
+# and the targets' compiles of one source must read the same.
 # shellcheck disable=SC2016
-xargs -P 3 -I{} sh -c '$6 clang++ $1 -I"$2" -I"$3" -c "$4" -o "$5/obj/$(echo "$4" | tr / _).o"' \
-    sh "$flags" "$src" "$gen" {} "$work" "$launcher" <"$work/sources"
+(cd "$build" && xargs -P 3 -I{} sh -c '$6 clang++ $1 -I"$2" -I"$3" -c "$4" -o "$5/obj/$(echo "$4" | tr / _).o"' \
+    sh "$flags" "$src" "$gen" {} "$work" "$launcher" <"$work/sources")
 clang++ -fsanitize=fuzzer,address,undefined "$work"/obj/*.o -lsqlite3 -lcrypto -o "$work/$binary"
 
 # Seeds: the shared records, one record per file; libFuzzer adds what it finds
