@@ -547,7 +547,13 @@ set(HALVEX_UNITY_ALONE
 # each group (cmake/unity_groups.cmake, made by scripts/unity-groups.py,
 # which also keeps apart files where one's file-local name is a name
 # another defines or calls). A file that leaves the list leaves its group.
-include("${CMAKE_CURRENT_LIST_DIR}/unity_groups.cmake")
+# Off, every file of the list compiles alone, as scripts/unity-groups.py
+# needs them to find the groups anew.
+option(HALVEX_UNITY_GROUPING "Compile the groups of cmake/unity_groups.cmake as unity files" ON)
+set(HALVEX_UNITY_GROUPS "")
+if(HALVEX_UNITY_GROUPING)
+  include("${CMAKE_CURRENT_LIST_DIR}/unity_groups.cmake")
+endif()
 set(_halvex_group 0)
 foreach(_halvex_members IN LISTS HALVEX_UNITY_GROUPS)
   string(REPLACE "|" ";" _halvex_members "${_halvex_members}")
